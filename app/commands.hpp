@@ -1,0 +1,12 @@
+#pragma once
+#include "app/options.hpp"
+
+namespace app {
+
+// Runs the command named in the options; returns the process exit code.
+int runCommand(const Options& options);
+
+int runDemo(const Options& options);
+int runPrefs(const Options& options);
+
+}  // namespace app

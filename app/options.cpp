@@ -1,0 +1,136 @@
+#include "app/options.hpp"
+
+#include <charconv>
+#include <string_view>
+
+namespace app {
+
+namespace {
+template <class T>
+bool parseNumber(std::string_view text, T& out) {
+    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && p == text.data() + text.size();
+}
+}  // namespace
+
+std::string usageText() {
+    return "usage: game [COMMAND] [ARGS] [OPTIONS]\n"
+           "\n"
+           "commands:\n"
+           "  hop                     the hop game (default)\n"
+           "  demo                    a small demo scene of the engine layer\n"
+           "  prefs list              print the settings store (key, type, value)\n"
+           "  prefs get KEY           print one stored value\n"
+           "  save inspect PATH       print a skin save file as JSON\n"
+           "  save write PATH JSON    write a skin save file from a JSON file\n"
+           "\n"
+           "options:\n"
+           "  --help                  this text\n"
+           "  --data-dir DIR          the persistent data folder\n"
+           "  --seed N                seed of the random generator (runs repeat exactly)\n"
+           "  --headless              run without a window\n"
+           "  --frames N              stop after N frames (headless)\n"
+           "  --seconds S             stop after S seconds of game time (headless)\n"
+           "  --autoplay              a bot plays\n"
+           "  --games K               the bot plays K games\n"
+           "  --max-score N           the bot stops steering at N points\n"
+           "  --size WxH              window size\n"
+           "  --record DIR            write frames as PNG files into DIR\n"
+           "  --every N               with --record: every N-th frame\n";
+}
+
+ParseResult parseOptions(int argc, char** argv) {
+    ParseResult r;
+    Options& o = r.options;
+    auto need = [&](int& i, std::string_view flag) -> std::optional<std::string_view> {
+        if (i + 1 >= argc) {
+            r.error = std::string(flag) + " needs a value";
+            return std::nullopt;
+        }
+        return std::string_view(argv[++i]);
+    };
+    for (int i = 1; i < argc; ++i) {
+        std::string_view a = argv[i];
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+        } else if (a == "--data-dir") {
+            auto v = need(i, a);
+            if (!v) return r;
+            o.dataDir = std::filesystem::path(std::string(*v));
+        } else if (a == "--seed") {
+            auto v = need(i, a);
+            if (!v) return r;
+            if (!parseNumber(*v, o.seed)) {
+                r.error = "--seed needs a non-negative whole number";
+                return r;
+            }
+            o.seedGiven = true;
+        } else if (a == "--frames") {
+            auto v = need(i, a);
+            if (!v) return r;
+            long n = 0;
+            if (!parseNumber(*v, n) || n < 0) {
+                r.error = "--frames needs a non-negative whole number";
+                return r;
+            }
+            o.frames = n;
+        } else if (a == "--seconds") {
+            auto v = need(i, a);
+            if (!v) return r;
+            try {
+                size_t used = 0;
+                double s = std::stod(std::string(*v), &used);
+                if (used != v->size() || s < 0) throw 0;
+                o.seconds = s;
+            } catch (...) {
+                r.error = "--seconds needs a non-negative number";
+                return r;
+            }
+        } else if (a == "--games") {
+            auto v = need(i, a);
+            if (!v) return r;
+            if (!parseNumber(*v, o.games) || o.games < 1) {
+                r.error = "--games needs a whole number of at least 1";
+                return r;
+            }
+        } else if (a == "--max-score") {
+            auto v = need(i, a);
+            if (!v) return r;
+            int n = 0;
+            if (!parseNumber(*v, n) || n < 0) {
+                r.error = "--max-score needs a non-negative whole number";
+                return r;
+            }
+            o.maxScore = n;
+        } else if (a == "--size") {
+            auto v = need(i, a);
+            if (!v) return r;
+            o.size = std::string(*v);
+        } else if (a == "--record") {
+            auto v = need(i, a);
+            if (!v) return r;
+            o.recordDir = std::filesystem::path(std::string(*v));
+        } else if (a == "--every") {
+            auto v = need(i, a);
+            if (!v) return r;
+            if (!parseNumber(*v, o.recordEvery) || o.recordEvery < 1) {
+                r.error = "--every needs a whole number of at least 1";
+                return r;
+            }
+        } else if (a.size() > 1 && a[0] == '-') {
+            r.error = "unknown option " + std::string(a);
+            return r;
+        } else if (o.command.empty()) {
+            o.command = std::string(a);
+        } else {
+            o.arguments.emplace_back(a);
+        }
+    }
+    return r;
+}
+
+}  // namespace app

@@ -1,0 +1,37 @@
+#pragma once
+// Command line of the `game` executable.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    std::string command;                // demo, hop, prefs, save, ...
+    std::vector<std::string> arguments; // words after the command
+    std::optional<std::filesystem::path> dataDir;
+    uint64_t seed = 0;
+    bool seedGiven = false;
+    bool headless = false;
+    std::optional<long> frames;
+    std::optional<double> seconds;
+    bool autoplay = false;
+    std::optional<int> maxScore;
+    int games = 1;
+    bool help = false;
+    std::optional<std::string> size;  // WxH
+    std::optional<std::filesystem::path> recordDir;
+    int recordEvery = 1;
+};
+
+struct ParseResult {
+    Options options;
+    std::string error;  // empty on success
+};
+
+ParseResult parseOptions(int argc, char** argv);
+std::string usageText();
+
+}  // namespace app

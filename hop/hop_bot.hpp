@@ -1,0 +1,69 @@
+#pragma once
+// A bot that plays the hop game the way a person would, through the same input the
+// player has: it taps the buttons, and slides the ball with the horizontal axis toward
+// the cube it will land on next. It reacts after a short delay, aims with a small seeded
+// error and now and then slips, so games end by themselves.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/random.hpp"
+
+namespace platform {
+class Engine;
+}
+
+namespace hop {
+
+struct HopBotConfig {
+    uint64_t seed = 1;
+    int maxScore = -1;                   // stop steering at this score (-1: never)
+    int games = 1;                       // games to play before the bot is done
+    float reactionSeconds = 0.12f;       // delay before reacting to a new landing
+    float aimError = 0.25f;              // usual aim error, world units (uniform +-)
+    float buttonDelaySeconds = 0.6f;     // pause before pressing a button
+    int shopEveryGames = 3;              // visit the skin shop now and then
+};
+
+struct HopGameResult {
+    int score = 0;
+    int bestScore = 0;
+    int gems = 0;
+    int gamesPlayed = 0;
+    float gravityY = 0;
+};
+
+class HopBot {
+public:
+    explicit HopBot(HopBotConfig config);
+
+    // Called before every frame: reads the scene and feeds input or presses buttons.
+    void beforeFrame(platform::Engine& engine);
+    bool done() const { return done_; }
+    int gamesFinished() const { return gamesFinished_; }
+    // Told once per finished game.
+    std::function<void(const HopGameResult&)> onGameFinished;
+
+private:
+    void playGamePlay(platform::Engine& engine);
+    void playShop(platform::Engine& engine);
+    bool pressWhenReady(platform::Engine& engine, const std::string& buttonName);
+    void steer(platform::Engine& engine);
+
+    HopBotConfig config_;
+    platform::Random random_;
+    bool done_ = false;
+    int gamesFinished_ = 0;
+    bool reportedThisGame_ = false;
+    double waitUntil_ = 0;
+    int lastScore_ = -2;
+    double reactAt_ = 0;
+    float aimOffset_ = 0;
+    bool slipping_ = false;
+    bool visitShopNext_ = false;
+    bool giftHandled_ = false;
+    bool buyHandled_ = false;
+    int shopTaps_ = 0;
+};
+
+}  // namespace hop

@@ -1,0 +1,30 @@
+#pragma once
+// The persistent data folder and whole-file access.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// Chooses and creates the data folder: the explicit path if given (from --data-dir), else $CUBEHOP_DATA_DIR,
+// else $XDG_DATA_HOME/cubehop, else $HOME/.local/share/cubehop (empty variables count as unset; a relative
+// XDG_DATA_HOME is ignored). Logs an error and falls back to "./cubehop-data" if the folder cannot be created.
+std::filesystem::path resolveDataFolder(const std::optional<std::filesystem::path>& explicitPath);
+
+// Replaces the file's content atomically: writes a temporary file in the same folder, flushes and fsyncs it,
+// renames it over the target and fsyncs the folder. A crash leaves the old content or the new, never a truncated
+// file. Logs an error and returns false on failure (the target is then untouched).
+bool writeFileAtomic(const std::filesystem::path& file, std::string_view bytes);
+
+std::optional<std::string> readFileBytes(const std::filesystem::path& file);  // nullopt when missing or unreadable
+std::string readTextFile(const std::filesystem::path& file);                  // missing or unreadable -> ""
+bool fileExists(const std::filesystem::path& file);                           // a regular file (links followed)
+bool deleteFile(const std::filesystem::path& file);  // true when the file is gone (or was never there); no folders
+
+// Test hook: when set, writeFileAtomic stops right before the rename, as a crash there would (the temporary
+// file is left behind), and returns false.
+void setAtomicWriteInterruptForTesting(bool interruptBeforeRename);
+
+}  // namespace platform

@@ -1,0 +1,22 @@
+#include "platform/ui/image.hpp"
+
+#include "platform/game_object.hpp"
+#include "platform/log.hpp"
+#include "platform/ui/rect_transform.hpp"
+
+namespace platform {
+
+void Image::setNativeSize() {
+    auto* rt = gameObject().getComponent<RectTransform>();
+    if (!rt) {
+        logWarning("Image.setNativeSize: \"" + name() + "\" has no RectTransform");
+        return;
+    }
+    if (!sprite || !sprite->texture) {
+        logWarning("Image.setNativeSize: \"" + name() + "\" has no sprite texture");
+        return;
+    }
+    rt->sizeDelta = Vec2(static_cast<float>(sprite->texture->width), static_cast<float>(sprite->texture->height));
+}
+
+}  // namespace platform

@@ -1,0 +1,20 @@
+#pragma once
+// Text: a line of text on a UI element, drawn inside its RectTransform.
+#include <string>
+
+#include "platform/component.hpp"
+#include "platform/math.hpp"
+
+namespace platform {
+
+class Text : public Behaviour<Text> {
+public:
+    enum class Align { Left, Center, Right };
+
+    std::string text;
+    float fontSize = 32;
+    Color color = Color::white();
+    Align alignment = Align::Center;
+};
+
+}  // namespace platform
