@@ -60,9 +60,11 @@ int runPrefs(const Options& o) {
 }
 
 int runCommand(const Options& o) {
-    const std::string cmd = o.command.empty() ? "demo" : o.command;
+    const std::string cmd = o.command.empty() ? "hop" : o.command;
     if (cmd == "demo") return runDemo(o);
     if (cmd == "prefs") return runPrefs(o);
+    if (cmd == "save") return runSave(o);
+    if (cmd == "hop") return runHop(o);
     std::cerr << "game: unknown command '" << cmd << "'\n\n" << usageText();
     return 2;
 }

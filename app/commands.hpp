@@ -8,5 +8,7 @@ int runCommand(const Options& options);
 
 int runDemo(const Options& options);
 int runPrefs(const Options& options);
+int runSave(const Options& options);
+int runHop(const Options& options);
 
 }  // namespace app

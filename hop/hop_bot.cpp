@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "hop/game_play_ui_controller.hpp"
 #include "hop/player_controller_hoppy.hpp"
@@ -76,10 +78,12 @@ void HopBot::steer(Engine& engine) {
     Transform& bt = ball->transform();
     Vec3 p = bt.position();
     double now = engine.time().time;
+    if (getenv("HOPDBG")) fprintf(stderr, "t=%.3f ball=(%.2f,%.2f,%.2f) v=%.2f score=%d\n", now, p.x, p.y, p.z, ball->gameObject().getComponent<Rigidbody>()->velocity().y, ball->score);
 
     if (ball->score != lastScore_) {
         // A landing: plan the next hop after a short reaction time.
         lastScore_ = ball->score;
+        landedZ_ = p.z;
         reactAt_ = now + config_.reactionSeconds * random_.range(0.6f, 1.4f);
         aimOffset_ = random_.range(-config_.aimError, config_.aimError);
         // Attention fades as the game speeds up: now and then the bot slips badly.
@@ -91,16 +95,17 @@ void HopBot::steer(Engine& engine) {
         engine.input().setAxis("Horizontal", 0);
         return;
     }
-    if (now < reactAt_) {
+    if (ball->score < 0 || now < reactAt_) {  // falling onto the starting cube, or not reacted yet
         engine.input().setAxis("Horizontal", 0);
         return;
     }
-    // The cube to land on: the nearest active cube ahead of the ball.
+    // The cube to land on: the one nearest to where this hop ends, one hop past the landing.
     GameObject* target = nullptr;
     float best = 1e9f;
+    const float aimZ = landedZ_ + 4.0f;
     for (GameObject* c : engine.findAllWithTag("cube")) {
-        float dz = c->transform().position().z - p.z;
-        if (dz > 0.5f && dz < best) {
+        float dz = std::fabs(c->transform().position().z - aimZ);
+        if (dz < best) {
             best = dz;
             target = c;
         }

@@ -58,6 +58,7 @@ private:
     double waitUntil_ = 0;
     int lastScore_ = -2;
     double reactAt_ = 0;
+    float landedZ_ = 0;
     float aimOffset_ = 0;
     bool slipping_ = false;
     bool visitShopNext_ = false;

@@ -395,16 +395,13 @@ TEST_F(GamePlayScreenTest, CountdownTicksOnceASecondUntilTheGiftIsDue) {
     EXPECT_TRUE(ui->isInvoking("updateTimeRemainingUIText"));
     frames(1);
     EXPECT_EQ(countdown->text, "9:05:03");
-    clock->advanceSeconds(1);
-    frames(1);  // one second after the refresh
-    EXPECT_EQ(countdown->text, "9:05:02");
-    clock->advanceSeconds(1);
-    frames(1);  // half a second on: no call
-    EXPECT_EQ(countdown->text, "9:05:02");
-    frames(1);
-    EXPECT_EQ(countdown->text, "9:05:01");
+    for (const char* text : {"9:05:02", "9:05:01", "9:05:00", "9:04:59"}) {
+        clock->advanceSeconds(1);
+        frames(2);  // one more second of game time: one more call
+        EXPECT_EQ(countdown->text, text);
+    }
 
-    clock->advanceSeconds(9 * 3600 + 5 * 60 + 1);  // exactly due
+    clock->advanceSeconds(9 * 3600 + 4 * 60 + 59);  // exactly due
     frames(2);
     EXPECT_TRUE(giftButton->gameObject().activeSelf());
     EXPECT_FALSE(countdown->gameObject().activeSelf());

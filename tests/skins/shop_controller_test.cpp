@@ -5,10 +5,12 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <set>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 

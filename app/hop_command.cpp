@@ -1,0 +1,174 @@
+// `game hop`: the hop game from its splash screen, in a window or headless, with an
+// optional bot that plays it.
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <vector>
+
+#include "app/commands.hpp"
+#include "hop/hop_bot.hpp"
+#include "platform/data_files.hpp"
+#include "platform/engine.hpp"
+#include "platform/local_clock.hpp"
+#include "platform/log.hpp"
+#include "platform/render.hpp"
+#include "platform/ui/screen.hpp"
+#include "platform/scenes.hpp"
+#include "scenes/hop_scenes.hpp"
+
+#ifdef GAME_HAS_FRONTEND
+#include "platform/render/frontend.hpp"
+#endif
+
+namespace app {
+
+using namespace platform;
+
+namespace {
+constexpr float kFrameSeconds = 1.0f / 60.0f;
+// A bot game that runs this long (game time) is stopped: something is stuck.
+constexpr double kMaxSecondsPerGame = 1800;
+
+bool parseSize(const std::optional<std::string>& s, int& w, int& h) {
+    if (!s) return true;
+    int a = 0, b = 0;
+    char x = 0;
+    if (std::sscanf(s->c_str(), "%d%c%d", &a, &x, &b) != 3 || (x != 'x' && x != 'X') || a < 64 || b < 64 || a > 8192 ||
+        b > 8192)
+        return false;
+    w = a;
+    h = b;
+    return true;
+}
+}  // namespace
+
+int runHop(const Options& o) {
+    int width = 1280, height = 720;
+    if (!parseSize(o.size, width, height)) {
+        std::cerr << "game: --size needs WxH, for example 1280x720\n";
+        return 2;
+    }
+    EngineConfig config;
+    config.dataFolder = resolveDataFolder(o.dataDir);
+    config.seed = o.seedGiven ? o.seed : 0;
+    // A bot run keeps its own clock, advanced by the frames, so that a seeded run repeats.
+    config.realClock = !o.autoplay;
+    Engine engine(config);
+    ManualLocalClock* botClock = nullptr;
+    if (o.autoplay) {
+        int64_t start = o.seedGiven ? civilToTicks(2026, 1, 1, 12, 0, 0) : SystemLocalClock().nowTicks();
+        auto clock = std::make_unique<ManualLocalClock>(start, 0);
+        botClock = clock.get();
+        engine.setClock(std::move(clock));
+    }
+    engine.screen().width = width;
+    engine.screen().height = height;
+    scenes::registerHopScenes(engine);
+    engine.scenes().loadNow("Splash");
+
+#ifdef GAME_HAS_FRONTEND
+    std::unique_ptr<frontend::Frontend> front;
+    {
+        frontend::FrontendConfig fc;
+        fc.width = width;
+        fc.height = height;
+        fc.offscreen = o.headless;
+        fc.audio = !o.headless;
+        front = frontend::Frontend::create(fc, engine);
+        if (front && o.recordDir) front->setRecording(*o.recordDir, o.recordEvery);
+    }
+#endif
+    bool windowed = false;
+#ifdef GAME_HAS_FRONTEND
+    windowed = front && !o.headless;
+#endif
+    if (!o.autoplay && !windowed) {
+        if (!o.frames && !o.seconds) {
+            std::cerr << "game: no window here; use --autoplay (a bot plays) or --frames/--seconds\n";
+            return 2;
+        }
+    }
+
+    std::unique_ptr<hop::HopBot> bot;
+    std::vector<hop::HopGameResult> results;
+    if (o.autoplay) {
+        hop::HopBotConfig bc;
+        bc.seed = o.seedGiven ? o.seed + 1 : 1;
+        bc.games = o.games;
+        bc.maxScore = o.maxScore.value_or(-1);
+        bot = std::make_unique<hop::HopBot>(bc);
+        bot->onGameFinished = [&](const hop::HopGameResult& r) {
+            results.push_back(r);
+            char line[200];
+            std::snprintf(line, sizeof line, "game %zu: score %d, best %d, gems %d, games played %d, gravity %.0f",
+                          results.size(), r.score, r.bestScore, r.gems, r.gamesPlayed, r.gravityY);
+            std::cout << line << std::endl;
+        };
+    }
+
+    long frameLimit = o.frames.value_or(-1);
+    if (o.seconds) frameLimit = long(std::ceil(*o.seconds / kFrameSeconds));
+    long frame = 0;
+    double gameStart = 0;
+    size_t lastResults = 0;
+    bool stuck = false;
+    auto last = std::chrono::steady_clock::now();
+    while (!engine.quitRequested()) {
+        if (frameLimit >= 0 && frame >= frameLimit) break;
+        if (bot && bot->done()) break;
+        float dt = kFrameSeconds;
+#ifdef GAME_HAS_FRONTEND
+        if (front && !front->pumpEvents()) break;
+        if (windowed && !bot) {
+            auto now = std::chrono::steady_clock::now();
+            dt = std::clamp(std::chrono::duration<float>(now - last).count(), 0.0f, 0.1f);
+            last = now;
+        }
+#endif
+        if (bot) bot->beforeFrame(engine);
+        if (botClock) botClock->advanceSeconds(dt);
+        engine.step(dt);
+#ifdef GAME_HAS_FRONTEND
+        if (front) front->render();
+#endif
+        ++frame;
+        if (bot) {
+            if (results.size() != lastResults) {
+                lastResults = results.size();
+                gameStart = engine.time().time;
+            }
+            if (engine.time().time - gameStart > kMaxSecondsPerGame) {
+                logError("The bot's game ran for " + std::to_string(int(kMaxSecondsPerGame)) + " s; stopping");
+                stuck = true;
+                break;
+            }
+        }
+    }
+    (void)last;
+
+    if (bot) {
+        int best = 0, lowest = 0, highest = 0;
+        double sum = 0;
+        for (size_t i = 0; i < results.size(); ++i) {
+            const auto& r = results[i];
+            best = std::max(best, r.bestScore);
+            lowest = i == 0 ? r.score : std::min(lowest, r.score);
+            highest = std::max(highest, r.score);
+            sum += r.score;
+        }
+        char line[240];
+        std::snprintf(line, sizeof line,
+                      "summary: %zu games, scores %d..%d (mean %.1f), best %d, %ld frames, %.1f s of game time",
+                      results.size(), lowest, highest, results.empty() ? 0.0 : sum / double(results.size()), best,
+                      frame, engine.time().time);
+        std::cout << line << std::endl;
+    }
+    const auto& captures = engine.render().captureRequests;
+    if (!captures.empty()) std::cout << "screenshot: " << captures.back().file.string() << std::endl;
+    return stuck ? 1 : 0;
+}
+
+}  // namespace app
