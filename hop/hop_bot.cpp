@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 #include "hop/game_play_ui_controller.hpp"
 #include "hop/player_controller_hoppy.hpp"
@@ -78,7 +76,6 @@ void HopBot::steer(Engine& engine) {
     Transform& bt = ball->transform();
     Vec3 p = bt.position();
     double now = engine.time().time;
-    if (getenv("HOPDBG")) fprintf(stderr, "t=%.3f ball=(%.2f,%.2f,%.2f) v=%.2f score=%d\n", now, p.x, p.y, p.z, ball->gameObject().getComponent<Rigidbody>()->velocity().y, ball->score);
 
     if (ball->score != lastScore_) {
         // A landing: plan the next hop after a short reaction time.
@@ -87,7 +84,7 @@ void HopBot::steer(Engine& engine) {
         reactAt_ = now + config_.reactionSeconds * random_.range(0.6f, 1.4f);
         aimOffset_ = random_.range(-config_.aimError, config_.aimError);
         // Attention fades as the game speeds up: now and then the bot slips badly.
-        float slipChance = std::clamp((float(ball->score) - 30.0f) * 0.0004f, 0.0f, 0.03f);
+        float slipChance = std::clamp((float(ball->score) - 30.0f) * config_.slipChancePerPoint, 0.0f, 0.03f);
         slipping_ = random_.value() < slipChance;
         if (slipping_) aimOffset_ = (random_.value() < 0.5f ? -1.0f : 1.0f) * random_.range(1.8f, 2.6f);
     }

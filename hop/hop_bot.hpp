@@ -23,6 +23,7 @@ struct HopBotConfig {
     float aimError = 0.25f;              // usual aim error, world units (uniform +-)
     float buttonDelaySeconds = 0.6f;     // pause before pressing a button
     int shopEveryGames = 3;              // visit the skin shop now and then
+    float slipChancePerPoint = 0.0004f;  // chance of a bad slip per hop grows with the score past 30
 };
 
 struct HopGameResult {

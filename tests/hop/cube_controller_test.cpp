@@ -8,6 +8,7 @@
 #include <set>
 #include <vector>
 
+#include "platform/input.hpp"
 #include "platform/log.hpp"
 #include "platform/mesh_renderer.hpp"
 #include "platform/physics.hpp"
@@ -357,4 +358,35 @@ TEST_F(LaneTest, AGemDrawnWhileThePoolIsEmptyLeavesTheCubeBare) {
     EXPECT_TRUE(c.queueOfGems.empty());
     for (auto& gem : taken) EXPECT_FALSE(gem->activeSelf());
     EXPECT_EQ(engine.objectCount(), objects);
+}
+
+TEST_F(LaneTest, TheSceneValuesArePlayableBySteeringTowardsTheNextCube) {
+    // The full world with its screen, played by steering with the keyboard axis towards the
+    // starting cube, then the cube 4 units past the last landing: the lane must stay ahead, never recycle the cube
+    // being flown to, and keep every column reachable within one hop.
+    world = hop::testing::buildLaneWorld(engine);
+    steps(60);
+    world.startButton->press();
+    hop::PlayerControllerHoppy& ball = *world.hoppy;
+    Input& input = engine.input();
+    float landedZ = 0;
+    int lastScore = ball.score;
+    for (int frame = 0; frame < 6000 && ball.score < 100; ++frame) {
+        ASSERT_FALSE(ball.gameOver) << "fell at score " << ball.score;
+        const Vec3 b = world.ball->transform().position();
+        if (ball.score != lastScore) {
+            lastScore = ball.score;
+            landedZ = b.z;
+        }
+        GameObject* next = nullptr;
+        for (auto& ref : lane().instantiatedCubes)
+            if (ref->activeSelf() && ref->transform().position().z == (ball.score < 0 ? 0 : landedZ + 4))
+                next = ref.get();
+        ASSERT_NE(next, nullptr) << "no cube to land on at score " << ball.score;
+        const float dx = next ? next->transform().position().x - b.x : 0;
+        input.setAxis("Horizontal", std::clamp(dx / 0.21f, -1.0f, 1.0f));
+        engine.step(kFrame);
+    }
+    EXPECT_EQ(ball.score, 100);
+    EXPECT_FLOAT_EQ(engine.physics().gravity().y, -75);
 }

@@ -122,7 +122,12 @@ TEST_F(BallTest, HopsLandFourUnitsAheadAtLaunchHeightInTheTimeTheGravityGives) {
         const float flight = static_cast<float>(to.step - from.step) * dt;
         EXPECT_NEAR(flight, launch.flightTime, dt + 1e-4f) << "score " << score;
         EXPECT_NEAR(to.ball.z, from.cubeZ + 4, launch.forward * dt + 1e-3f) << "score " << score;
-        EXPECT_NEAR(to.ball.y, 1, launch.upward * dt + 1e-3f) << "score " << score;
+        // Physics reports a contact from the collision pass of the step after the overlap
+        // began (that pass sees the positions its step started from), so the ball is noticed
+        // up to two steps' descent below its launch height; the snap puts it back on top.
+        const float descent = launch.upward + std::abs(launch.gravity) * dt;
+        EXPECT_LT(to.ball.y, 1.001f) << "score " << score;
+        EXPECT_NEAR(to.ball.y, 1, 2 * descent * dt) << "score " << score;
     }
     EXPECT_EQ(static_cast<int>(probe->landings.size()), kLandings);
 }
