@@ -55,10 +55,10 @@ int runHop(const Options& o) {
     config.dataFolder = resolveDataFolder(o.dataDir);
     config.seed = o.seedGiven ? o.seed : 0;
     // A bot run keeps its own clock, advanced by the frames, so that a seeded run repeats.
-    config.realClock = !o.autoplay;
+    config.realClock = !o.autoplay && !o.headless;
     Engine engine(config);
     ManualLocalClock* botClock = nullptr;
-    if (o.autoplay) {
+    if (!config.realClock) {
         int64_t start = o.seedGiven ? civilToTicks(2026, 1, 1, 12, 0, 0) : SystemLocalClock().nowTicks();
         auto clock = std::make_unique<ManualLocalClock>(start, 0);
         botClock = clock.get();
@@ -85,19 +85,16 @@ int runHop(const Options& o) {
 #ifdef GAME_HAS_FRONTEND
     windowed = front && !o.headless;
 #endif
-    if (!o.autoplay && !windowed) {
-        if (!o.frames && !o.seconds) {
-            std::cerr << "game: no window here; use --autoplay (a bot plays) or --frames/--seconds\n";
-            return 2;
-        }
-    }
+    // Without a window and without a frame limit nobody could play: the bot takes over.
+    const bool autoplay = o.autoplay || (!windowed && !o.frames && !o.seconds);
+    if (autoplay && !o.autoplay) log("No window here: the bot plays, headless");
 
     std::unique_ptr<hop::HopBot> bot;
     std::vector<hop::HopGameResult> results;
-    if (o.autoplay) {
+    if (autoplay) {
         hop::HopBotConfig bc;
         bc.seed = o.seedGiven ? o.seed + 1 : 1;
-        bc.games = o.games;
+        bc.games = o.autoplay ? o.games : 3;
         bc.maxScore = o.maxScore.value_or(-1);
         bot = std::make_unique<hop::HopBot>(bc);
         bot->onGameFinished = [&](const hop::HopGameResult& r) {
