@@ -18,6 +18,8 @@ namespace hop {
 using namespace platform;
 
 namespace {
+constexpr int kFinger = 1;
+
 Button* findButton(Engine& engine, const std::string& name) {
     GameObject* g = engine.find(name);
     if (!g) return nullptr;
@@ -50,7 +52,35 @@ void HopBot::beforeFrame(Engine& engine) {
     else if (scene == "Shop")
         playShop(engine);
     else
-        engine.input().setAxis("Horizontal", 0);
+        liftFinger(engine);
+}
+
+void HopBot::liftFinger(Engine& engine) {
+    engine.input().setAxis("Horizontal", 0);
+    if (fingerDown_) engine.input().touchUp(kFinger);
+    fingerDown_ = false;
+}
+
+void HopBot::slide(Engine& engine, float dx, float unitsPerPixel) {
+    Input& input = engine.input();
+    if (!config_.useTouch) {
+        const float perFrame = unitsPerPixel * 7.0f;  // what one frame of full axis moves the ball
+        float axis = std::clamp(dx / perFrame, -1.0f, 1.0f);
+        if (std::fabs(dx) < 0.02f) axis = 0;
+        input.setAxis("Horizontal", axis);
+        return;
+    }
+    if (!fingerDown_) {
+        // The finger goes down in the lower middle of the screen; it starts moving next frame.
+        fingerAt_ = Vec2(640, 200);
+        input.touchDown(kFinger, fingerAt_);
+        fingerDown_ = true;
+        return;
+    }
+    if (std::fabs(dx) < 0.02f || unitsPerPixel <= 0) return;
+    const float px = std::clamp(dx / unitsPerPixel, -config_.fingerPixelsPerFrame, config_.fingerPixelsPerFrame);
+    fingerAt_.x += px;
+    input.touchMoveTo(kFinger, fingerAt_);
 }
 
 void HopBot::playShop(Engine& engine) {
@@ -89,11 +119,11 @@ void HopBot::steer(Engine& engine) {
         if (slipping_) aimOffset_ = (random_.value() < 0.5f ? -1.0f : 1.0f) * random_.range(1.8f, 2.6f);
     }
     if (config_.maxScore >= 0 && ball->score >= config_.maxScore) {
-        engine.input().setAxis("Horizontal", 0);
+        liftFinger(engine);
         return;
     }
     if (ball->score < 0 || now < reactAt_) {  // falling onto the starting cube, or not reacted yet
-        engine.input().setAxis("Horizontal", 0);
+        slide(engine, 0, ball->slidingSpeed);
         return;
     }
     // The cube to land on: the one nearest to where this hop ends, one hop past the landing.
@@ -107,15 +137,8 @@ void HopBot::steer(Engine& engine) {
             target = c;
         }
     }
-    if (!target) {
-        engine.input().setAxis("Horizontal", 0);
-        return;
-    }
-    float aim = target->transform().position().x + aimOffset_;
-    float perFrame = 0.03f * 7.0f;  // what one frame of full axis moves the ball
-    float axis = std::clamp((aim - p.x) / perFrame, -1.0f, 1.0f);
-    if (std::fabs(aim - p.x) < 0.02f) axis = 0;
-    engine.input().setAxis("Horizontal", axis);
+    const float aim = target ? target->transform().position().x + aimOffset_ : p.x;
+    slide(engine, aim - p.x, ball->slidingSpeed);
 }
 
 void HopBot::playGamePlay(Engine& engine) {
@@ -127,6 +150,7 @@ void HopBot::playGamePlay(Engine& engine) {
         giftHandled_ = false;
         buyHandled_ = false;
         lastScore_ = -2;
+        liftFinger(engine);
         if (gamesFinished_ >= config_.games) {
             done_ = true;
             return;
@@ -138,7 +162,7 @@ void HopBot::playGamePlay(Engine& engine) {
         steer(engine);
         return;
     }
-    engine.input().setAxis("Horizontal", 0);
+    liftFinger(engine);
     // Game over (the ball may already be gone).
     if (!reportedThisGame_) {
         reportedThisGame_ = true;

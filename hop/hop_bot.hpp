@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/math.hpp"
 #include "platform/random.hpp"
 
 namespace platform {
@@ -24,6 +25,9 @@ struct HopBotConfig {
     float buttonDelaySeconds = 0.6f;     // pause before pressing a button
     int shopEveryGames = 3;              // visit the skin shop now and then
     float slipChancePerPoint = 0.0004f;  // chance of a bad slip per hop grows with the score past 30
+    // Steering: a finger sliding on the screen, as on a phone, or the keyboard's horizontal axis.
+    bool useTouch = true;
+    float fingerPixelsPerFrame = 30.0f;  // how far the finger slides in one frame at most
 };
 
 struct HopGameResult {
@@ -50,6 +54,9 @@ private:
     void playShop(platform::Engine& engine);
     bool pressWhenReady(platform::Engine& engine, const std::string& buttonName);
     void steer(platform::Engine& engine);
+    // Moves the ball by dx world units this frame (as far as the input allows).
+    void slide(platform::Engine& engine, float dx, float unitsPerPixel);
+    void liftFinger(platform::Engine& engine);
 
     HopBotConfig config_;
     platform::Random random_;
@@ -66,6 +73,8 @@ private:
     bool giftHandled_ = false;
     bool buyHandled_ = false;
     int shopTaps_ = 0;
+    bool fingerDown_ = false;
+    platform::Vec2 fingerAt_{0};
 };
 
 }  // namespace hop

@@ -244,7 +244,8 @@ void PhysicsWorld::Impl::syncColliders() {
             Vec3 pos;
             Quat rot;
             partPlacement(*c, attached->live->gameObject(), pos, rot);
-            if (r.body != attached || pos != r.partPos || rot != r.partRot || shapeChanged) attached->needsRebuild = true;
+            bool moved = pos != r.partPos || rot != r.partRot;
+            if (r.body != attached || moved || shapeChanged) attached->needsRebuild = true;
             r.body = attached;
             r.partPos = pos;
             r.partRot = rot;

@@ -14,8 +14,9 @@ namespace scenes::hop_values {
 inline constexpr int kNumberOfInstantiatedCubes = 12;
 // The ball hops exactly 4 units along z and is snapped to the cube's z on landing.
 inline constexpr int kLengthOfTheCubes = 4;
-// Three columns with +-0.5 jitter: neighbours are at most 5 units apart sideways, which the
-// keyboard slide (12.6 units/s at 60 fps) covers inside the shortest hop (0.46 s).
+// Three columns with +-0.5 jitter: neighbours are at most 5 units apart sideways (6 with a
+// swinging cube). A finger slide covers that at once; the keyboard slide (12.6 units/s at
+// 60 fps) only just inside the shortest hop (0.46 s), which is the late game's challenge.
 inline const std::vector<int> kXPositions{-2, 0, 2};
 inline constexpr float kMargin = 0.5f;
 // A swinging cube sweeps its 1-unit range in 0.5 s: readable, still landable.

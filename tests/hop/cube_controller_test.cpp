@@ -13,6 +13,7 @@
 #include "platform/mesh_renderer.hpp"
 #include "platform/physics.hpp"
 #include "platform/random.hpp"
+#include "skins/models_controller.hpp"
 #include "tests/hop/lane_fixture.hpp"
 
 using namespace platform;
@@ -27,6 +28,10 @@ constexpr float kFrame = 1 / 60.f;
 struct LaneTest : ::testing::Test {
     Engine engine;
     LaneWorld world;
+
+    // The ball reads the skin catalogue's class-wide instance on its first frame.
+    void SetUp() override { skins::ModelsController::instance.reset(); }
+    void TearDown() override { skins::ModelsController::instance.reset(); }
 
     void build(LaneWorldConfig config = {}) {
         config.withUi = false;

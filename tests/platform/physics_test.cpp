@@ -231,7 +231,8 @@ TEST_F(PhysicsTest, HooksMayDestroyDeactivateAndAddDuringNotices) {
     ASSERT_NE(added, nullptr);
     EXPECT_TRUE(added->events.empty());  // added during the walk: waits for the next step
     steps(1);
-    EXPECT_EQ(zoneLog.events, (std::vector<std::string>{"tenter:first", "tenter:hidden", "tstay:first", "texit:hidden"}));
+    EXPECT_EQ(zoneLog.events,
+              (std::vector<std::string>{"tenter:first", "tenter:hidden", "tstay:first", "texit:hidden"}));
     EXPECT_EQ(added->events, (std::vector<std::string>{"tstay:zone"}));
 }
 
