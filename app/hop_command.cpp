@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <optional>
+#include <filesystem>
 #include <vector>
 
 #include "app/commands.hpp"
@@ -83,7 +85,7 @@ int runHop(const Options& o) {
 #endif
     bool windowed = false;
 #ifdef GAME_HAS_FRONTEND
-    windowed = front && !o.headless;
+    windowed = front && !front->offscreen();
 #endif
     // Without a window and without a frame limit nobody could play: the bot takes over.
     const bool autoplay = o.autoplay || (!windowed && !o.frames && !o.seconds);
@@ -163,8 +165,13 @@ int runHop(const Options& o) {
                       frame, engine.time().time);
         std::cout << line << std::endl;
     }
+    std::optional<std::filesystem::path> screenshot;
     const auto& captures = engine.render().captureRequests;
-    if (!captures.empty()) std::cout << "screenshot: " << captures.back().file.string() << std::endl;
+    if (!captures.empty()) screenshot = captures.back().file;
+#ifdef GAME_HAS_FRONTEND
+    if (front && front->lastCapture()) screenshot = front->lastCapture();
+#endif
+    if (screenshot) std::cout << "screenshot: " << screenshot->string() << std::endl;
     return stuck ? 1 : 0;
 }
 

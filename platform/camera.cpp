@@ -24,9 +24,20 @@ Camera* Camera::main(Engine& engine) {
 }
 
 std::vector<Camera*> Camera::allInDrawOrder(Engine& engine) {
-    std::vector<Camera*> cameras = engine.findObjectsOfType<Camera>();
-    std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    std::vector<Camera*> cameras;
+    allInDrawOrder(engine, cameras);
     return cameras;
+}
+
+void Camera::allInDrawOrder(Engine& engine, std::vector<Camera*>& out) {
+    engine.findObjectsOfType(out);
+    // Insertion sort: stable, in place (no scratch buffer), and there are only a few cameras.
+    for (size_t i = 1; i < out.size(); ++i) {
+        Camera* c = out[i];
+        size_t j = i;
+        for (; j > 0 && out[j - 1]->depth > c->depth; --j) out[j] = out[j - 1];
+        out[j] = c;
+    }
 }
 
 glm::mat4 Camera::viewMatrix() const {

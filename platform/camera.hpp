@@ -41,6 +41,8 @@ public:
     static Camera* main(Engine& engine);
     // Every usable camera in drawing order (by depth; equal depths keep creation order).
     static std::vector<Camera*> allInDrawOrder(Engine& engine);
+    // The same into a caller's vector (cleared first); allocates only when it must grow.
+    static void allInDrawOrder(Engine& engine, std::vector<Camera*>& out);
 
     // World to view space (left-handed: +x right, +y up, +z ahead).
     glm::mat4 viewMatrix() const;

@@ -76,9 +76,15 @@ public:
     template <class T>
     std::vector<T*> findObjectsOfType() const {
         std::vector<T*> out;
+        findObjectsOfType(out);
+        return out;
+    }
+    // The same into a caller's vector (cleared first), so a per-frame caller reuses its storage.
+    template <class T>
+    void findObjectsOfType(std::vector<T*>& out) const {
+        out.clear();
         for (Component* c : components_)
             if (auto* t = dynamic_cast<T*>(c); t && usable(*c)) out.push_back(t);
-        return out;
     }
     size_t objectCount() const { return objects_.size(); }
     // Every live object, in creation order (templates included).

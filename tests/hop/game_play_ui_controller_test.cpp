@@ -226,6 +226,10 @@ struct PanelCase {
     std::vector<bool> panels;  // panels 0..4 after the game
 };
 
+void PrintTo(const PanelCase& c, std::ostream* os) {
+    *os << "game " << c.game << (c.lockedSkin ? ", a skin locked" : ", all unlocked");
+}
+
 struct GameOverPanelsTest : GamePlayScreenTest, ::testing::WithParamInterface<PanelCase> {};
 
 TEST_P(GameOverPanelsTest, PanelsFollowGamesPlayed) {
@@ -247,7 +251,10 @@ INSTANTIATE_TEST_SUITE_P(
                       PanelCase{28, true, {false, false, false, true, false}},
                       PanelCase{70, true, {false, false, false, true, false}},
                       PanelCase{7, true, {true, true, true, false, true}},
-                      PanelCase{7, false, {true, true, false, false, true}}));
+                      PanelCase{7, false, {true, true, false, false, true}}),
+    [](const auto& info) {
+        return "Game" + std::to_string(info.param.game) + (info.param.lockedSkin ? "" : "AllUnlocked");
+    });
 
 TEST_F(GamePlayScreenTest, PanelsSlideInTwentyUnitsPerFrameAndStopAtZero) {
     frames(1);

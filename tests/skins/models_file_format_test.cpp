@@ -186,6 +186,8 @@ TEST_P(ModelsFileRoundTrip, KeepsValuesAndSelectedIdentity) {
   EXPECT_EQ(writeModelsFile(m, result.file->libraryName), bytes);
 }
 
+void PrintTo(const RoundTripCase& c, std::ostream* os) { *os << c.name; }
+
 INSTANTIATE_TEST_SUITE_P(Catalogues, ModelsFileRoundTrip,
                          ::testing::Values(RoundTripCase{"FirstSelected", 3, 0},
                                            RoundTripCase{"LastSelected", 3, 2},

@@ -1,0 +1,55 @@
+#include "platform/render/window_services.hpp"
+
+#include <algorithm>
+
+#include "platform/engine.hpp"
+#include "platform/log.hpp"
+
+namespace frontend {
+
+void OverlayState::startVideo(std::string title, double now, std::function<void(platform::AdResult)> done) {
+    videoTitle_ = std::move(title);
+    videoEnds_ = now + kVideoSeconds;
+    skipRequested_ = false;
+    videoDone_ = std::move(done);
+}
+
+void OverlayState::addBanner(std::string text, double now) { banners_.push_back({std::move(text), now + kBannerSeconds}); }
+
+void OverlayState::update(double now, Overlays& out) {
+    if (videoDone_ && (skipRequested_ || now >= videoEnds_)) {
+        auto done = std::move(videoDone_);
+        videoDone_ = nullptr;
+        const auto result = skipRequested_ ? platform::AdResult::Skipped : platform::AdResult::Finished;
+        skipRequested_ = false;
+        done(result);
+    }
+    banners_.erase(std::remove_if(banners_.begin(), banners_.end(), [&](const Banner& b) { return now >= b.until; }),
+                   banners_.end());
+    out.video.reset();
+    if (videoDone_) out.video = Overlays::Video{videoTitle_, float(videoEnds_ - now)};
+    out.banners.clear();
+    for (const Banner& b : banners_) out.banners.push_back(b.text);
+}
+
+bool WindowRewardedAds::isReady(std::string_view) { return !state_->videoPlaying(); }
+
+void WindowRewardedAds::show(std::string_view placement, std::function<void(platform::AdResult)> done) {
+    if (state_->videoPlaying()) {
+        // One video at a time: the second request fails, later, as the interface promises.
+        engine_.atEndOfFrame([done = std::move(done)] {
+            if (done) done(platform::AdResult::Failed);
+        });
+        return;
+    }
+    platform::log("Frontend: playing a rewarded video for \"" + std::string(placement) + "\"");
+    state_->startVideo("Rewarded video", engine_.time().realtimeSinceStartup, std::move(done));
+}
+
+void WindowShareSheet::shareImageWithText(std::string_view text, const std::filesystem::path& image) {
+    local_.shareImageWithText(text, image);
+    const auto folder = local_.folder();
+    if (!folder.empty()) state_->addBanner("Shared: saved in " + folder.string(), engine_.time().realtimeSinceStartup);
+}
+
+}  // namespace frontend

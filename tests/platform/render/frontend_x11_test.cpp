@@ -1,0 +1,98 @@
+// The real window under an X server (ctest runs this once more under a virtual one): a
+// mouse drag and an arrow key, sent through SDL's event queue, slide the ball sideways.
+#include <gtest/gtest.h>
+#include <SDL2/SDL.h>
+
+#include <filesystem>
+
+#include "hop/player_controller_hoppy.hpp"
+#include "platform/engine.hpp"
+#include "platform/log.hpp"
+#include "platform/render/frontend.hpp"
+#include "platform/render/gl_context.hpp"
+#include "platform/scenes.hpp"
+#include "platform/ui/button.hpp"
+#include "scenes/hop_scenes.hpp"
+#include "skins/models_controller.hpp"
+
+using namespace platform;
+
+TEST(FrontendX11, MouseDragAndArrowKeySlideTheBall) {
+    if (!frontend::displayAvailable()) GTEST_SKIP() << "no X display here (ctest runs this under xvfb-run)";
+    LogCapture quiet;
+    skins::ModelsController::instance = {};
+    const auto dir = std::filesystem::temp_directory_path() / "cubehop-frontend-x11";
+    std::filesystem::remove_all(dir);
+    {
+        EngineConfig config;
+        config.dataFolder = dir;
+        Engine engine(config);
+        frontend::FrontendConfig fc;
+        fc.width = 640;
+        fc.height = 360;
+        fc.offscreen = false;
+        fc.audio = false;
+        auto front = frontend::Frontend::create(fc, engine);
+        ASSERT_NE(front, nullptr) << "a display is set but no window opens";
+        ASSERT_FALSE(front->offscreen());
+        scenes::registerHopScenes(engine);
+        engine.scenes().loadNow("GamePlay");
+        auto frame = [&] {
+            EXPECT_TRUE(front->pumpEvents());
+            engine.step(1.0f / 60.0f);
+            front->render();
+        };
+        frame();
+        engine.find("StartButton")->getComponent<Button>()->press();
+        for (int i = 0; i < 5; ++i) frame();
+        auto* ball = engine.findObjectOfType<hop::PlayerControllerHoppy>();
+        ASSERT_NE(ball, nullptr);
+        ASSERT_TRUE(ball->gameStarted);
+
+        // Drag: the ball moves by the finger's movement in pixels times the sliding speed.
+        SDL_Event e{};
+        e.type = SDL_MOUSEBUTTONDOWN;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = SDL_PRESSED;
+        e.button.x = 320;
+        e.button.y = 300;
+        SDL_PushEvent(&e);
+        frame();
+        const float x0 = ball->transform().position().x;
+        e = {};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.state = SDL_BUTTON_LMASK;
+        e.motion.x = 360;
+        e.motion.y = 300;
+        SDL_PushEvent(&e);
+        frame();
+        const float dragged = ball->transform().position().x - x0;
+        EXPECT_NEAR(dragged, 40 * ball->slidingSpeed, 1e-3f);
+        e = {};
+        e.type = SDL_MOUSEBUTTONUP;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = SDL_RELEASED;
+        e.button.x = 360;
+        e.button.y = 300;
+        SDL_PushEvent(&e);
+        frame();
+        frame();
+
+        // The left arrow held for three frames: slidingSpeed * 7 per frame, to the left.
+        const float x1 = ball->transform().position().x;
+        e = {};
+        e.type = SDL_KEYDOWN;
+        e.key.state = SDL_PRESSED;
+        e.key.keysym.sym = SDLK_LEFT;
+        e.key.keysym.scancode = SDL_SCANCODE_LEFT;
+        SDL_PushEvent(&e);
+        for (int i = 0; i < 3; ++i) frame();
+        e.type = SDL_KEYUP;
+        e.key.state = SDL_RELEASED;
+        SDL_PushEvent(&e);
+        frame();
+        EXPECT_NEAR(ball->transform().position().x - x1, -3 * 7 * ball->slidingSpeed, 1e-3f);
+    }
+    skins::ModelsController::instance = {};
+    std::filesystem::remove_all(dir);
+}

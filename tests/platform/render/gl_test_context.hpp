@@ -1,0 +1,83 @@
+#pragma once
+// An offscreen GL 3.3 context for render tests, with a colour and depth framebuffer of a
+// fixed size bound as the draw target, and a read-back of its pixels. Tests skip (with a
+// message) where no offscreen context can be made.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/math.hpp"
+#include "platform/render/gl.hpp"
+#include "platform/render/gl_context.hpp"
+
+namespace frontend::testing {
+
+class GlTestContext {
+public:
+    // Makes the context (or returns false); the framebuffer is width x height.
+    bool open(int width = 320, int height = 180) {
+        width_ = width;
+        height_ = height;
+        GlContextConfig config;
+        config.width = width;
+        config.height = height;
+        config.offscreen = true;
+        context_ = GlContext::create(config);
+        if (!context_) return false;
+        glGenFramebuffers(1, &fbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+        glGenRenderbuffers(1, &colour_);
+        glBindRenderbuffer(GL_RENDERBUFFER, colour_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_);
+        glGenRenderbuffers(1, &depth_);
+        glBindRenderbuffer(GL_RENDERBUFFER, depth_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_);
+        glViewport(0, 0, width, height);
+        return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    }
+    ~GlTestContext() {
+        if (!context_) return;
+        context_->makeCurrent();
+        glDeleteFramebuffers(1, &fbo_);
+        glDeleteRenderbuffers(1, &colour_);
+        glDeleteRenderbuffers(1, &depth_);
+    }
+    GLuint framebuffer() const { return fbo_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // RGBA rows bottom to top, as GL reads them.
+    std::vector<uint8_t> read() const {
+        std::vector<uint8_t> pixels(size_t(width_) * size_t(height_) * 4);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        return pixels;
+    }
+    // The colour at pixel (x, y), origin bottom-left.
+    platform::Color pixel(const std::vector<uint8_t>& pixels, int x, int y) const {
+        const size_t i = (size_t(y) * size_t(width_) + size_t(x)) * 4;
+        return {pixels[i] / 255.0f, pixels[i + 1] / 255.0f, pixels[i + 2] / 255.0f, pixels[i + 3] / 255.0f};
+    }
+
+private:
+    std::unique_ptr<GlContext> context_;
+    GLuint fbo_ = 0, colour_ = 0, depth_ = 0;
+    int width_ = 0, height_ = 0;
+};
+
+// Colours equal within a tolerance per channel (alpha ignored).
+inline bool near(platform::Color a, platform::Color b, float tolerance = 0.06f) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+}  // namespace frontend::testing
+
+// Opens the context or skips the test.
+#define OPEN_GL_OR_SKIP(ctx, ...)                                                     \
+    do {                                                                              \
+        if (!(ctx).open(__VA_ARGS__)) GTEST_SKIP() << "no offscreen OpenGL 3.3 context here"; \
+    } while (0)
