@@ -23,6 +23,7 @@
 #include "platform/render/window_services.hpp"
 #include "platform/services.hpp"
 #include "platform/ui/button.hpp"
+#include "platform/ui/rect_transform.hpp"
 #include "platform/ui/screen.hpp"
 #include "platform/ui/scroll_rect.hpp"
 
@@ -141,10 +142,18 @@ struct Frontend::Impl {
         if (!dragging && scrollCandidate && glm::length(at - pointerDownAt) > kDragThresholdPixels) {
             dragging = scrollCandidate;
             pressed = nullptr;  // a drag is not a tap
-            if (auto* view = dragging.get()) view->scrollBy(at - pointerDownAt);
+            if (auto* view = dragging.get()) scroll(*view, at - pointerDownAt);
             return;
         }
-        if (auto* view = dragging.get()) view->scrollBy(delta);
+        if (auto* view = dragging.get()) scroll(*view, delta);
+    }
+
+    // Scroll views move in their content's parent units: screen pixels over that parent's scale.
+    static void scroll(platform::ScrollRect& view, Vec2 pixels) {
+        Vec2 scale(1.0f);
+        if (platform::RectTransform* content = view.content.get())
+            if (platform::RectTransform* parent = content->parentRectTransform()) scale = parent->placement().scale;
+        if (scale.x != 0 && scale.y != 0) view.scrollBy(pixels / scale);
     }
 
     void pointerReleased(int finger, Vec2 at) {
@@ -165,7 +174,7 @@ struct Frontend::Impl {
         int mx = 0, my = 0;
         SDL_GetMouseState(&mx, &my);
         const UiFrame frame = collectUi(engine);
-        if (auto* view = topmostScrollRect(frame, toPixels(mx, my))) view->scrollBy(Vec2(-x, -y) * kWheelPixels);
+        if (auto* view = topmostScrollRect(frame, toPixels(mx, my))) scroll(*view, Vec2(-x, -y) * kWheelPixels);
     }
 
     void key(SDL_Keycode code, bool down) {

@@ -1,13 +1,24 @@
 #pragma once
 // Canvas: the root of a UI tree. Its rectangle is the whole screen; the RectTransforms
 // below it are laid out against that rectangle.
+//
+// With a reference resolution the canvas scales with the screen: the UI is laid out as if
+// the screen were that size (in width, in height, or between the two by
+// matchWidthOrHeight, blended in log space), and drawn scaled to the real screen. Without
+// one (zero), one layout unit is one pixel.
 #include "platform/component.hpp"
+#include "platform/math.hpp"
 
 namespace platform {
 
 class Canvas : public Behaviour<Canvas> {
 public:
     int sortingOrder = 0;  // canvases with a higher order are drawn on top
+    Vec2 referenceResolution{0.0f};
+    float matchWidthOrHeight = 0.5f;  // 0: follow the width, 1: follow the height
+
+    // Screen pixels per layout unit on a screen of this size (1 without a reference resolution).
+    float scaleFactor(Vec2 screenSize) const;
 };
 
 }  // namespace platform

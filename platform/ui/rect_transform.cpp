@@ -30,10 +30,13 @@ RectTransform::Placement RectTransform::placement() const {
     Vec2 screenSize(static_cast<float>(screen.width), static_cast<float>(screen.height));
 
     Placement out;
-    if (gameObject().getComponent<Canvas>()) {
-        // A canvas covers the screen whatever its own fields say.
-        out.local = {-pivot.x * screenSize.x, -pivot.y * screenSize.y, screenSize.x, screenSize.y};
+    if (const Canvas* canvas = gameObject().getComponent<Canvas>()) {
+        // A canvas covers the screen whatever its own fields say, in its own layout units.
+        const float factor = canvas->scaleFactor(screenSize);
+        const Vec2 size = screenSize / factor;
+        out.local = {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
         out.origin = pivot * screenSize;
+        out.scale = Vec2(factor);
         return out;
     }
 

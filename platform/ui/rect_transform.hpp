@@ -45,10 +45,6 @@ public:
     // Sets sizeDelta so that the element is `size` wide (or high) with its present anchors.
     void setSizeWithCurrentAnchors(Axis axis, float size);
 
-    // The parent's RectTransform, or nullptr for a root element (canvas or screen).
-    RectTransform* parentRectTransform() const;
-
-private:
     // Where the element is on the screen: a point p of rect() lies at origin + scale * p.
     struct Placement {
         Vec2 origin{0.0f};
@@ -56,6 +52,9 @@ private:
         Rect local;
     };
     Placement placement() const;
+
+    // The parent's RectTransform, or nullptr for a root element (canvas or screen).
+    RectTransform* parentRectTransform() const;
 };
 
 }  // namespace platform

@@ -13,7 +13,9 @@ namespace platform {
 
 GameObject& createCanvas(Engine& engine, std::string name) {
     GameObject& object = engine.createObject(std::move(name));
-    object.addComponent<Canvas>();
+    auto& canvas = object.addComponent<Canvas>();
+    // Screens are designed at 1280 x 720 and scale with the window.
+    canvas.referenceResolution = kReferenceResolution;
     auto& rt = object.addComponent<RectTransform>();
     rt.anchorMin = Vec2(0.0f);
     rt.anchorMax = Vec2(1.0f);

@@ -11,7 +11,11 @@ class GameObject;
 class Text;
 class Button;
 
-// A root object with a Canvas and a RectTransform that covers the screen.
+// The screen size UI is designed at.
+inline const Vec2 kReferenceResolution{1280.0f, 720.0f};
+
+// A root object with a Canvas and a RectTransform that covers the screen, laid out at the
+// reference resolution and scaled to the real screen.
 GameObject& createCanvas(Engine& engine, std::string name);
 // A child of parent with a RectTransform of this size, its pivot at anchoredPos from the
 // parent's centre.

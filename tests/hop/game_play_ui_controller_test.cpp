@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/ui/canvas.hpp"
+
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -59,6 +61,7 @@ struct GamePlayScreenTest : ::testing::Test {
         engine.screen().width = 1290;  // not a multiple of the 20-unit slide step
 
         GameObject& root = createCanvas(engine, "GamePlayCanvas");
+        root.getComponent<Canvas>()->referenceResolution = Vec2(0.0f);  // layout units are screen pixels
         ui = &root.addComponent<GamePlayUIController>();
         auto child = [&](const char* name) { return &createUiObject(engine, name, root, {0, 0}, {100, 100}); };
         auto label = [&](const char* name, GameObject& parent) {

@@ -102,14 +102,11 @@ float shareNearer(const frontend::RgbaImage& img, Vec2 centre, int half, const s
     return float(hits) / float(all);
 }
 
-// Pixels in a screen rectangle brighter than `level` in every channel (white text on a darker scene).
-int brightPixels(const frontend::RgbaImage& img, RectTransform::Rect r, float level) {
+// Pixels in a screen rectangle of (nearly) the given colour.
+int pixelsOf(const frontend::RgbaImage& img, RectTransform::Rect r, Rgb colour) {
     int n = 0;
     for (int y = int(r.y); y < int(r.y + r.height); ++y)
-        for (int x = int(r.x); x < int(r.x + r.width); ++x) {
-            const Rgb c = pixelAt(img, x, y);
-            if (c.r > level && c.g > level && c.b > level) ++n;
-        }
+        for (int x = int(r.x); x < int(r.x + r.width); ++x) n += distance(pixelAt(img, x, y), colour) < 0.15f;
     return n;
 }
 
@@ -185,7 +182,10 @@ TEST_F(FrontendTest, GamePlayShowsTheLaneColourTheSkinAndTheScoreAndCapturesTheF
         // The score label draws the score: more digits, more ink.
         GameObject* label = engine.find("ScoreText");
         ASSERT_NE(label, nullptr);
-        const int ink = brightPixels(img, label->getComponent<RectTransform>()->screenRect(), 0.9f);
+        const RectTransform::Rect where = label->getComponent<RectTransform>()->screenRect();
+        EXPECT_GE(where.y, 0);
+        EXPECT_LE(where.y + where.height, float(kH)) << "the canvas scales the screen to the window";
+        const int ink = pixelsOf(img, where, rgb(label->getComponent<Text>()->color));
         if (early) {
             inkAtFew = ink;
             EXPECT_GT(ink, 20) << "the score is drawn";

@@ -14,6 +14,7 @@
 #include "platform/sprite.hpp"
 #include "platform/texture.hpp"
 #include "platform/ui/button.hpp"
+#include "platform/ui/canvas.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/screen.hpp"
@@ -57,6 +58,7 @@ protected:
         OPEN_GL_OR_SKIP(ctx, 320, 180);
         engine.screen().width = 320;
         engine.screen().height = 180;
+        canvas.getComponent<platform::Canvas>()->referenceResolution = Vec2(0.0f);  // one unit, one pixel
         ASSERT_TRUE(renderer.init());
     }
 

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine.hpp"
+#include "platform/ui/canvas.hpp"
 #include "platform/ui/screen.hpp"
+
+#include <cmath>
 #include "platform/ui/ui_builder.hpp"
 
 using namespace platform;
@@ -110,4 +113,32 @@ TEST_F(RectTransformTest, SizeWithCurrentAnchorsAccountsForTheStretch) {
     EXPECT_FLOAT_EQ(rt.sizeDelta.x, 100 - 640);
     EXPECT_FLOAT_EQ(rt.rect().width, 100);
     EXPECT_FLOAT_EQ(rt.rect().height, 30);
+}
+
+TEST_F(RectTransformTest, ScaledCanvasLaysOutAtItsReferenceSizeAndDrawsAtTheScreens) {
+    // Designed at 1280 x 720: a label 280 above the centre, 300 x 110.
+    RectTransform& label = make(canvas, {0, 280}, {300, 110});
+    struct Case {
+        int width, height;
+        float match;
+        float factor;
+    } cases[] = {
+        {1280, 720, 0.5f, 1.0f},  // the reference size itself
+        {640, 360, 0.5f, 0.5f},   // half the size in both directions
+        {1280, 1440, 0.0f, 1.0f}, // twice as high, following the width
+        {1280, 1440, 1.0f, 2.0f}, // ... or the height
+        {1280, 1440, 0.5f, std::sqrt(2.0f)},  // halfway, in log space
+    };
+    for (const Case& c : cases) {
+        engine.screen().width = c.width;
+        engine.screen().height = c.height;
+        canvas.getComponent<Canvas>()->matchWidthOrHeight = c.match;
+        const float f = c.factor;
+        expectRect(label.screenRect(), c.width / 2.0f - 150 * f, c.height / 2.0f + (280 - 55) * f, 300 * f, 110 * f);
+    }
+    // Without a reference size one unit is one pixel.
+    canvas.getComponent<Canvas>()->referenceResolution = Vec2(0.0f);
+    engine.screen().width = 640;
+    engine.screen().height = 360;
+    expectRect(label.screenRect(), 320 - 150, 180 + 225, 300, 110);
 }
