@@ -416,9 +416,11 @@ void buildSettings(Engine& engine) {
 
 void buildShop(Engine& engine) {
     addCatalogue(engine);
-    addCamera(engine, {0, 5.5f, -6}, {5, 0, 0}, v::kSkyColor);
+    addCamera(engine, {0, 5.1f, -3.2f}, {0, 0, 0}, v::kSkyColor);  // close on the preview ball at (0, 5.1, 0)
     addLight(engine);
     GameObject& canvas = createCanvas(engine, "ShopCanvas");
+    // A skin button's sphere is 10 units across: 90 layout units fill most of its 120-unit button.
+    canvas.getComponent<Canvas>()->meshUnitPixels = v::kShopSpherePixelsPerUnit;
     auto& shop = canvas.addComponent<skins::ShopController>();
     Ref<skins::ShopController> shopRef = shop;
     label(engine, canvas, "Title", {0, 300}, {600, 80}, "SKINS", 64);

@@ -45,6 +45,10 @@ inline constexpr int kNumberOfGemsToUnlockNewBall = 100;
 inline const std::string kBeforeScoreText = "I just scored";
 inline const std::string kAfterScoreText = "points in Cube Hop! Can you beat me?";
 
+// ---- "Shop" ----
+// The skin buttons' spheres (10 world units) are drawn 9 layout units per world unit.
+inline constexpr float kShopSpherePixelsPerUnit = 9.0f;
+
 // ---- "Gift": the stand-alone gift screen uses the same interval ----
 inline constexpr int kGiftScreenHours = kGiftHours, kGiftScreenMinutes = kGiftMinutes,
                      kGiftScreenSeconds = kGiftSeconds;

@@ -266,7 +266,11 @@ struct Frontend::Impl {
         glViewport(0, 0, w, h);
         overlayState->update(engine.time().realtimeSinceStartup, overlays);
         const UiFrame frame = collectUi(engine);
-        ui.render(frame, w, h, pointerDown ? pressed.get() : nullptr, overlays);
+        ui.render(frame, w, h, pointerDown ? pressed.get() : nullptr);
+        // 3D objects placed on the UI (the shop's skin spheres) go over it, the overlays over all.
+        scene.renderUiMeshes(engine, fbo, w, h);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        if (overlays.video || !overlays.banners.empty()) ui.render(UiFrame{}, w, h, nullptr, overlays);
         drewOnce = true;
         drawnFrame = engine.time().frameCount;
     }

@@ -1,4 +1,9 @@
 #include "platform/render/scene_renderer.hpp"
+#include <optional>
+#include "platform/render/ui_frame.hpp"
+#include "platform/ui/scroll_rect.hpp"
+#include "platform/ui/rect_transform.hpp"
+#include "platform/ui/canvas.hpp"
 
 #include <algorithm>
 #include <array>
@@ -121,6 +126,55 @@ Vec3 perpendicular(Vec3 v) {
 
 }  // namespace
 
+// Where a 3D object under a UI element is drawn: in screen pixels, centred on the nearest
+// element above it plus its own local x, y, sized by its world scale times the canvas's
+// meshUnitPixels and the element's on-screen scale, clipped by the scroll views around it.
+namespace {
+struct UiMeshPlacement {
+    bool valid = false;
+    glm::mat4 model{1.0f};
+    std::optional<platform::RectTransform::Rect> clip;
+};
+
+UiMeshPlacement uiMeshPlacement(const platform::MeshRenderer& r) {
+    UiMeshPlacement out;
+    const platform::Transform& t = r.transform();
+    const platform::RectTransform* element = nullptr;
+    Vec3 offset = t.localPosition();
+    for (const platform::GameObject* p = t.parent(); p; p = p->transform().parent()) {
+        element = p->getComponent<platform::RectTransform>();
+        if (element) break;
+        offset += p->transform().localPosition();
+    }
+    if (!element) return out;
+    const platform::Canvas* canvas = nullptr;
+    for (const platform::GameObject* p = &element->gameObject(); p; p = p->transform().parent()) {
+        if (const auto* c = p->getComponent<platform::Canvas>()) canvas = c;
+        if (p->getComponent<platform::ScrollRect>())
+            if (const auto* vr = p->getComponent<platform::RectTransform>()) {
+                const auto vrect = vr->screenRect();
+                out.clip = out.clip ? intersect(*out.clip, vrect) : vrect;
+            }
+    }
+    if (!canvas) return out;
+    const auto placement = element->placement();
+    const float unit = std::isfinite(canvas->meshUnitPixels) ? canvas->meshUnitPixels : 1.0f;
+    const platform::Vec2 centre = placement.origin + placement.scale * platform::Vec2(offset.x, offset.y) * unit;
+    // The object's world size relative to the element's own (UI scales are not world sizes).
+    const Vec3 world = t.lossyScale();
+    const Vec3 elementScale = element->transform().lossyScale();
+    const Vec3 relative(world.x / (elementScale.x != 0 ? elementScale.x : 1.0f),
+                        world.y / (elementScale.y != 0 ? elementScale.y : 1.0f),
+                        world.z / (elementScale.z != 0 ? elementScale.z : 1.0f));
+    const Vec3 size = relative * unit * Vec3(placement.scale.x, placement.scale.y, placement.scale.x);
+    if (!finite(size) || !std::isfinite(centre.x) || !std::isfinite(centre.y)) return out;
+    out.model = glm::translate(glm::mat4(1.0f), Vec3(centre, 0.0f)) * glm::mat4_cast(t.rotation()) *
+                glm::scale(glm::mat4(1.0f), size);
+    out.valid = true;
+    return out;
+}
+}  // namespace
+
 struct SceneRenderer::Impl {
     GLuint meshProgram = 0, lineProgram = 0, sampler = 0;
     MeshUniforms mesh;
@@ -132,6 +186,8 @@ struct SceneRenderer::Impl {
     // Per-frame lists, kept between frames so steady frames do not allocate.
     std::vector<platform::Camera*> cameras;
     std::vector<platform::MeshRenderer*> meshRenderers;
+    std::vector<platform::MeshRenderer*> uiMeshRenderers;  // under a UI element: drawn on the UI
+    std::vector<platform::MeshRenderer*> uiScratch;
     std::vector<platform::LineRenderer*> lineRenderers;
     std::vector<LineVertex> lineVertices;
     std::vector<Vec3> linePoints;
@@ -236,10 +292,17 @@ struct SceneRenderer::Impl {
                              " point lights; the later ones are ignored");
     }
 
+    static bool underUi(const platform::GameObject& object) {
+        for (const platform::GameObject* p = object.transform().parent(); p; p = p->transform().parent())
+            if (p->getComponent<platform::RectTransform>()) return true;
+        return false;
+    }
+
     // Gathers the usable mesh renderers, line renderers and lights, in creation order of
     // their objects.
     void collect(platform::Engine& engine) {
         meshRenderers.clear();
+        uiMeshRenderers.clear();
         lineRenderers.clear();
         directionalCount = pointCount = 0;
         for (platform::GameObject* object : engine.objects()) {
@@ -248,7 +311,7 @@ struct SceneRenderer::Impl {
                 platform::Component* c = owned.get();
                 if (!engine.usable(*c)) continue;
                 if (auto* m = dynamic_cast<platform::MeshRenderer*>(c))
-                    meshRenderers.push_back(m);
+                    (underUi(*object) ? uiMeshRenderers : meshRenderers).push_back(m);
                 else if (auto* l = dynamic_cast<platform::LineRenderer*>(c))
                     lineRenderers.push_back(l);
                 else if (auto* light = dynamic_cast<platform::Light*>(c))
@@ -384,6 +447,52 @@ struct SceneRenderer::Impl {
         return lineVertices.size();
     }
 
+    // Draws the meshes with the lit program; modelOf gives each one's model matrix.
+    template <class ModelOf>
+    int drawMeshes(const std::vector<platform::MeshRenderer*>& list, const glm::mat4& view, const glm::mat4& projection,
+                   const platform::RenderSettings& settings, bool orthographic, TextureCache& textures,
+                   ModelOf&& modelOf, bool withPointLights = true) {
+        if (list.empty()) return 0;
+        int calls = 0;
+        glUseProgram(meshProgram);
+        setCommonUniforms(mesh.common, view, projection, settings, orthographic);
+        const Color ambient = settings.ambientLight;
+        glUniform3f(mesh.ambient, ambient.r, ambient.g, ambient.b);
+        glUniform1i(mesh.directionalCount, directionalCount);
+        glUniform3fv(mesh.directionalToLight, shaders::kMaxDirectionalLights, &directionalToLight[0].x);
+        glUniform3fv(mesh.directionalColor, shaders::kMaxDirectionalLights, &directionalColor[0].x);
+        glUniform1i(mesh.pointCount, withPointLights ? pointCount : 0);
+        glUniform3fv(mesh.pointPosition, shaders::kMaxPointLights, &pointPosition[0].x);
+        glUniform3fv(mesh.pointColor, shaders::kMaxPointLights, &pointColor[0].x);
+        glUniform1f(mesh.pointRange, kPointLightRange);
+        glUniform1i(mesh.texture, 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindSampler(0, sampler);
+        for (const platform::MeshRenderer* r : list) {
+            const auto index = size_t(r->mesh);
+            if (index >= meshes.size()) continue;
+            const GpuMesh& gpu = meshes[index];
+            const glm::mat4 model = modelOf(*r);
+            const glm::mat3 linear(model);
+            const float det = glm::determinant(linear);
+            if (!std::isfinite(det) || std::abs(det) < 1e-12f) continue;  // flat or broken: nothing to see
+            const glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
+            // A mirroring scale turns the triangles over on screen.
+            glFrontFace(det < 0 ? GL_CW : GL_CCW);
+            glUniformMatrix4fv(mesh.model, 1, GL_FALSE, glm::value_ptr(model));
+            glUniformMatrix3fv(mesh.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+            const Color c = surfaceColor(r->material);
+            glUniform4f(mesh.color, c.r, c.g, c.b, c.a);
+            glBindTexture(GL_TEXTURE_2D, textures.get(surfaceTexture(r->material)));
+            glBindVertexArray(gpu.vao);
+            glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+            ++calls;
+        }
+        glFrontFace(GL_CCW);
+        glBindSampler(0, 0);
+        return calls;
+    }
+
     // Draws the scene through one camera into the bound framebuffer's viewport.
     int drawCamera(platform::Camera& camera, const platform::RenderSettings& settings, TextureCache& textures,
                    int x, int y, int w, int h) {
@@ -414,44 +523,8 @@ struct SceneRenderer::Impl {
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
 
-        if (!meshRenderers.empty()) {
-            glUseProgram(meshProgram);
-            setCommonUniforms(mesh.common, view, projection, settings, camera.orthographic);
-            const Color ambient = settings.ambientLight;
-            glUniform3f(mesh.ambient, ambient.r, ambient.g, ambient.b);
-            glUniform1i(mesh.directionalCount, directionalCount);
-            glUniform3fv(mesh.directionalToLight, shaders::kMaxDirectionalLights, &directionalToLight[0].x);
-            glUniform3fv(mesh.directionalColor, shaders::kMaxDirectionalLights, &directionalColor[0].x);
-            glUniform1i(mesh.pointCount, pointCount);
-            glUniform3fv(mesh.pointPosition, shaders::kMaxPointLights, &pointPosition[0].x);
-            glUniform3fv(mesh.pointColor, shaders::kMaxPointLights, &pointColor[0].x);
-            glUniform1f(mesh.pointRange, kPointLightRange);
-            glUniform1i(mesh.texture, 0);
-            glActiveTexture(GL_TEXTURE0);
-            glBindSampler(0, sampler);
-            for (const platform::MeshRenderer* r : meshRenderers) {
-                const auto index = size_t(r->mesh);
-                if (index >= meshes.size()) continue;
-                const GpuMesh& gpu = meshes[index];
-                const glm::mat4 model = r->transform().localToWorldMatrix();
-                const glm::mat3 linear(model);
-                const float det = glm::determinant(linear);
-                if (!std::isfinite(det) || std::abs(det) < 1e-12f) continue;  // flat or broken: nothing to see
-                const glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
-                // A mirroring scale turns the triangles over on screen.
-                glFrontFace(det < 0 ? GL_CW : GL_CCW);
-                glUniformMatrix4fv(mesh.model, 1, GL_FALSE, glm::value_ptr(model));
-                glUniformMatrix3fv(mesh.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-                const Color c = surfaceColor(r->material);
-                glUniform4f(mesh.color, c.r, c.g, c.b, c.a);
-                glBindTexture(GL_TEXTURE_2D, textures.get(surfaceTexture(r->material)));
-                glBindVertexArray(gpu.vao);
-                glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
-                ++calls;
-            }
-            glFrontFace(GL_CCW);
-            glBindSampler(0, 0);
-        }
+        calls += drawMeshes(meshRenderers, view, projection, settings, camera.orthographic, textures,
+                            [](const platform::MeshRenderer& r) { return r.transform().localToWorldMatrix(); });
 
         const size_t lineCount = buildLines(camera);
         if (lineCount > 0) {
@@ -571,6 +644,47 @@ void SceneRenderer::render(platform::Engine& engine, GLuint target, int width, i
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+void SceneRenderer::renderUiMeshes(platform::Engine& engine, GLuint target, int width, int height) {
+    Impl& im = *impl_;
+    im.collect(engine);
+    if (im.uiMeshRenderers.empty() || width <= 0 || height <= 0 || !im.ready()) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glViewport(0, 0, width, height);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+
+    platform::RenderSettings flat = engine.render();
+    flat.fog = false;
+    const glm::mat4 projection = glm::orthoLH_NO(0.0f, float(width), 0.0f, float(height), -10000.0f, 10000.0f);
+    const glm::mat4 view(1.0f);
+
+    // One at a time: each has its own clip.
+    std::vector<platform::MeshRenderer*>& one = im.uiScratch;
+    for (platform::MeshRenderer* r : im.uiMeshRenderers) {
+        const UiMeshPlacement place = uiMeshPlacement(*r);
+        if (!place.valid) continue;
+        if (place.clip) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(int(std::floor(place.clip->x)), int(std::floor(place.clip->y)),
+                      std::max(0, int(std::ceil(place.clip->width))), std::max(0, int(std::ceil(place.clip->height))));
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        one.assign(1, r);
+        drawCalls_ += im.drawMeshes(one, view, projection, flat, true, textures_,
+                                    [&](const platform::MeshRenderer&) { return place.model; }, false);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glViewport(0, 0, width, height);
 }
 
 }  // namespace frontend

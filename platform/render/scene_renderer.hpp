@@ -30,6 +30,11 @@ public:
     // run. With no camera the output is cleared to black.
     void render(platform::Engine& engine, GLuint target, int width, int height);
 
+    // Draws the 3D objects that sit under UI elements (render() leaves them out) over what is
+    // in `target`: orthographic, in screen pixels, lit by the scene's directional lights,
+    // clipped by the scroll views around them. Call it after the UI was drawn.
+    void renderUiMeshes(platform::Engine& engine, GLuint target, int width, int height);
+
     // Draw calls issued by the last render() (for benchmarks and tests).
     int drawCalls() const { return drawCalls_; }
 

@@ -16,6 +16,9 @@ public:
     int sortingOrder = 0;  // canvases with a higher order are drawn on top
     Vec2 referenceResolution{0.0f};
     float matchWidthOrHeight = 0.5f;  // 0: follow the width, 1: follow the height
+    // 3D objects placed under this canvas's elements are drawn on the UI, centred on their
+    // element (plus their local x, y), this many layout units across per world unit of size.
+    float meshUnitPixels = 1.0f;
 
     // Screen pixels per layout unit on a screen of this size (1 without a reference resolution).
     float scaleFactor(Vec2 screenSize) const;

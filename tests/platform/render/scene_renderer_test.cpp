@@ -20,6 +20,9 @@
 #include "platform/render_texture.hpp"
 #include "platform/texture.hpp"
 #include "platform/render/texture_cache.hpp"
+#include "platform/ui/canvas.hpp"
+#include "platform/ui/screen.hpp"
+#include "platform/ui/ui_builder.hpp"
 #include "tests/platform/render/gl_test_context.hpp"
 
 namespace frontend {
@@ -463,6 +466,39 @@ TEST_F(SceneRendererTest, BrokenSceneDataIsSkipped) {
     EXPECT_TRUE(near(at(0.5f, 0.5f), kGreen)) << show(at(0.5f, 0.5f));
     EXPECT_GE(log.count(platform::LogLevel::Error), 1u);
     EXPECT_TRUE(near(at(0.02f, 0.02f), kSky));
+}
+
+}  // namespace
+}  // namespace frontend
+
+namespace frontend {
+namespace {
+
+// A sphere under a UI element is drawn on the UI pass, centred on the element and sized by
+// the canvas's units, and left out of the 3D pass.
+TEST_F(SceneRendererTest, MeshesUnderUiElementsAreDrawnOnTheUiAtTheirElement) {
+    addCamera();
+    addLight();
+    GameObject& canvas = platform::createCanvas(engine, "Canvas");
+    canvas.getComponent<platform::Canvas>()->referenceResolution = platform::Vec2(0.0f);
+    canvas.getComponent<platform::Canvas>()->meshUnitPixels = 9;
+    engine.screen().width = 320;
+    engine.screen().height = 180;
+    GameObject& holder = platform::createUiObject(engine, "Holder", canvas, {-60, 0}, {100, 100});
+    platform::MeshRenderer& sphere = addShape({0, 0, 0}, kRed, platform::PrimitiveType::Sphere, {10, 10, 10});
+    sphere.gameObject().transform().setParent(&holder, true);
+    sphere.gameObject().transform().setLocalPosition({0, 0, 0});
+
+    draw();
+    EXPECT_TRUE(near(ctx.pixel(pixels, 100, 90), kSky)) << "the 3D pass leaves it out: " << show(ctx.pixel(pixels, 100, 90));
+
+    renderer.renderUiMeshes(engine, ctx.framebuffer(), ctx.width(), ctx.height());
+    pixels = ctx.read();
+    // Centre (160 - 60, 90); 90 pixels across.
+    EXPECT_TRUE(near(ctx.pixel(pixels, 100, 90), kRed, 0.1f)) << show(ctx.pixel(pixels, 100, 90));
+    EXPECT_TRUE(near(ctx.pixel(pixels, 100 + 38, 90), kRed, 0.5f) && ctx.pixel(pixels, 100 + 38, 90).r > 0.2f) << show(ctx.pixel(pixels, 138, 90));
+    EXPECT_TRUE(near(ctx.pixel(pixels, 100 + 50, 90), kSky)) << "outside its 45-pixel radius";
+    EXPECT_TRUE(near(ctx.pixel(pixels, 200, 90), kSky));
 }
 
 }  // namespace
