@@ -13,6 +13,7 @@
 #include "platform/log.hpp"
 #include "platform/ref.hpp"
 #include "platform/render.hpp"
+#include "platform/render/frame_buffer.hpp"
 #include "platform/render/gl.hpp"
 #include "platform/render/gl_context.hpp"
 #include "platform/render/scene_renderer.hpp"
@@ -52,8 +53,7 @@ struct Frontend::Impl {
 
     // The frame is drawn into this buffer and copied to the window from it, so captures
     // read exactly what the player sees.
-    GLuint fbo = 0, colour = 0, depth = 0;
-    int fboWidth = 0, fboHeight = 0;
+    FrameBuffer frameBuffer;
     bool drewOnce = false;
     uint64_t drawnFrame = 0;  // the engine frame the buffer holds
 
@@ -74,37 +74,7 @@ struct Frontend::Impl {
     Impl(platform::Engine& e, const FrontendConfig& c) : engine(e), config(c) {}
 
     ~Impl() {
-        if (context) {
-            context->makeCurrent();
-            deleteBuffers();
-        }
-    }
-
-    void deleteBuffers() {
-        if (fbo) glDeleteFramebuffers(1, &fbo);
-        if (colour) glDeleteRenderbuffers(1, &colour);
-        if (depth) glDeleteRenderbuffers(1, &depth);
-        fbo = colour = depth = 0;
-    }
-
-    void ensureBuffers(int w, int h) {
-        if (fbo && w == fboWidth && h == fboHeight) return;
-        deleteBuffers();
-        glGenFramebuffers(1, &fbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-        glGenRenderbuffers(1, &colour);
-        glBindRenderbuffer(GL_RENDERBUFFER, colour);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
-        glGenRenderbuffers(1, &depth);
-        glBindRenderbuffer(GL_RENDERBUFFER, depth);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
-        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-            platform::logError("Frontend: the frame buffer of " + std::to_string(w) + " x " + std::to_string(h) +
-                               " is incomplete");
-        fboWidth = w;
-        fboHeight = h;
+        if (context) context->makeCurrent();  // the buffers and renderers free their GL objects
     }
 
     void syncScreenSize() {
@@ -258,7 +228,8 @@ struct Frontend::Impl {
     void draw() {
         context->makeCurrent();
         const int w = context->width(), h = context->height();
-        ensureBuffers(w, h);
+        frameBuffer.resize(w, h);
+        const GLuint fbo = frameBuffer.id();
         glBindFramebuffer(GL_FRAMEBUFFER, fbo);
         glViewport(0, 0, w, h);
         scene.render(engine, fbo, w, h);
@@ -277,10 +248,11 @@ struct Frontend::Impl {
 
     RgbaImage read() {
         RgbaImage image;
+        const int fboWidth = frameBuffer.width(), fboHeight = frameBuffer.height();
         image.width = fboWidth;
         image.height = fboHeight;
         image.rgba.resize(size_t(fboWidth) * size_t(fboHeight) * 4);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, frameBuffer.id());
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, fboWidth, fboHeight, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
         // GL reads bottom to top; files and callers want top to bottom. The window is opaque.
@@ -299,9 +271,10 @@ struct Frontend::Impl {
 
     void present() {
         if (context->offscreen()) return;
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+        const int w = frameBuffer.width(), h = frameBuffer.height();
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, frameBuffer.id());
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, fboWidth, fboHeight, 0, 0, fboWidth, fboHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         context->present();
     }
 };

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/math.hpp"
+#include "platform/render/frame_buffer.hpp"
 #include "platform/render/gl.hpp"
 #include "platform/render/gl_context.hpp"
 
@@ -26,33 +27,22 @@ public:
         config.offscreen = true;
         context_ = GlContext::create(config);
         if (!context_) return false;
-        glGenFramebuffers(1, &fbo_);
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-        glGenRenderbuffers(1, &colour_);
-        glBindRenderbuffer(GL_RENDERBUFFER, colour_);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_);
-        glGenRenderbuffers(1, &depth_);
-        glBindRenderbuffer(GL_RENDERBUFFER, depth_);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_);
+        if (!buffer_.resize(width, height)) return false;
+        glBindFramebuffer(GL_FRAMEBUFFER, buffer_.id());
         glViewport(0, 0, width, height);
-        return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        return true;
     }
     ~GlTestContext() {
-        if (!context_) return;
-        context_->makeCurrent();
-        glDeleteFramebuffers(1, &fbo_);
-        glDeleteRenderbuffers(1, &colour_);
-        glDeleteRenderbuffers(1, &depth_);
+        if (context_) context_->makeCurrent();
+        buffer_.release();
     }
-    GLuint framebuffer() const { return fbo_; }
+    GLuint framebuffer() const { return buffer_.id(); }
     int width() const { return width_; }
     int height() const { return height_; }
     // RGBA rows bottom to top, as GL reads them.
     std::vector<uint8_t> read() const {
         std::vector<uint8_t> pixels(size_t(width_) * size_t(height_) * 4);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, buffer_.id());
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
         return pixels;
@@ -65,7 +55,7 @@ public:
 
 private:
     std::unique_ptr<GlContext> context_;
-    GLuint fbo_ = 0, colour_ = 0, depth_ = 0;
+    FrameBuffer buffer_;
     int width_ = 0, height_ = 0;
 };
 
