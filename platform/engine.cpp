@@ -41,7 +41,7 @@ void Sequence::promise_type::unhandled_exception() noexcept {
 struct Engine::SequenceEntry {
     uint64_t serial;
     Ref<Component> owner;
-    std::string name;
+    const std::string* name;  // interned in sequenceNames_
     Sequence::Handle handle;
     bool stopped = false;
     bool running = false;
@@ -165,9 +165,20 @@ void Engine::setComponentEnabled(Component& c, bool on) {
 void Engine::onActiveChanged(GameObject& object, bool wasActiveInHierarchy) {
     bool now = object.activeInHierarchy();
     if (now == wasActiveInHierarchy) return;
+    // Scratch lists per nesting level (enable hooks may activate other objects), kept
+    // between calls so that switching objects on and off in play does not allocate.
+    if (activeWalkScratch_.size() <= activeWalkDepth_) activeWalkScratch_.push_back(std::make_unique<ActiveWalk>());
+    ActiveWalk& walk = *activeWalkScratch_[activeWalkDepth_];
+    ++activeWalkDepth_;
+    struct Leave {
+        size_t& depth;
+        ~Leave() { --depth; }
+    } leave{activeWalkDepth_};
+    std::vector<GameObject*>& stack = walk.stack;
+    std::vector<Component*>& affected = walk.affected;
+    stack.assign(1, &object);
+    affected.clear();
     // Walk the subtree; children that are themselves inactive do not change.
-    std::vector<GameObject*> stack{&object};
-    std::vector<Component*> affected;
     while (!stack.empty()) {
         GameObject* g = stack.back();
         stack.pop_back();
@@ -404,8 +415,14 @@ SequenceHandle Engine::startSequence(Component& owner, Sequence sequence, std::s
         h.destroy();
         return SequenceHandle{serial};
     }
-    sequences_.push_back(SequenceEntry{serial, Ref<Component>(&owner), std::string(name), h});
+    sequences_.push_back(SequenceEntry{serial, Ref<Component>(&owner), &internSequenceName(name), h});
     return SequenceHandle{serial};
+}
+
+const std::string& Engine::internSequenceName(std::string_view name) {
+    auto it = sequenceNames_.find(name);
+    if (it == sequenceNames_.end()) it = sequenceNames_.emplace(name).first;
+    return *it;
 }
 
 void Engine::stopSequence(SequenceHandle handle) {
@@ -415,7 +432,7 @@ void Engine::stopSequence(SequenceHandle handle) {
 
 void Engine::stopSequences(const Component& owner, std::string_view name) {
     for (auto& s : sequences_)
-        if (s.owner.id() == owner.id() && s.name == name) s.stopped = true;
+        if (s.owner.id() == owner.id() && *s.name == name) s.stopped = true;
 }
 
 void Engine::stopAllSequences(const Component& owner) {

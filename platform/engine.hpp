@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -173,10 +174,19 @@ private:
     std::vector<Component*> snapshot_;        // reused per phase
     std::vector<Ref<Component>> pendingAwake_;
     std::vector<Ref<Component>> pendingStart_;
+    struct ActiveWalk {
+        std::vector<GameObject*> stack;
+        std::vector<Component*> affected;
+    };
+    std::vector<std::unique_ptr<ActiveWalk>> activeWalkScratch_;  // one per nesting level
+    size_t activeWalkDepth_ = 0;
     std::vector<Ref<Component>> pendingScratch_;
     std::vector<Ref<GameObject>> destroyQueue_;
     std::vector<DelayedDestroy> delayedDestroys_;
     std::vector<SequenceEntry> sequences_;
+    // Names sequences were started under, kept once each (starting one allocates no name).
+    std::set<std::string, std::less<>> sequenceNames_;
+    const std::string& internSequenceName(std::string_view name);
     std::vector<InvokeEntry> invokes_;
     std::vector<std::function<void()>> endOfFrame_;
     uint64_t nextSequenceSerial_ = 1;

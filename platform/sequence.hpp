@@ -10,6 +10,7 @@
 // Stopping a sequence (by handle, by name, or by destroying the owner's object) destroys
 // its coroutine frame and its locals; code after the pending wait never runs.
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 
@@ -30,6 +31,11 @@ public:
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() noexcept;
+
+        // Frames come from a pool of size classes, so starting a sequence in play does not
+        // touch the heap once a frame of its size has been used before.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
     };
     using Handle = std::coroutine_handle<promise_type>;
 
