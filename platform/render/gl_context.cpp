@@ -28,6 +28,11 @@ bool startVideo(bool offscreen) {
                              " video driver: " + SDL_GetError());
         return false;
     }
+    // Keep the GL driver loaded while the video driver is up: otherwise it is unloaded with
+    // the last window and loaded again (slowly) for the next, and the driver's own global
+    // allocations are dropped on the floor each time.
+    if (SDL_GL_LoadLibrary(nullptr) != 0)
+        platform::logWarning(std::string("Frontend: cannot load the OpenGL library: ") + SDL_GetError());
     return true;
 }
 
