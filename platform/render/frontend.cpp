@@ -27,6 +27,7 @@
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/screen.hpp"
 #include "platform/ui/scroll_rect.hpp"
+#include "platform/ui/slider.hpp"
 
 namespace frontend {
 
@@ -60,6 +61,7 @@ struct Frontend::Impl {
     // Pointer state (mouse or first touch) for the UI.
     platform::Ref<platform::Button> pressed;
     platform::Ref<platform::ScrollRect> scrollCandidate, dragging;
+    platform::Ref<platform::Slider> slider;  // the slider the pointer holds
     Vec2 pointerDownAt{0}, pointerAt{0};
     bool pointerDown = false;
     int pointerFinger = -1;
@@ -102,6 +104,17 @@ struct Frontend::Impl {
         pressed = topmostButton(frame, at);
         scrollCandidate = topmostScrollRect(frame, at);
         dragging = nullptr;
+        slider = pressed ? nullptr : topmostSlider(frame, at);
+        if (slider) slideTo(at);
+    }
+
+    // A held slider follows the pointer across its rectangle.
+    void slideTo(Vec2 at) {
+        platform::Slider* s = slider.get();
+        auto* rt = s ? s->gameObject().getComponent<platform::RectTransform>() : nullptr;
+        if (!rt) return;
+        const auto r = rt->screenRect();
+        if (r.width > 0) s->setNormalizedValue(std::clamp((at.x - r.x) / r.width, 0.0f, 1.0f));
     }
 
     void pointerMoved(int finger, Vec2 at) {
@@ -109,6 +122,10 @@ struct Frontend::Impl {
         if (!pointerDown || finger != pointerFinger) return;
         const Vec2 delta = at - pointerAt;
         pointerAt = at;
+        if (slider) {
+            slideTo(at);
+            return;
+        }
         if (!dragging && scrollCandidate && glm::length(at - pointerDownAt) > kDragThresholdPixels) {
             dragging = scrollCandidate;
             pressed = nullptr;  // a drag is not a tap
@@ -133,6 +150,7 @@ struct Frontend::Impl {
         pointerFinger = -1;
         platform::Button* target = pressed.get();
         pressed = nullptr;
+        slider = nullptr;
         dragging = nullptr;
         scrollCandidate = nullptr;
         if (!target) return;

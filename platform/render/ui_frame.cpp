@@ -58,6 +58,7 @@ struct Walker {
             if (auto* b = object.getComponent<Button>(); usable(b) && b->usable())
                 out.buttons.push_back({b, rect, clip});
         }
+        if (auto* slider = object.getComponent<Slider>(); rt && usable(slider)) out.sliders.push_back({slider, rect, clip});
         std::optional<PixelRect> childClip = clip;
         if (auto* s = object.getComponent<ScrollRect>(); rt && usable(s)) {
             out.scrollRects.push_back({s, rect, clip});
@@ -113,6 +114,8 @@ UiFrame collectUi(Engine& engine) {
 }
 
 Button* topmostButton(const UiFrame& frame, Vec2 point) { return topmost<Button>(frame.buttons, point); }
+
+Slider* topmostSlider(const UiFrame& frame, Vec2 point) { return topmost<Slider>(frame.sliders, point); }
 
 ScrollRect* topmostScrollRect(const UiFrame& frame, Vec2 point) {
     return topmost<ScrollRect>(frame.scrollRects, point);

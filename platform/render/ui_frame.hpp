@@ -1,7 +1,7 @@
 #pragma once
 // A snapshot of what the UI shows this frame: every usable Image, Text and Slider in
 // drawing order, with its pixel rectangle and the clip of the scroll views around it, and
-// the buttons and scroll views a pointer can reach. Built fresh when needed; the pointers
+// the buttons, scroll views and sliders a pointer can reach. Built fresh when needed; the pointers
 // are valid only until the scene changes (never keep them across frames).
 #include <optional>
 #include <vector>
@@ -14,6 +14,7 @@ class Engine;
 class Component;
 class Button;
 class ScrollRect;
+class Slider;
 }  // namespace platform
 
 namespace frontend {
@@ -40,6 +41,7 @@ struct UiFrame {
     std::vector<UiItem> items;          // back to front
     std::vector<UiTarget> buttons;      // usable buttons, back to front
     std::vector<UiTarget> scrollRects;  // usable scroll views, back to front
+    std::vector<UiTarget> sliders;      // usable sliders, back to front
 };
 
 // Walks every usable canvas (lower sortingOrder first, then creation order) depth first in
@@ -50,6 +52,7 @@ UiFrame collectUi(platform::Engine& engine);
 // The topmost entry whose rectangle (within its clip) holds the point, or nullptr.
 platform::Button* topmostButton(const UiFrame& frame, platform::Vec2 point);
 platform::ScrollRect* topmostScrollRect(const UiFrame& frame, platform::Vec2 point);
+platform::Slider* topmostSlider(const UiFrame& frame, platform::Vec2 point);
 
 // The overlap of two rectangles (zero size when they do not meet).
 PixelRect intersect(const PixelRect& a, const PixelRect& b);

@@ -24,6 +24,7 @@
 #include "platform/ui/image.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/scroll_rect.hpp"
+#include "platform/ui/slider.hpp"
 #include "platform/ui/text.hpp"
 #include "scenes/hop_scenes.hpp"
 #include "skins/models_controller.hpp"
@@ -224,6 +225,7 @@ void pushMouse(Uint32 type, int x, int y, bool held) {
 }
 
 struct UiScene {
+    Ref<Slider> slider;
     Ref<Button> button;
     Ref<ScrollRect> view;
     Ref<RectTransform> content;
@@ -260,11 +262,20 @@ void buildUi(Engine& engine, UiScene& s) {
     view.vertical = false;
     s.view = view;
     s.content = cr;
+    // A slider in the lower left quarter: 200 wide, from 60 to 260 pixels across.
+    GameObject& sl = engine.createObject("Slider");
+    sl.transform().setParent(&canvas, false);
+    auto& sr = sl.addComponent<RectTransform>();
+    sr.anchoredPosition = {-160, -90};
+    sr.sizeDelta = {200, 20};
+    auto& slider = sl.addComponent<Slider>();
+    slider.maxValue = 10;
+    s.slider = slider;
 }
 
 }  // namespace
 
-TEST_F(FrontendTest, ClicksPressButtonsAndDragsScrollViews) {
+TEST_F(FrontendTest, ClicksPressButtonsDragsScrollViewsAndSlidesSliders) {
     LogCapture quiet;
     Engine engine;
     auto front = open(engine);
@@ -306,6 +317,18 @@ TEST_F(FrontendTest, ClicksPressButtonsAndDragsScrollViews) {
     frame();
     EXPECT_FLOAT_EQ(s.content->anchoredPosition.x - before.x, -60.0f);
     EXPECT_FLOAT_EQ(s.content->anchoredPosition.y, before.y);
+
+    // The slider follows the pointer from where it is pressed, clamped at its ends.
+    pushMouse(SDL_MOUSEBUTTONDOWN, 110, 270, true);
+    frame();
+    EXPECT_FLOAT_EQ(s.slider->value(), 2.5f);
+    pushMouse(SDL_MOUSEMOTION, 400, 200, true);
+    frame();
+    EXPECT_FLOAT_EQ(s.slider->value(), 10.0f);
+    pushMouse(SDL_MOUSEBUTTONUP, 400, 200, false);
+    pushMouse(SDL_MOUSEMOTION, 60, 270, false);
+    frame();
+    EXPECT_FLOAT_EQ(s.slider->value(), 10.0f) << "released: the slider stays";
 }
 
 TEST_F(FrontendTest, RecordingWritesEveryNthFrame) {
