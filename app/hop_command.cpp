@@ -7,6 +7,7 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <filesystem>
 #include <vector>
 
@@ -125,6 +126,14 @@ int runHop(const Options& o) {
             auto now = std::chrono::steady_clock::now();
             dt = std::clamp(std::chrono::duration<float>(now - last).count(), 0.0f, 0.1f);
             last = now;
+        } else if (windowed) {
+            // The bot steps fixed frames; in a window they are paced to real time so that
+            // it can be watched, whatever the display's refresh does.
+            const auto due = last + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                        std::chrono::duration<float>(kFrameSeconds));
+            std::this_thread::sleep_until(due);
+            const auto now = std::chrono::steady_clock::now();
+            last = now - due > std::chrono::milliseconds(100) ? now : due;
         }
 #endif
         if (bot) bot->beforeFrame(engine);
