@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 #include "hop/cube_controller.hpp"
 #include "hop/hop_bot.hpp"
@@ -349,4 +351,33 @@ TEST_F(FrontendTest, RecordingWritesEveryNthFrame) {
     ASSERT_TRUE(first.has_value());
     EXPECT_EQ(first->width, kW);
     EXPECT_EQ(front->framesDrawn(), 3u) << "offscreen frames nobody looks at are not drawn";
+}
+
+TEST_F(FrontendTest, WithoutADisplayAWindowRequestDrawsOffscreen) {
+    LogCapture log;
+    // Forget any display for this test (restored after).
+    struct Unset {
+        std::optional<std::string> display, wayland;
+        Unset() {
+            if (const char* d = std::getenv("DISPLAY")) display = d;
+            if (const char* w = std::getenv("WAYLAND_DISPLAY")) wayland = w;
+            unsetenv("DISPLAY");
+            unsetenv("WAYLAND_DISPLAY");
+        }
+        ~Unset() {
+            if (display) setenv("DISPLAY", display->c_str(), 1);
+            if (wayland) setenv("WAYLAND_DISPLAY", wayland->c_str(), 1);
+        }
+    } noDisplay;
+    Engine engine;
+    frontend::FrontendConfig fc;
+    fc.width = kW;
+    fc.height = kH;
+    fc.offscreen = false;
+    auto front = frontend::Frontend::create(fc, engine);
+    if (!front) GTEST_SKIP() << "no offscreen OpenGL 3.3 context here";
+    EXPECT_TRUE(front->offscreen());
+    EXPECT_FALSE(front->hasAudio()) << "no sound device is opened for an offscreen run";
+    EXPECT_TRUE(log.contains(LogLevel::Info, "Frontend: no display here; drawing offscreen"));
+    EXPECT_EQ(front->readPixels().width, kW);
 }
