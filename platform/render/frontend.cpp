@@ -329,6 +329,7 @@ std::unique_ptr<Frontend> Frontend::create(const FrontendConfig& config, platfor
     if (config.windowServices && !impl.context->offscreen()) {
         engine.services().ads = std::make_unique<WindowRewardedAds>(engine, impl.overlayState);
         engine.services().shareSheet = std::make_unique<WindowShareSheet>(engine, impl.overlayState);
+        engine.services().urlOpener = std::make_unique<WindowUrlOpener>(engine, impl.overlayState);
     }
     return front;
 }
@@ -341,6 +342,8 @@ Frontend::~Frontend() {
         engine.services().ads = std::make_unique<platform::LocalRewardedAds>(engine);
     if (dynamic_cast<WindowShareSheet*>(engine.services().shareSheet.get()))
         engine.services().shareSheet = std::make_unique<platform::LocalShareSheet>(engine);
+    if (dynamic_cast<WindowUrlOpener*>(engine.services().urlOpener.get()))
+        engine.services().urlOpener = std::make_unique<platform::LocalUrlOpener>();
     if (impl_->audio) engine.services().audio = std::make_unique<platform::SilentAudio>(engine);
     engine.input().clear();
 }

@@ -52,4 +52,10 @@ void WindowShareSheet::shareImageWithText(std::string_view text, const std::file
     if (!folder.empty()) state_->addBanner("Shared: saved in " + folder.string(), engine_.time().realtimeSinceStartup);
 }
 
+void WindowUrlOpener::open(std::string_view url) {
+    local_.open(url);  // refuses (and logs) links that are not allowed
+    if (platform::isAllowedUrl(url))
+        state_->addBanner("Opening " + std::string(url), engine_.time().realtimeSinceStartup);
+}
+
 }  // namespace frontend

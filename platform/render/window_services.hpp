@@ -1,7 +1,7 @@
 #pragma once
 // The services a desktop lacks, shown in the front-end's window: a rewarded video plays as
 // a short full-screen overlay with a countdown (Escape skips it), due local notifications
-// and finished shares appear as banners at the top.
+// finished shares and opened links appear as banners at the top.
 #include <functional>
 #include <memory>
 #include <string>
@@ -10,6 +10,7 @@
 #include "platform/render/ui_renderer.hpp"
 #include "platform/services/ads.hpp"
 #include "platform/services/share_sheet.hpp"
+#include "platform/services/url_opener.hpp"
 
 namespace platform {
 class Engine;
@@ -66,6 +67,20 @@ public:
 private:
     platform::Engine& engine_;
     platform::LocalShareSheet local_;
+    std::shared_ptr<OverlayState> state_;
+};
+
+// Opens links as the local opener does (allowed links only), and says so in a banner: a
+// store link has no app to open it on a desktop, so the banner is what the player sees.
+class WindowUrlOpener final : public platform::UrlOpener {
+public:
+    WindowUrlOpener(platform::Engine& engine, std::shared_ptr<OverlayState> state)
+        : engine_(engine), state_(std::move(state)) {}
+    void open(std::string_view url) override;
+
+private:
+    platform::Engine& engine_;
+    platform::LocalUrlOpener local_;
     std::shared_ptr<OverlayState> state_;
 };
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "platform/engine.hpp"
@@ -92,4 +93,19 @@ TEST(WindowServices, ShareIsSavedInTheDataFolderAndABannerSaysWhere) {
         EXPECT_NE(out.banners[0].find((dir / "shares").string()), std::string::npos);
     }
     std::filesystem::remove_all(dir);
+}
+
+TEST(WindowServices, OpenedLinksAreAnnouncedAndRefusedOnesAreNot) {
+    LogCapture log;
+    setenv("CUBEHOP_NO_URL_OPEN", "1", 1);  // never start a browser from a test
+    Engine engine;
+    auto state = std::make_shared<OverlayState>();
+    frontend::WindowUrlOpener opener(engine, state);
+    opener.open("market://details?id=com.cubehop.game");
+    opener.open("javascript:alert(1)");
+    Overlays out;
+    state->update(engine.time().realtimeSinceStartup, out);
+    EXPECT_EQ(out.banners, std::vector<std::string>{"Opening market://details?id=com.cubehop.game"});
+    EXPECT_EQ(log.count(LogLevel::Error), 1u) << "the refused link";
+    unsetenv("CUBEHOP_NO_URL_OPEN");
 }
