@@ -23,6 +23,7 @@ using platform::Color;
 // ColorTint buttons: the picture's colour is multiplied by these while held down and while
 // not interactable (the disabled tint also fades the picture).
 constexpr Color kPressedTint{0.78f, 0.78f, 0.78f, 1.0f};
+constexpr Color kHighlightTint{0.92f, 0.92f, 0.92f, 1.0f};
 constexpr Color kDisabledTint{0.78f, 0.78f, 0.78f, 0.5f};
 
 // Sliders without pictures of their own: a dark track across the middle, a light fill up to
@@ -118,17 +119,21 @@ struct UiRenderer::Impl {
             batch.quad({g.x0, g.y0, g.x1 - g.x0, g.y1 - g.y0}, g.s0, g.t0, g.s1, g.t1, color, texture, clip);
     }
 
-    void image(const UiItem& item, const platform::Image& image, const platform::Button* pressed) {
+    void image(const UiItem& item, const platform::Image& image, const platform::Button* pressed,
+               const platform::Button* hovered) {
         Color color = image.color;
         std::shared_ptr<const platform::Sprite> sprite = image.sprite;
         if (const platform::Button* button = item.button) {
             const bool held = button == pressed && button->interactable;
-            sprite = button->currentSprite(held);
+            const bool over = !held && button == hovered && button->interactable;
+            sprite = button->currentSprite(held, over);
             if (button->transition == platform::Button::Transition::ColorTint) {
                 if (!button->interactable)
                     color = times(color, kDisabledTint);
                 else if (held)
                     color = times(color, kPressedTint);
+                else if (over)
+                    color = times(color, kHighlightTint);
             }
         }
         const platform::Texture* picture = sprite ? sprite->texture.get() : nullptr;
@@ -201,7 +206,7 @@ bool UiRenderer::init(const std::filesystem::path& fontFile) {
 }
 
 void UiRenderer::render(const UiFrame& frame, int width, int height, const platform::Button* pressed,
-                        const Overlays& overlays) {
+                        const Overlays& overlays, const platform::Button* hovered) {
     Impl& m = *impl_;
     m.drawCalls = 0;
     if (!m.ready) {
@@ -215,7 +220,7 @@ void UiRenderer::render(const UiFrame& frame, int width, int height, const platf
         if (!item.component) continue;
         switch (item.kind) {
             case UiItem::Kind::Image:
-                m.image(item, static_cast<const platform::Image&>(*item.component), pressed);
+                m.image(item, static_cast<const platform::Image&>(*item.component), pressed, hovered);
                 break;
             case UiItem::Kind::Slider:
                 m.slider(item, static_cast<const platform::Slider&>(*item.component));

@@ -44,9 +44,9 @@ public:
     bool init(const std::filesystem::path& fontFile = kDefaultFontFile);
     // Draws `frame` (collected this frame with collectUi) over the bound framebuffer of
     // width x height. `pressed` is the button the pointer holds down (drawn with its pressed
-    // sprite), or nullptr.
+    // face), `hovered` the one the mouse is over (its highlighted face); either may be nullptr.
     void render(const UiFrame& frame, int width, int height, const platform::Button* pressed,
-                const Overlays& overlays = {});
+                const Overlays& overlays = {}, const platform::Button* hovered = nullptr);
 
     int drawCalls() const;
 

@@ -31,9 +31,10 @@ public:
     // Whether press() would run onClick now.
     bool usable() const { return interactable && isActiveAndEnabled(); }
 
-    // The sprite to draw now: with SpriteSwap, the disabled sprite while not interactable and
-    // the pressed sprite while held down (each falling back to the picture's own sprite).
-    std::shared_ptr<const Sprite> currentSprite(bool pressed) const;
+    // The sprite to draw now: with SpriteSwap, the disabled sprite while not interactable,
+    // the pressed sprite while held down and the highlighted sprite while the pointer is
+    // over it (each falling back to the picture's own sprite).
+    std::shared_ptr<const Sprite> currentSprite(bool pressed, bool highlighted = false) const;
 };
 
 }  // namespace platform

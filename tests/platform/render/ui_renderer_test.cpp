@@ -75,12 +75,13 @@ protected:
         return t;
     }
 
-    void draw(const platform::Button* pressed = nullptr, const Overlays& overlays = {}) {
+    void draw(const platform::Button* pressed = nullptr, const Overlays& overlays = {},
+              const platform::Button* hovered = nullptr) {
         engine.step(1.0f / 60);
         glBindFramebuffer(GL_FRAMEBUFFER, ctx.framebuffer());
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
-        renderer.render(collectUi(engine), ctx.width(), ctx.height(), pressed, overlays);
+        renderer.render(collectUi(engine), ctx.width(), ctx.height(), pressed, overlays, hovered);
         EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
         pixels = ctx.read();
     }
@@ -204,6 +205,17 @@ TEST_F(UiRendererTest, ButtonShowsItsPressedFaceOnlyWhileHeld) {
     const Color held = at(240, 90);
     EXPECT_LT(held.r, 0.9f);
     EXPECT_GT(held.r, 0.5f);  // darker, still clearly visible
+
+    // Under the mouse: the highlighted face, a lighter tint than held; held wins over hovered.
+    swap.spriteState.highlightedSprite = solidSprite("over", kRed);
+    draw(nullptr, {}, &swap);
+    EXPECT_TRUE(near(at(80, 90), kRed)) << show(at(80, 90));
+    draw(&swap, {}, &swap);
+    EXPECT_TRUE(near(at(80, 90), kGreen)) << show(at(80, 90));
+    draw(nullptr, {}, &tint);
+    const Color over = at(240, 90);
+    EXPECT_LT(over.r, 0.99f);
+    EXPECT_GT(over.r, held.r);
 
     tint.interactable = false;
     draw(&tint);  // a button that cannot be used does not look held
