@@ -6,7 +6,7 @@
 #define GAME_PACKAGE_ID "com.cubehop.game"
 #endif
 #ifndef GAME_LIBRARY_NAME
-#define GAME_LIBRARY_NAME "Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null"
+#define GAME_LIBRARY_NAME "CubeHop.Game, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null"
 #endif
 
 namespace build {

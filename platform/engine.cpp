@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
+#include <string>
 
 #include "platform/data_files.hpp"
 #include "platform/input.hpp"
@@ -598,8 +600,19 @@ void Engine::runPhysics() {
     time_.deltaTime = frameDelta;
 }
 
+void Engine::setTimeScale(float s) {
+    if (!std::isfinite(s) || s < 0) {
+        logWarning("Time scale " + std::to_string(s) + " is not usable; using 0");
+        s = 0;
+    }
+    time_.timeScale = s;
+}
+
 void Engine::step(float frameSeconds) {
-    if (frameSeconds < 0) frameSeconds = 0;
+    if (!std::isfinite(frameSeconds) || frameSeconds < 0) {
+        logWarning("Frame time " + std::to_string(frameSeconds) + " is not usable; running a frame of 0 seconds");
+        frameSeconds = 0;
+    }
     Registry::setCurrent(&registry_);
     g_engine = this;
     time_.unscaledDeltaTime = frameSeconds;

@@ -92,10 +92,12 @@ public:
     const std::vector<GameObject*>& objects() const { return objects_; }
 
     // ---- frame loop ----
+    // A negative or non-finite frame time is logged and run as a frame of 0 seconds.
     void step(float frameSeconds);
     Time& time() { return time_; }
     const Time& time() const { return time_; }
-    void setTimeScale(float s) { time_.timeScale = s < 0 ? 0 : s; }
+    // 0 stops scaled time, 1 is normal. A negative or non-finite scale is logged and taken as 0.
+    void setTimeScale(float s);
 
     // ---- sequences and repeating calls ----
     SequenceHandle startSequence(Component& owner, Sequence sequence, std::string_view name);

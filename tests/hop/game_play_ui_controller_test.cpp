@@ -276,7 +276,11 @@ TEST_F(GamePlayScreenTest, PanelsSlideInTwentyUnitsPerFrameAndStopAtZero) {
     EXPECT_EQ(rt->anchoredPosition.x, 0.0f);  // exactly 0, not +10
     EXPECT_FLOAT_EQ(rt->anchoredPosition.y, 200.0f);
     frames(3, 1.0f / 60);
-    EXPECT_EQ(rt->anchoredPosition.x, 0.0f);
+    // Every panel slides on its own: starting one slide must not stop the others.
+    for (size_t i = 0; i < panels.size(); ++i) {
+        EXPECT_EQ(panels[i]->getComponent<RectTransform>()->anchoredPosition.x, 0.0f) << "panel " << i;
+        EXPECT_FLOAT_EQ(panels[i]->getComponent<RectTransform>()->anchoredPosition.y, 100.0f * i);
+    }
 }
 
 TEST_F(GamePlayScreenTest, BuyingABall) {
