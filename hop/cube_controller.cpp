@@ -47,6 +47,9 @@ void CubeController::start() {
 
     colorsList = {};
     colorsList.reserve(colorsOfTheCube.size());
+    if (numberOfInstantiatedCubes < 0)
+        platform::logWarning("CubeController: numberOfInstantiatedCubes is " +
+                             std::to_string(numberOfInstantiatedCubes) + ", the lane is only the starting cube");
     const size_t clones = static_cast<size_t>(std::max(0, numberOfInstantiatedCubes));
     instantiatedCubes.assign(clones + 1, Ref<GameObject>());
     instantiatedCubes[0] = cube;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "platform/input.hpp"
@@ -189,6 +190,25 @@ TEST(CubeControllerPalette, APaletteWithoutAnotherColourKeepsTheColourWithAWarni
     lane.changeColor();  // must not draw forever
     EXPECT_EQ(lane.currentColor, only);
     EXPECT_EQ(log.count(LogLevel::Warning), 1u);
+}
+
+TEST_F(LaneTest, ANegativeCloneCountBuildsOnlyTheStartingCubeWithAWarning) {
+    LaneWorldConfig config;
+    config.numberOfInstantiatedCubes = -3;
+    build(config);
+    LogCapture log;
+    steps(10);
+    ASSERT_EQ(lane().instantiatedCubes.size(), 1u);
+    EXPECT_EQ(lane().instantiatedCubes[0], world.startingCube);
+    EXPECT_FLOAT_EQ(lane().actualZPosition, 0);
+    const auto laneWarnings = std::count_if(log.records().begin(), log.records().end(), [](const LogRecord& r) {
+        return r.level == LogLevel::Warning && r.text.find("numberOfInstantiatedCubes is -3") != std::string::npos;
+    });
+    EXPECT_EQ(laneWarnings, 1);
+    // The lane still recycles its one cube.
+    recycle(*world.startingCube);
+    EXPECT_FLOAT_EQ(world.startingCube->transform().position().z, 4);
+    EXPECT_TRUE(world.startingCube->activeSelf());
 }
 
 TEST_F(LaneTest, TrailingTriggerRecyclesCubesBehindTheBallWithoutCreatingAnything) {

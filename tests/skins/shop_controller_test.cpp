@@ -242,6 +242,23 @@ TEST_F(ShopControllerTest, TappingAnUnlockedSkinSelectsItAndRebuildsThePreview) 
     EXPECT_NE(platform::readFileBytes(file()), bytes);
 }
 
+// Each tap starts its own fast spin; none replaces another, so the first to finish ends it.
+TEST_F(ShopControllerTest, TwoQuickTapsEndTheFastSpinHalfASecondAfterTheFirst) {
+    addCatalogue(2);
+    ShopController& shop = openShop();
+    for (int i = 0; i < 40; ++i) engine_->step(kFrame);
+    ASSERT_FALSE(shop.rotatingFast);
+
+    tap("Classic");
+    for (int i = 0; i < 15; ++i) engine_->step(kFrame);
+    tap("Classic");
+    EXPECT_TRUE(shop.rotatingFast);
+    for (int i = 0; i < 16; ++i) engine_->step(kFrame);  // 31 frames after the first tap
+    EXPECT_FALSE(shop.rotatingFast);
+    EXPECT_NEAR(shop.selectedModelBall->transform().position().x, 0.0f, 1e-6f);
+    EXPECT_NEAR(shop.selectedModelBall->transform().position().z, 0.0f, 1e-6f);
+}
+
 TEST_F(ShopControllerTest, BackButtonLoadsGamePlayAndTheCatalogueStays) {
     ModelsController& catalogue = addCatalogue(2);
     engine_->scenes().add("GamePlay", [](platform::Engine&) {});
