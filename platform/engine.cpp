@@ -206,22 +206,24 @@ void Engine::dontDestroyOnLoad(GameObject& object) {
     root->persistent_ = true;
 }
 
+// The look-ups skip the empty slots that objects destroyed earlier in the same flush leave
+// behind, since destruction hooks may search the scene.
 GameObject* Engine::findWithTag(std::string_view tag) const {
     for (GameObject* g : objects_)
-        if (!g->destroyQueued_ && g->tag_ == tag && g->activeInHierarchy()) return g;
+        if (g && !g->destroyQueued_ && g->tag_ == tag && g->activeInHierarchy()) return g;
     return nullptr;
 }
 
 std::vector<GameObject*> Engine::findAllWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
     for (GameObject* g : objects_)
-        if (!g->destroyQueued_ && g->tag_ == tag && g->activeInHierarchy()) out.push_back(g);
+        if (g && !g->destroyQueued_ && g->tag_ == tag && g->activeInHierarchy()) out.push_back(g);
     return out;
 }
 
 GameObject* Engine::find(std::string_view name) const {
     for (GameObject* g : objects_)
-        if (!g->destroyQueued_ && g->name_ == name && g->activeInHierarchy()) return g;
+        if (g && !g->destroyQueued_ && g->name_ == name && g->activeInHierarchy()) return g;
     return nullptr;
 }
 

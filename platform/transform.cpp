@@ -5,6 +5,7 @@
 
 #include "platform/engine.hpp"
 #include "platform/game_object.hpp"
+#include "platform/log.hpp"
 
 namespace platform {
 
@@ -119,7 +120,12 @@ bool Transform::isChildOf(const GameObject& ancestor) const {
 void Transform::setParent(GameObject* newParent, bool worldPositionStays) {
     GameObject* old = parent();
     if (old == newParent) return;
-    if (newParent && (newParent == owner_ || newParent->transform().isChildOf(*owner_))) return;  // no cycles
+    if (newParent && (newParent == owner_ || newParent->transform().isChildOf(*owner_))) {
+        // A parent inside its own subtree would make a loop: keep the present parent.
+        logWarning("Transform.setParent: \"" + newParent->name() + "\" is \"" + owner_->name() +
+                   "\" or one of its children; the parent is unchanged");
+        return;
+    }
     Vec3 wp = position();
     Quat wr = rotation();
     Vec3 ws = lossyScale();

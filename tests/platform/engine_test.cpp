@@ -1,8 +1,10 @@
 // Frame order, activation, deferred destruction and weak handles.
 #include "platform/engine.hpp"
+#include "platform/log.hpp"
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -208,4 +210,52 @@ TEST_F(EngineTest, PhysicsStepsFollowScaledTimeAndAreBounded) {
     engine.setTimeScale(1);
     engine.step(10.0f);
     EXPECT_EQ(countFixed(), engine.time().maxPhysicsStepsPerFrame);
+}
+
+TEST_F(EngineTest, UnusableTimeScaleAndFrameTimeAreLoggedAndTakenAsZero) {
+    make("a");
+    engine.time().fixedDeltaTime = 0.02f;
+    engine.step(0.1f);
+    const double before = engine.time().time;
+    const double realBefore = engine.time().realtimeSinceStartup;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    LogCapture log;
+    for (float bad : {-1.0f, nan, inf}) {
+        engine.setTimeScale(bad);
+        EXPECT_EQ(engine.time().timeScale, 0.0f);
+        engine.setTimeScale(1);
+        engine.step(bad);
+        EXPECT_EQ(engine.time().deltaTime, 0.0f);
+        EXPECT_EQ(engine.time().time, before);
+        EXPECT_EQ(engine.time().realtimeSinceStartup, realBefore);
+    }
+    EXPECT_EQ(log.count(LogLevel::Warning), 6u);
+}
+
+TEST_F(EngineTest, DestructionHooksMaySearchTheSceneWhileOthersGo) {
+    struct Seeker : Behaviour<Seeker> {
+        GameObject** foundOut = nullptr;
+        size_t* taggedOut = nullptr;
+        void onDestroy() override {
+            *foundOut = engine().find("keeper");
+            *taggedOut = engine().findAllWithTag("Player").size() + (engine().findWithTag("Player") ? 10 : 0);
+        }
+    };
+    GameObject& keeper = engine.createObject("keeper");
+    keeper.setTag("Player");
+    GameObject& first = engine.createObject("first");
+    first.setTag("Player");
+    GameObject& second = engine.createObject("second");
+    GameObject* found = nullptr;
+    size_t tagged = 0;
+    auto& seeker = second.addComponent<Seeker>();
+    seeker.foundOut = &found;
+    seeker.taggedOut = &tagged;
+    engine.step(0.1f);
+    engine.destroy(&first);  // goes first in the flush, leaving its slot empty
+    engine.destroy(&second);
+    engine.step(0.1f);
+    EXPECT_EQ(found, &keeper);
+    EXPECT_EQ(tagged, 11u);
 }

@@ -1,4 +1,5 @@
 #include "platform/engine.hpp"
+#include "platform/log.hpp"
 
 #include <gtest/gtest.h>
 
@@ -50,4 +51,16 @@ TEST(Transform, TranslateAndRotateInOwnOrWorldAxes) {
     g.transform().rotate(Vec3(1, 0, 0), 90.0f, Space::World);
     expectNear(g.transform().forward(), {1, 0, 0});
     expectNear(g.transform().up(), {0, 0, 1});
+}
+
+TEST(Transform, ParentInsideOwnSubtreeIsRefusedWithAWarning) {
+    Engine engine;
+    GameObject& root = engine.createObject("root");
+    GameObject& child = engine.createObject("child", &root);
+    LogCapture log;
+    root.transform().setParent(&child);
+    root.transform().setParent(&root);
+    EXPECT_EQ(root.transform().parent(), nullptr);
+    EXPECT_EQ(child.transform().parent(), &root);
+    EXPECT_EQ(log.count(LogLevel::Warning), 2u);
 }
