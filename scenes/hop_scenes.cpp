@@ -455,6 +455,7 @@ void buildShop(Engine& engine) {
     img.color = Color::white();
     auto& b = tpl.addComponent<Button>();
     b.targetGraphic = img;
+    b.transition = Button::Transition::SpriteSwap;  // a locked skin's face lightens while pressed
     GameObject& holder = engine.createObject("PreviewHolder", &tpl);
     auto& hrt = holder.addComponent<RectTransform>();
     hrt.sizeDelta = {100, 100};

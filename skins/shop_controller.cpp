@@ -92,7 +92,6 @@ void ShopController::createModelsButtons() {
                                                                              : button.getComponent<platform::Image>();
             if (picture) picture->sprite = darkLockedButton;
             if (clickable) {
-                clickable->transition = platform::Button::Transition::SpriteSwap;
                 clickable->spriteState = {};
                 clickable->spriteState.pressedSprite = lightLockedButton;
             }

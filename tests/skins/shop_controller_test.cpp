@@ -96,7 +96,9 @@ protected:
         rect.anchoredPosition = {7, 7};
         buttonTemplate.transform().setLocalScale(Vec3(0.5f));
         auto& image = buttonTemplate.addComponent<platform::Image>();
-        buttonTemplate.addComponent<platform::Button>().targetGraphic = &image;
+        auto& templateButton = buttonTemplate.addComponent<platform::Button>();
+        templateButton.targetGraphic = &image;
+        templateButton.transition = platform::Button::Transition::SpriteSwap;
         engine_->createObject("Holder", &buttonTemplate).transform().setLocalScale(Vec3(2.0f));
 
         auto& labelObject = platform::createUiObject(*engine_, "Gems", canvas, {0, 0}, {100, 40});
