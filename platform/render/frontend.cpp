@@ -175,9 +175,22 @@ struct Frontend::Impl {
             case SDLK_ESCAPE:
                 if (down && overlayState->videoPlaying()) overlayState->skipVideo();
                 break;
+            case SDLK_F11:
+                if (down) toggleFullscreen();
+                break;
             default: break;
         }
         engine.input().setAxis("Horizontal", float(int(right) - int(left)));
+    }
+
+    // F11: the desktop's full screen and back (windowed only).
+    void toggleFullscreen() {
+        if (context->offscreen()) return;
+        SDL_Window* w = context->window();
+        const bool full = (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+        if (SDL_SetWindowFullscreen(w, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+            platform::logWarning(std::string("Frontend: cannot switch full screen: ") + SDL_GetError());
+        syncScreenSize();
     }
 
     Vec2 fingerPixels(float nx, float ny) const {
