@@ -51,6 +51,10 @@ struct EndCase {
     int framesToEnd;  // output frames a one-second clip lasts
 };
 
+void PrintTo(const EndCase& c, std::ostream* os) {
+    *os << "clip " << c.clipRate << " Hz, output " << c.outputRate << " Hz, pitch " << c.pitch;
+}
+
 class AudioMixerEnd : public testing::TestWithParam<EndCase> {};
 
 TEST_P(AudioMixerEnd, OneSecondClipLastsItsLengthOverPitch) {

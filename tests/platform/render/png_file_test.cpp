@@ -29,7 +29,10 @@ RgbaImage gradient(int w, int h) {
 }
 
 struct PngFileTest : ::testing::Test {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "cubehop-png-test";
+    // One folder per test: ctest runs the tests side by side.
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() /
+        ("cubehop-png-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     void SetUp() override { std::filesystem::remove_all(dir); }
     void TearDown() override {
         platform::setAtomicWriteInterruptForTesting(false);
