@@ -2,13 +2,15 @@
 // Camera: a view of the scene from its object's transform, looking along the transform's
 // forward (+z) axis with +y up. The front-end draws every usable camera, lowest depth
 // first, into its viewport rectangle of the screen or into its target texture, then runs
-// its post-render hooks.
+// its post-render hooks. A camera with an image hook draws into an image of its own
+// instead, and the hook writes what goes into the viewport (or target texture).
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "platform/component.hpp"
 #include "platform/math.hpp"
+#include "platform/render_image.hpp"
 #include "platform/render_texture.hpp"
 
 namespace platform {
@@ -32,6 +34,11 @@ public:
     Clear clearFlags = Clear::SolidColor;
     int depth = 0;  // draw order: lower first
     std::shared_ptr<RenderTexture> targetTexture;  // null: draw to the screen
+    // When set, the camera draws into `source` (its viewport's size) and this hook must fill
+    // `destination` (the viewport of the output, or the target texture), usually with
+    // ops.blit. Run by the front-end before the post-render hooks; nothing runs headless.
+    using ImageHook = std::function<void(RenderImageOps& ops, RenderImage& source, RenderImage& destination)>;
+    ImageHook onRenderImage;
     // Run by the front-end after it drew this camera (e.g. to copy the target texture).
     std::vector<std::function<void(Camera&)>> postRenderHooks;
 

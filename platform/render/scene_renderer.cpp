@@ -1,4 +1,5 @@
 #include "platform/render/scene_renderer.hpp"
+#include "platform/render/image_hook.hpp"
 #include <optional>
 #include "platform/render/ui_frame.hpp"
 #include "platform/ui/scroll_rect.hpp"
@@ -185,6 +186,7 @@ struct SceneRenderer::Impl {
 
     // Per-frame lists, kept between frames so steady frames do not allocate.
     std::vector<platform::Camera*> cameras;
+    GpuImageOps images;  // cameras' image hooks
     std::vector<platform::MeshRenderer*> meshRenderers;
     std::vector<platform::MeshRenderer*> uiMeshRenderers;  // under a UI element: drawn on the UI
     std::vector<platform::MeshRenderer*> uiScratch;
@@ -493,6 +495,23 @@ struct SceneRenderer::Impl {
         return calls;
     }
 
+    // Draws the camera into the rectangle (x, y, w, h) of framebuffer fbo: directly, or, when
+    // the camera has an image hook, into an image of its own that the hook copies there.
+    int drawInto(platform::Camera& camera, const platform::RenderSettings& settings, TextureCache& textures, GLuint fbo,
+                 int x, int y, int w, int h) {
+        if (!camera.onRenderImage) {
+            glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+            return drawCamera(camera, settings, textures, x, y, w, h);
+        }
+        GpuImage* source = images.cameraImage(w, h);
+        if (!source) return 0;
+        glBindFramebuffer(GL_FRAMEBUFFER, source->framebuffer());
+        const int calls = drawCamera(camera, settings, textures, 0, 0, w, h);
+        GpuImage destination(fbo, x, y, w, h);
+        images.run(camera, *source, destination);
+        return calls;
+    }
+
     // Draws the scene through one camera into the bound framebuffer's viewport.
     int drawCamera(platform::Camera& camera, const platform::RenderSettings& settings, TextureCache& textures,
                    int x, int y, int w, int h) {
@@ -610,8 +629,7 @@ void SceneRenderer::render(platform::Engine& engine, GLuint target, int width, i
     for (platform::Camera* camera : im.cameras) {
         if (const std::shared_ptr<platform::RenderTexture> texture = camera->targetTexture) {
             if (const OffscreenTarget* t = im.offscreen(*texture)) {
-                glBindFramebuffer(GL_FRAMEBUFFER, t->fbo);
-                drawCalls_ += im.drawCamera(*camera, settings, textures_, 0, 0, t->width, t->height);
+                drawCalls_ += im.drawInto(*camera, settings, textures_, t->fbo, 0, 0, t->width, t->height);
                 im.readBack(*texture, *t);
             }
         } else {
@@ -623,14 +641,13 @@ void SceneRenderer::render(platform::Engine& engine, GLuint target, int width, i
             };
             const int x0 = edge(r.x, width), y0 = edge(r.y, height);
             const int x1 = edge(r.x + r.width, width), y1 = edge(r.y + r.height, height);
-            if (x1 > x0 && y1 > y0) {
-                glBindFramebuffer(GL_FRAMEBUFFER, target);
-                drawCalls_ += im.drawCamera(*camera, settings, textures_, x0, y0, x1 - x0, y1 - y0);
-            }
+            if (x1 > x0 && y1 > y0)
+                drawCalls_ += im.drawInto(*camera, settings, textures_, target, x0, y0, x1 - x0, y1 - y0);
         }
         camera->runPostRenderHooks();
     }
     im.dropUnusedTargets();
+    im.images.endFrame();
 
     // Leave the state the UI pass expects: the output bound whole, no depth, culling or blending.
     glBindFramebuffer(GL_FRAMEBUFFER, target);

@@ -503,3 +503,62 @@ TEST_F(SceneRendererTest, MeshesUnderUiElementsAreDrawnOnTheUiAtTheirElement) {
 
 }  // namespace
 }  // namespace frontend
+
+namespace frontend {
+namespace {
+
+// The low-resolution look: the camera's image is copied down to an eighth with point
+// sampling and back up into the camera's viewport, so the picture is made of 8-pixel blocks.
+TEST_F(SceneRendererTest, ImageHookCopiesThroughATemporaryIntoTheViewport) {
+    Camera& camera = addCamera();
+    camera.rect = {0.5f, 0, 0.5f, 1};  // the right half: 160 x 180
+    addLight();
+    addShape({0.13f, 0.07f, 0}, kRed, platform::PrimitiveType::Sphere, {2.3f, 2.3f, 2.3f});
+    int calls = 0;
+    camera.onRenderImage = [&](platform::RenderImageOps& ops, platform::RenderImage& source,
+                               platform::RenderImage& destination) {
+        ++calls;
+        EXPECT_EQ(source.width(), 160);
+        EXPECT_EQ(source.height(), 180);
+        EXPECT_EQ(destination.width(), 160);
+        platform::RenderImage& small = ops.getTemporary(source.width() / 8, source.height() / 8, -1);
+        small.setFilterMode(platform::RenderTexture::FilterMode::Point);
+        source.setFilterMode(platform::RenderTexture::FilterMode::Point);
+        ops.blit(source, small);
+        ops.blit(small, destination);
+        ops.releaseTemporary(small);
+    };
+    draw();
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(near(ctx.pixel(pixels, 240, 90), kRed, 0.2f)) << show(ctx.pixel(pixels, 240, 90));
+    EXPECT_TRUE(near(ctx.pixel(pixels, 164, 4), kSky)) << show(ctx.pixel(pixels, 164, 4));
+    EXPECT_TRUE(near(ctx.pixel(pixels, 80, 90), kBlack)) << "the left half is no camera's";
+    // Along a row through the ball, colours change only on the 8-pixel grid of the half.
+    int changes = 0;
+    for (int x = 161; x < 320; ++x) {
+        const Color a = ctx.pixel(pixels, x - 1, 90), b = ctx.pixel(pixels, x, 90);
+        if (near(a, b, 0.01f)) continue;
+        ++changes;
+        EXPECT_EQ((x - 160) % 8, 0) << "a colour edge at x = " << x;
+    }
+    EXPECT_GE(changes, 2);
+}
+
+TEST_F(SceneRendererTest, ImageHookThatWritesNothingLeavesItsViewportAsItWas) {
+    Camera& camera = addCamera();
+    addShape({0, 0, 0}, kRed);
+    camera.onRenderImage = [](platform::RenderImageOps& ops, platform::RenderImage& source, platform::RenderImage&) {
+        platform::LogCapture log;
+        ops.getTemporary(0, 99999, 24);  // a bad size is clamped (error line) and kept: taken back after
+        ops.blit(source, source);         // onto itself: nothing
+        EXPECT_EQ(log.count(platform::LogLevel::Error), 2u);
+        EXPECT_EQ(log.count(platform::LogLevel::Warning), 1u);
+    };
+    platform::LogCapture log;
+    draw();
+    EXPECT_TRUE(near(at(0.5f, 0.5f), kBlack)) << show(at(0.5f, 0.5f));
+    EXPECT_EQ(log.count(platform::LogLevel::Warning), 1u) << "the kept temporary";
+}
+
+}  // namespace
+}  // namespace frontend
