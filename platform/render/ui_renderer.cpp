@@ -20,8 +20,8 @@ namespace {
 
 using platform::Color;
 
-// ColorTint buttons: the picture's colour is multiplied by these while held down and while
-// not interactable (the disabled tint also fades the picture).
+// ColorTint buttons: the picture's colour is multiplied by these while held down, while the
+// mouse is over it and while not interactable (the disabled tint also fades the picture).
 constexpr Color kPressedTint{0.78f, 0.78f, 0.78f, 1.0f};
 constexpr Color kHighlightTint{0.92f, 0.92f, 0.92f, 1.0f};
 constexpr Color kDisabledTint{0.78f, 0.78f, 0.78f, 0.5f};
