@@ -271,7 +271,7 @@ struct Frontend::Impl {
         scene.render(engine, fbo, w, h);
         glBindFramebuffer(GL_FRAMEBUFFER, fbo);
         glViewport(0, 0, w, h);
-        overlayState->update(engine.time().realtimeSinceStartup, overlays);
+        overlayState->describe(engine.time().realtimeSinceStartup, overlays);
         const UiFrame frame = collectUi(engine);
         ui.render(frame, w, h, pointerDown ? pressed.get() : nullptr, {}, pointerDown ? nullptr : hovered.get());
         // 3D objects placed on the UI (the shop's skin spheres) go over it, the overlays over all.

@@ -26,10 +26,15 @@ void OverlayState::update(double now, Overlays& out) {
     }
     banners_.erase(std::remove_if(banners_.begin(), banners_.end(), [&](const Banner& b) { return now >= b.until; }),
                    banners_.end());
+    describe(now, out);
+}
+
+void OverlayState::describe(double now, Overlays& out) const {
     out.video.reset();
-    if (videoDone_) out.video = Overlays::Video{videoTitle_, float(videoEnds_ - now)};
+    if (videoDone_) out.video = Overlays::Video{videoTitle_, float(std::max(0.0, videoEnds_ - now))};
     out.banners.clear();
-    for (const Banner& b : banners_) out.banners.push_back(b.text);
+    for (const Banner& b : banners_)
+        if (now < b.until) out.banners.push_back(b.text);
 }
 
 bool WindowRewardedAds::isReady(std::string_view) { return !state_->videoPlaying(); }

@@ -31,6 +31,8 @@ public:
     void addBanner(std::string text, double now);
     // Ends what is due at `now` (real seconds) and fills `out` with what to draw.
     void update(double now, Overlays& out);
+    // Only fills `out` with what to draw at `now` (nothing ends, no outcome is reported).
+    void describe(double now, Overlays& out) const;
 
 private:
     struct Banner {
