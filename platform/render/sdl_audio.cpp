@@ -1,6 +1,7 @@
 #include "platform/render/sdl_audio.hpp"
 
 #include <SDL2/SDL.h>
+#include <dlfcn.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -10,8 +11,30 @@
 #include "platform/log.hpp"
 
 namespace frontend {
+namespace {
+
+void ignoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+// The ALSA library prints its own lines to standard error while SDL probes for a device
+// (on a machine without a sound card, a screenful of them). Our one warning says what
+// happened; the library's handler is swapped for a silent one, in the library instance
+// SDL will load, when that library is there at all.
+void quietAlsa() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    void* library = dlopen("libasound.so.2", RTLD_LAZY | RTLD_GLOBAL);
+    if (!library) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(library, "snd_lib_error_set_handler"))) set(&ignoreAlsaMessage);
+    // The library stays loaded: SDL opens this same instance.
+}
+
+}  // namespace
 
 std::unique_ptr<SdlAudio> SdlAudio::open() {
+    quietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         platform::logWarning(std::string("Audio: no sound device (") + SDL_GetError() + "); playing silently");
         return nullptr;
