@@ -3,6 +3,7 @@
 
 #include "app/commands.hpp"
 #include "platform/data_files.hpp"
+#include "platform/json.hpp"
 #include "skins/models_file_format.hpp"
 #include "skins/models_json.hpp"
 
@@ -21,8 +22,7 @@ int runSave(const Options& o) {
             std::cerr << "game: " << a[1] << " is not a skin save file: " << r.error << "\n";
             return 1;
         }
-        std::cout << skins::modelsFileToJson(*r.file).dump(2, ' ', false, nlohmann::json::error_handler_t::replace)
-                  << "\n";
+        std::cout << platform::writeJsonPretty(skins::modelsFileToJson(*r.file)) << "\n";
         return 0;
     }
     if (a.size() == 3 && a[0] == "write") {
@@ -31,12 +31,12 @@ int runSave(const Options& o) {
             std::cerr << "game: cannot read " << a[2] << "\n";
             return 1;
         }
-        nlohmann::json json = nlohmann::json::parse(*text, nullptr, false);
-        if (json.is_discarded()) {
+        const auto json = platform::parseJson(*text, a[2]);
+        if (!json) {
             std::cerr << "game: " << a[2] << " is not valid JSON\n";
             return 1;
         }
-        skins::ModelsFromJsonResult r = skins::modelsFileFromJson(json);
+        skins::ModelsFromJsonResult r = skins::modelsFileFromJson(*json);
         if (!r.file) {
             std::cerr << "game: " << r.error << "\n";
             return 1;

@@ -14,7 +14,7 @@ constexpr std::array<std::string_view, 3> kFileKeys = {"library", "models", "sel
 constexpr std::array<std::string_view, 3> kModelKeys = {"modelNumber", "modelName", "unlocked"};
 
 // The first key of `object` that is not in `allowed`, if any.
-std::optional<std::string> unknownKey(const nlohmann::json& object, const auto& allowed) {
+std::optional<std::string> unknownKey(const platform::JsonValue& object, const auto& allowed) {
   for (const auto& [key, value] : object.items()) {
     bool known = false;
     for (std::string_view name : allowed) known = known || key == name;
@@ -24,7 +24,7 @@ std::optional<std::string> unknownKey(const nlohmann::json& object, const auto& 
 }
 
 // Reads a JSON integer into an int64; false for floats, other types and values out of range.
-bool asInt64(const nlohmann::json& value, int64_t& out) {
+bool asInt64(const platform::JsonValue& value, int64_t& out) {
   if (value.is_number_unsigned()) {
     const auto u = value.get<uint64_t>();
     if (u > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) return false;
@@ -45,7 +45,7 @@ ModelsFromJsonResult failure(std::string reason) {
 }
 
 // Checks one element; on success fills `model` and leaves `error` empty.
-std::string readModel(const nlohmann::json& json, const std::string& path, ModelData& model) {
+std::string readModel(const platform::JsonValue& json, const std::string& path, ModelData& model) {
   if (!json.is_object()) return path + " must be an object";
   if (auto key = unknownKey(json, kModelKeys)) return path + " has unknown key \"" + *key + "\"";
   for (std::string_view key : kModelKeys) {
@@ -57,9 +57,9 @@ std::string readModel(const nlohmann::json& json, const std::string& path, Model
       number > std::numeric_limits<int32_t>::max()) {
     return path + ".modelNumber must be a 32-bit integer";
   }
-  const nlohmann::json& name = json.at("modelName");
+  const platform::JsonValue& name = json.at("modelName");
   if (!name.is_string()) return path + ".modelName must be a string";
-  const nlohmann::json& unlocked = json.at("unlocked");
+  const platform::JsonValue& unlocked = json.at("unlocked");
   if (!unlocked.is_boolean()) return path + ".unlocked must be a boolean";
 
   model.modelNumber = static_cast<int32_t>(number);
@@ -70,11 +70,11 @@ std::string readModel(const nlohmann::json& json, const std::string& path, Model
 
 }  // namespace
 
-nlohmann::ordered_json modelsFileToJson(const ModelsFile& file) {
-  nlohmann::ordered_json out;
+platform::JsonValue modelsFileToJson(const ModelsFile& file) {
+  platform::JsonValue out;
   out["library"] = file.libraryName;
-  nlohmann::ordered_json models = nlohmann::ordered_json::array();
-  nlohmann::ordered_json selected = nullptr;
+  platform::JsonValue models = platform::JsonValue::array();
+  platform::JsonValue selected = nullptr;
   const std::vector<ModelDataPtr>& items = file.models.models;
   for (size_t i = 0; i < items.size(); ++i) {
     const ModelDataPtr& model = items[i];
@@ -83,7 +83,7 @@ nlohmann::ordered_json modelsFileToJson(const ModelsFile& file) {
       continue;
     }
     if (selected.is_null() && model == file.models.selectedModel) selected = i;
-    nlohmann::ordered_json entry;
+    platform::JsonValue entry;
     entry["modelNumber"] = model->modelNumber;
     entry["modelName"] = model->modelName;
     entry["unlocked"] = model->unlocked;
@@ -94,16 +94,16 @@ nlohmann::ordered_json modelsFileToJson(const ModelsFile& file) {
   return out;
 }
 
-ModelsFromJsonResult modelsFileFromJson(const nlohmann::json& json) {
+ModelsFromJsonResult modelsFileFromJson(const platform::JsonValue& json) {
   if (!json.is_object()) return failure("document must be an object");
   if (auto key = unknownKey(json, kFileKeys)) return failure("unknown key \"" + *key + "\"");
   for (std::string_view key : kFileKeys) {
     if (!json.contains(key)) return failure("missing \"" + std::string(key) + "\"");
   }
 
-  const nlohmann::json& library = json.at("library");
+  const platform::JsonValue& library = json.at("library");
   if (!library.is_string()) return failure("library must be a string");
-  const nlohmann::json& models = json.at("models");
+  const platform::JsonValue& models = json.at("models");
   if (!models.is_array()) return failure("models must be an array");
 
   ModelsFile file;
@@ -116,7 +116,7 @@ ModelsFromJsonResult modelsFileFromJson(const nlohmann::json& json) {
     file.models.models.push_back(std::move(model));
   }
 
-  const nlohmann::json& selected = json.at("selectedModel");
+  const platform::JsonValue& selected = json.at("selectedModel");
   if (!selected.is_null()) {
     if (!selected.is_number_integer()) return failure("selectedModel must be an index or null");
     const bool negative = !selected.is_number_unsigned() && selected.get<int64_t>() < 0;

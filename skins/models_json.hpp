@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include "platform/json.hpp"
 
 #include "skins/models_file_format.hpp"
 
@@ -15,8 +15,8 @@ namespace skins {
 // "selectedModel" is the index of the first element that is the selected object (pointer
 // identity), or null if nothing is selected or the selected object is not an element.
 // Null elements become null. Names are copied byte for byte; a name read from a file may hold
-// invalid UTF-8, so dump with nlohmann::json::error_handler_t::replace when that can happen.
-nlohmann::ordered_json modelsFileToJson(const ModelsFile& file);
+// invalid UTF-8, so write it with platform::writeJson, which replaces it.
+platform::JsonValue modelsFileToJson(const ModelsFile& file);
 
 // Exactly one of `file` and `error` is set.
 struct ModelsFromJsonResult {
@@ -28,6 +28,6 @@ struct ModelsFromJsonResult {
 // types are checked strictly (modelNumber a 32-bit integer, unlocked a boolean). The selected
 // model is the same pointer as the element at the "selectedModel" index, which must be in range
 // or null.
-ModelsFromJsonResult modelsFileFromJson(const nlohmann::json& json);
+ModelsFromJsonResult modelsFileFromJson(const platform::JsonValue& json);
 
 }  // namespace skins
