@@ -62,7 +62,7 @@ struct Frontend::Impl {
     platform::Ref<platform::Button> pressed;
     platform::Ref<platform::ScrollRect> scrollCandidate, dragging;
     platform::Ref<platform::Slider> slider;  // the slider the pointer holds
-    platform::Ref<platform::Button> hovered;  // the button under the mouse (no button held)
+    std::optional<Vec2> mouseAt;  // where the mouse is over the window (pixels), for hovering
     Vec2 pointerDownAt{0}, pointerAt{0};
     bool pointerDown = false;
     int pointerFinger = -1;
@@ -212,7 +212,7 @@ struct Frontend::Impl {
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
                     syncScreenSize();
-                if (e.window.event == SDL_WINDOWEVENT_LEAVE) hovered = nullptr;
+                if (e.window.event == SDL_WINDOWEVENT_LEAVE) mouseAt.reset();
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) return false;
                 break;
             case SDL_MOUSEBUTTONDOWN:
@@ -221,10 +221,8 @@ struct Frontend::Impl {
                 break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-                if (e.motion.state & SDL_BUTTON_LMASK)
-                    pointerMoved(kMouseFinger, toPixels(e.motion.x, e.motion.y));
-                else
-                    hovered = topmostButton(collectUi(engine), toPixels(e.motion.x, e.motion.y));
+                mouseAt = toPixels(e.motion.x, e.motion.y);
+                if (e.motion.state & SDL_BUTTON_LMASK) pointerMoved(kMouseFinger, *mouseAt);
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
@@ -273,7 +271,9 @@ struct Frontend::Impl {
         glViewport(0, 0, w, h);
         overlayState->describe(engine.time().realtimeSinceStartup, overlays);
         const UiFrame frame = collectUi(engine);
-        ui.render(frame, w, h, pointerDown ? pressed.get() : nullptr, {}, pointerDown ? nullptr : hovered.get());
+        // The button under a mouse that holds none, found in the frame being drawn.
+        const platform::Button* hovered = !pointerDown && mouseAt ? topmostButton(frame, *mouseAt) : nullptr;
+        ui.render(frame, w, h, pointerDown ? pressed.get() : nullptr, {}, hovered);
         // 3D objects placed on the UI (the shop's skin spheres) go over it, the overlays over all.
         scene.renderUiMeshes(engine, fbo, w, h);
         glBindFramebuffer(GL_FRAMEBUFFER, fbo);

@@ -665,7 +665,7 @@ void SceneRenderer::render(platform::Engine& engine, GLuint target, int width, i
 
 void SceneRenderer::renderUiMeshes(platform::Engine& engine, GLuint target, int width, int height) {
     Impl& im = *impl_;
-    im.collect(engine);
+    // The objects and lights were gathered by this frame's render(); nothing moved since.
     if (im.uiMeshRenderers.empty() || width <= 0 || height <= 0 || !im.ready()) return;
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, width, height);

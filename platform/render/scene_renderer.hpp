@@ -32,7 +32,8 @@ public:
 
     // Draws the 3D objects that sit under UI elements (render() leaves them out) over what is
     // in `target`: orthographic, in screen pixels, lit by the scene's directional lights,
-    // clipped by the scroll views around them. Call it after the UI was drawn.
+    // clipped by the scroll views around them. Call it after the UI was drawn, in the same
+    // frame as render(), whose gathering of objects and lights it uses.
     void renderUiMeshes(platform::Engine& engine, GLuint target, int width, int height);
 
     // Draw calls issued by the last render() (for benchmarks and tests).

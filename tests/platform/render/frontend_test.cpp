@@ -29,6 +29,7 @@
 #include "platform/ui/slider.hpp"
 #include "platform/ui/text.hpp"
 #include "scenes/hop_scenes.hpp"
+#include "tests/platform/render/sdl_events.hpp"
 #include "skins/models_controller.hpp"
 
 using namespace platform;
@@ -210,21 +211,7 @@ TEST_F(FrontendTest, GamePlayShowsTheLaneColourTheSkinAndTheScoreAndCapturesTheF
 
 namespace {
 
-void pushMouse(Uint32 type, int x, int y, bool held) {
-    SDL_Event e{};
-    e.type = type;
-    if (type == SDL_MOUSEMOTION) {
-        e.motion.x = x;
-        e.motion.y = y;
-        e.motion.state = held ? SDL_BUTTON_LMASK : 0;
-    } else {
-        e.button.x = x;
-        e.button.y = y;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    }
-    SDL_PushEvent(&e);
-}
+using frontend::testing::pushMouse;
 
 struct UiScene {
     Ref<Slider> slider;

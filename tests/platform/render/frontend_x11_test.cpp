@@ -14,6 +14,7 @@
 #include "platform/ui/button.hpp"
 #include "scenes/hop_scenes.hpp"
 #include "skins/models_controller.hpp"
+#include "tests/platform/render/sdl_events.hpp"
 
 using namespace platform;
 
@@ -50,46 +51,24 @@ TEST(FrontendX11, MouseDragAndArrowKeySlideTheBall) {
         ASSERT_TRUE(ball->gameStarted);
 
         // Drag: the ball moves by the finger's movement in pixels times the sliding speed.
-        SDL_Event e{};
-        e.type = SDL_MOUSEBUTTONDOWN;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = SDL_PRESSED;
-        e.button.x = 320;
-        e.button.y = 300;
-        SDL_PushEvent(&e);
+        using frontend::testing::pushKey;
+        using frontend::testing::pushMouse;
+        pushMouse(SDL_MOUSEBUTTONDOWN, 320, 300, true);
         frame();
         const float x0 = ball->transform().position().x;
-        e = {};
-        e.type = SDL_MOUSEMOTION;
-        e.motion.state = SDL_BUTTON_LMASK;
-        e.motion.x = 360;
-        e.motion.y = 300;
-        SDL_PushEvent(&e);
+        pushMouse(SDL_MOUSEMOTION, 360, 300, true);
         frame();
         const float dragged = ball->transform().position().x - x0;
         EXPECT_NEAR(dragged, 40 * ball->slidingSpeed, 1e-3f);
-        e = {};
-        e.type = SDL_MOUSEBUTTONUP;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = SDL_RELEASED;
-        e.button.x = 360;
-        e.button.y = 300;
-        SDL_PushEvent(&e);
+        pushMouse(SDL_MOUSEBUTTONUP, 360, 300, false);
         frame();
         frame();
 
         // The left arrow held for three frames: slidingSpeed * 7 per frame, to the left.
         const float x1 = ball->transform().position().x;
-        e = {};
-        e.type = SDL_KEYDOWN;
-        e.key.state = SDL_PRESSED;
-        e.key.keysym.sym = SDLK_LEFT;
-        e.key.keysym.scancode = SDL_SCANCODE_LEFT;
-        SDL_PushEvent(&e);
+        pushKey(SDLK_LEFT, SDL_SCANCODE_LEFT, true);
         for (int i = 0; i < 3; ++i) frame();
-        e.type = SDL_KEYUP;
-        e.key.state = SDL_RELEASED;
-        SDL_PushEvent(&e);
+        pushKey(SDLK_LEFT, SDL_SCANCODE_LEFT, false);
         frame();
         EXPECT_NEAR(ball->transform().position().x - x1, -3 * 7 * ball->slidingSpeed, 1e-3f);
     }
