@@ -2,11 +2,11 @@
 
 #include <iostream>
 
-#include "platform/data_files.hpp"
-#include "platform/engine.hpp"
-#include "platform/log.hpp"
-#include "platform/scenes.hpp"
-#include "platform/settings_store.hpp"
+#include "platform/storage/data_files.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/core/log.hpp"
+#include "platform/core/scenes.hpp"
+#include "platform/storage/settings_store.hpp"
 #include "scenes/demo_scene.hpp"
 
 namespace app {

@@ -13,17 +13,17 @@
 
 #include "app/commands.hpp"
 #include "hop/hop_bot.hpp"
-#include "platform/data_files.hpp"
-#include "platform/engine.hpp"
-#include "platform/local_clock.hpp"
-#include "platform/log.hpp"
-#include "platform/render.hpp"
+#include "platform/storage/data_files.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/core/local_clock.hpp"
+#include "platform/core/log.hpp"
+#include "platform/rendering/render.hpp"
 #include "platform/ui/screen.hpp"
-#include "platform/scenes.hpp"
+#include "platform/core/scenes.hpp"
 #include "scenes/hop_scenes.hpp"
 
 #ifdef GAME_HAS_FRONTEND
-#include "platform/render/frontend.hpp"
+#include "frontend/frontend.hpp"
 #endif
 
 namespace app {

@@ -2,8 +2,8 @@
 #include <iostream>
 
 #include "app/commands.hpp"
-#include "platform/data_files.hpp"
-#include "platform/json.hpp"
+#include "platform/storage/data_files.hpp"
+#include "platform/storage/json.hpp"
 #include "skins/models_file_format.hpp"
 #include "skins/models_json.hpp"
 

@@ -3,8 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/alloc_counter.hpp"
-#include "platform/engine.hpp"
-#include "platform/log.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/core/log.hpp"
 
 namespace {
 

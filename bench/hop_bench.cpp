@@ -7,9 +7,9 @@
 #include "bench/alloc_counter.hpp"
 #include "hop/hop_bot.hpp"
 #include "hop/player_controller_hoppy.hpp"
-#include "platform/engine.hpp"
-#include "platform/log.hpp"
-#include "platform/scenes.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/core/log.hpp"
+#include "platform/core/scenes.hpp"
 #include "scenes/hop_scenes.hpp"
 #include "skins/models_controller.hpp"
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "bench/alloc_counter.hpp"
-#include "platform/engine.hpp"
-#include "platform/physics.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/physics/physics.hpp"
 
 using namespace platform;
 

@@ -9,11 +9,11 @@
 
 #include "hop/hop_bot.hpp"
 #include "hop/player_controller_hoppy.hpp"
-#include "platform/engine.hpp"
-#include "platform/log.hpp"
-#include "platform/render/frontend.hpp"
-#include "platform/render/gl.hpp"
-#include "platform/scenes.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/core/log.hpp"
+#include "frontend/frontend.hpp"
+#include "frontend/gl.hpp"
+#include "platform/core/scenes.hpp"
 #include "scenes/hop_scenes.hpp"
 #include "skins/models_controller.hpp"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The hop game's camera: keeps its first-frame offset to the ball along z, follows the
 // ball's x only within +-xPosLimit and never changes its height.
-#include "platform/engine.hpp"
+#include "platform/core/engine.hpp"
 
 namespace hop {
 

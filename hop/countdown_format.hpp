@@ -3,7 +3,7 @@
 // they differ only in how the hours read when there is no day part.
 #include <string>
 
-#include "platform/time_span.hpp"
+#include "platform/core/time_span.hpp"
 
 namespace hop {
 

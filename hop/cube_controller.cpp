@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/log.hpp"
-#include "platform/mesh_renderer.hpp"
-#include "platform/physics.hpp"
-#include "platform/random.hpp"
+#include "platform/core/log.hpp"
+#include "platform/rendering/mesh_renderer.hpp"
+#include "platform/physics/physics.hpp"
+#include "platform/core/random.hpp"
 
 namespace hop {
 

@@ -8,7 +8,7 @@
 #include <queue>
 #include <vector>
 
-#include "platform/engine.hpp"
+#include "platform/core/engine.hpp"
 
 namespace platform {
 class Collider;

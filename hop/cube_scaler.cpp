@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/random.hpp"
+#include "platform/core/random.hpp"
 
 namespace hop {
 

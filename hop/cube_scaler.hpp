@@ -1,7 +1,7 @@
 #pragma once
 // Decoration: keeps changing its object's height (y scale) over time, growing from a base
 // height or shrinking from it, with bounds drawn once when the component is created.
-#include "platform/engine.hpp"
+#include "platform/core/engine.hpp"
 
 namespace hop {
 

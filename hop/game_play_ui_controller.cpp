@@ -6,11 +6,11 @@
 
 #include "app/build_settings.hpp"
 #include "hop/countdown_format.hpp"
-#include "platform/log.hpp"
-#include "platform/random.hpp"
-#include "platform/scenes.hpp"
-#include "platform/services.hpp"
-#include "platform/settings_store.hpp"
+#include "platform/core/log.hpp"
+#include "platform/core/random.hpp"
+#include "platform/core/scenes.hpp"
+#include "platform/services/services.hpp"
+#include "platform/storage/settings_store.hpp"
 #include "skins/free_gift_controller.hpp"
 #include "skins/models_controller.hpp"
 

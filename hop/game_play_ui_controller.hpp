@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine.hpp"
-#include "platform/math.hpp"
-#include "platform/sequence.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/core/math.hpp"
+#include "platform/core/sequence.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/text.hpp"

@@ -5,11 +5,11 @@
 
 #include "hop/game_play_ui_controller.hpp"
 #include "hop/player_controller_hoppy.hpp"
-#include "platform/engine.hpp"
-#include "platform/input.hpp"
-#include "platform/physics.hpp"
-#include "platform/scenes.hpp"
-#include "platform/settings_store.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/core/input.hpp"
+#include "platform/physics/physics.hpp"
+#include "platform/core/scenes.hpp"
+#include "platform/storage/settings_store.hpp"
 #include "platform/ui/button.hpp"
 #include "skins/models_controller.hpp"
 

@@ -7,8 +7,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/math.hpp"
-#include "platform/random.hpp"
+#include "platform/core/math.hpp"
+#include "platform/core/random.hpp"
 
 namespace platform {
 class Engine;

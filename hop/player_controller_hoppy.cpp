@@ -4,12 +4,12 @@
 #include <cmath>
 #include <string>
 
-#include "platform/input.hpp"
-#include "platform/log.hpp"
-#include "platform/mesh_renderer.hpp"
-#include "platform/physics.hpp"
-#include "platform/screen_capture.hpp"
-#include "platform/settings_store.hpp"
+#include "platform/core/input.hpp"
+#include "platform/core/log.hpp"
+#include "platform/rendering/mesh_renderer.hpp"
+#include "platform/physics/physics.hpp"
+#include "platform/rendering/screen_capture.hpp"
+#include "platform/storage/settings_store.hpp"
 #include "skins/models_controller.hpp"
 
 namespace hop {

@@ -4,7 +4,7 @@
 // horizontal axis, spins, collects gems, steps the gravity up every few points and ends
 // the game when it falls below height 0.
 #include "hop/game_play_ui_controller.hpp"
-#include "platform/engine.hpp"
+#include "platform/core/engine.hpp"
 
 namespace platform {
 class Collider;

@@ -4,10 +4,10 @@
 #include <utility>
 
 #include "app/build_settings.hpp"
-#include "platform/log.hpp"
-#include "platform/scenes.hpp"
-#include "platform/services.hpp"
-#include "platform/settings_store.hpp"
+#include "platform/core/log.hpp"
+#include "platform/core/scenes.hpp"
+#include "platform/services/services.hpp"
+#include "platform/storage/settings_store.hpp"
 #include "platform/ui/image.hpp"
 
 namespace hop {

@@ -3,8 +3,8 @@
 // the store link and the way back to "GamePlay".
 #include <memory>
 
-#include "platform/engine.hpp"
-#include "platform/sprite.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/rendering/sprite.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/text.hpp"
 

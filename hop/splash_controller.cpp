@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <limits>
 
-#include "platform/scenes.hpp"
-#include "platform/settings_store.hpp"
+#include "platform/core/scenes.hpp"
+#include "platform/storage/settings_store.hpp"
 
 namespace hop {
 

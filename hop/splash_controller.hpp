@@ -1,7 +1,7 @@
 #pragma once
 // The splash screen: records the launch (writing the first-launch defaults of the hop
 // game's keys once per installation) and after 3 seconds of game time loads "GamePlay".
-#include "platform/engine.hpp"
+#include "platform/core/engine.hpp"
 
 namespace hop {
 

@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/engine.hpp"
-#include "platform/log.hpp"
-#include "platform/physics.hpp"
-#include "platform/scenes.hpp"
-#include "platform/settings_store.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/core/log.hpp"
+#include "platform/physics/physics.hpp"
+#include "platform/core/scenes.hpp"
+#include "platform/storage/settings_store.hpp"
 
 namespace scenes {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // Small decorative behaviours used by the hop scenes' templates.
-#include "platform/engine.hpp"
-#include "platform/math.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/core/math.hpp"
 
 namespace scenes {
 

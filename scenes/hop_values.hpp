@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/math.hpp"
+#include "platform/core/math.hpp"
 
 namespace scenes::hop_values {
 

@@ -3,12 +3,12 @@
 #include <limits>
 #include <string>
 
-#include "platform/engine.hpp"
-#include "platform/local_clock.hpp"
-#include "platform/log.hpp"
-#include "platform/random.hpp"
-#include "platform/services.hpp"
-#include "platform/settings_store.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/core/local_clock.hpp"
+#include "platform/core/log.hpp"
+#include "platform/core/random.hpp"
+#include "platform/services/services.hpp"
+#include "platform/storage/settings_store.hpp"
 
 namespace skins {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/time_span.hpp"
+#include "platform/core/time_span.hpp"
 
 namespace skins {
 

@@ -5,8 +5,8 @@
 #include <limits>
 
 #include "hop/countdown_format.hpp"
-#include "platform/random.hpp"
-#include "platform/settings_store.hpp"
+#include "platform/core/random.hpp"
+#include "platform/storage/settings_store.hpp"
 #include "skins/free_gift_controller.hpp"
 
 namespace skins {

@@ -3,8 +3,8 @@
 // the next gift, and the prize presentation after a claim.
 #include <string>
 
-#include "platform/engine.hpp"
-#include "platform/sequence.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/core/sequence.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/text.hpp"
 

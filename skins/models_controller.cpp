@@ -7,11 +7,11 @@
 #include <utility>
 
 #include "app/build_settings.hpp"
-#include "platform/data_files.hpp"
-#include "platform/game_object.hpp"
-#include "platform/log.hpp"
-#include "platform/random.hpp"
-#include "platform/settings_store.hpp"
+#include "platform/storage/data_files.hpp"
+#include "platform/core/game_object.hpp"
+#include "platform/core/log.hpp"
+#include "platform/core/random.hpp"
+#include "platform/storage/settings_store.hpp"
 #include "skins/models_file_format.hpp"
 
 namespace skins {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine.hpp"
-#include "platform/texture.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/rendering/texture.hpp"
 #include "skins/model_data.hpp"
 
 namespace skins {

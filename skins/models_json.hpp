@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/json.hpp"
+#include "platform/storage/json.hpp"
 
 #include "skins/models_file_format.hpp"
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine.hpp"
-#include "platform/sequence.hpp"
-#include "platform/sprite.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/core/sequence.hpp"
+#include "platform/rendering/sprite.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/text.hpp"
 #include "skins/model_data.hpp"

@@ -9,7 +9,7 @@
 #include <numbers>
 #include <utility>
 
-#include "platform/log.hpp"
+#include "platform/core/log.hpp"
 
 namespace skins {
 

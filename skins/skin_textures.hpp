@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/sprite.hpp"
-#include "platform/texture.hpp"
+#include "platform/rendering/sprite.hpp"
+#include "platform/rendering/texture.hpp"
 #include "skins/models_controller.hpp"
 
 namespace skins {

@@ -3,8 +3,8 @@
 #include <string>
 #include <utility>
 
-#include "platform/engine.hpp"
-#include "platform/log.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/core/log.hpp"
 
 namespace platform {
 

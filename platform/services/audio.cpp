@@ -5,8 +5,8 @@
 #include <numbers>
 #include <utility>
 
-#include "platform/engine.hpp"
-#include "platform/log.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/core/log.hpp"
 
 namespace platform {
 

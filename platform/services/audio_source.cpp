@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "platform/engine.hpp"
-#include "platform/log.hpp"
-#include "platform/services.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/core/log.hpp"
+#include "platform/services/services.hpp"
 
 namespace platform {
 

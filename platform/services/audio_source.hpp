@@ -2,7 +2,7 @@
 // AudioSource: plays a clip through the engine's audio service.
 #include <memory>
 
-#include "platform/component.hpp"
+#include "platform/core/component.hpp"
 #include "platform/services/audio.hpp"
 
 namespace platform {

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <utility>
 
-#include "platform/engine.hpp"
-#include "platform/log.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/core/log.hpp"
 
 namespace platform {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <utility>
 
-#include "platform/engine.hpp"
-#include "platform/local_clock.hpp"
-#include "platform/log.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/core/local_clock.hpp"
+#include "platform/core/log.hpp"
 
 namespace platform {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <system_error>
 
-#include "platform/data_files.hpp"
-#include "platform/engine.hpp"
-#include "platform/log.hpp"
+#include "platform/storage/data_files.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/core/log.hpp"
 
 namespace platform {
 

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <utility>
 
-#include "platform/log.hpp"
+#include "platform/core/log.hpp"
 
 extern char** environ;
 

@@ -3,9 +3,9 @@
 // runs the onClick listeners when the button can be used.
 #include <memory>
 
-#include "platform/component.hpp"
-#include "platform/ref.hpp"
-#include "platform/sprite.hpp"
+#include "platform/core/component.hpp"
+#include "platform/core/ref.hpp"
+#include "platform/rendering/sprite.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/ui_event.hpp"
 

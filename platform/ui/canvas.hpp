@@ -6,8 +6,8 @@
 // the screen were that size (in width, in height, or between the two by
 // matchWidthOrHeight, blended in log space), and drawn scaled to the real screen. Without
 // one (zero), one layout unit is one pixel.
-#include "platform/component.hpp"
-#include "platform/math.hpp"
+#include "platform/core/component.hpp"
+#include "platform/core/math.hpp"
 
 namespace platform {
 

@@ -1,7 +1,7 @@
 #include "platform/ui/image.hpp"
 
-#include "platform/game_object.hpp"
-#include "platform/log.hpp"
+#include "platform/core/game_object.hpp"
+#include "platform/core/log.hpp"
 #include "platform/ui/rect_transform.hpp"
 
 namespace platform {

@@ -2,9 +2,9 @@
 // Image: a sprite drawn in its element's RectTransform, tinted by colour.
 #include <memory>
 
-#include "platform/component.hpp"
-#include "platform/math.hpp"
-#include "platform/sprite.hpp"
+#include "platform/core/component.hpp"
+#include "platform/core/math.hpp"
+#include "platform/rendering/sprite.hpp"
 
 namespace platform {
 

@@ -11,8 +11,8 @@
 // Canvas, or without a parent RectTransform, is laid out against the whole screen
 // (engine().screen()). The Transform's local scale scales the element about its pivot;
 // its local position is not used by UI layout.
-#include "platform/component.hpp"
-#include "platform/math.hpp"
+#include "platform/core/component.hpp"
+#include "platform/core/math.hpp"
 
 namespace platform {
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/engine.hpp"
-#include "platform/game_object.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/core/game_object.hpp"
 
 namespace platform {
 

@@ -2,9 +2,9 @@
 // ScrollRect: a viewport (this element's RectTransform) through which a larger content
 // element is dragged. Out-of-bounds content is clamped at once (Clamped), eased back over
 // time (Elastic) or left where it is (Unrestricted).
-#include "platform/component.hpp"
-#include "platform/math.hpp"
-#include "platform/ref.hpp"
+#include "platform/core/component.hpp"
+#include "platform/core/math.hpp"
+#include "platform/core/ref.hpp"
 #include "platform/ui/rect_transform.hpp"
 
 namespace platform {

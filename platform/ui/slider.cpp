@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/log.hpp"
+#include "platform/core/log.hpp"
 
 namespace platform {
 

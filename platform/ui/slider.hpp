@@ -1,6 +1,6 @@
 #pragma once
 // Slider: a value between minValue and maxValue, moved by the player or by code.
-#include "platform/component.hpp"
+#include "platform/core/component.hpp"
 #include "platform/ui/ui_event.hpp"
 
 namespace platform {

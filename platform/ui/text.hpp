@@ -2,8 +2,8 @@
 // Text: a line of text on a UI element, drawn inside its RectTransform.
 #include <string>
 
-#include "platform/component.hpp"
-#include "platform/math.hpp"
+#include "platform/core/component.hpp"
+#include "platform/core/math.hpp"
 
 namespace platform {
 

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "platform/engine.hpp"
+#include "platform/core/engine.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/image.hpp"

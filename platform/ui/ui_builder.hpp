@@ -2,7 +2,7 @@
 // Small helpers that build UI trees in scene builders and tests.
 #include <string>
 
-#include "platform/math.hpp"
+#include "platform/core/math.hpp"
 
 namespace platform {
 

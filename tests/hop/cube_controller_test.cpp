@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/input.hpp"
-#include "platform/log.hpp"
-#include "platform/mesh_renderer.hpp"
-#include "platform/physics.hpp"
-#include "platform/random.hpp"
+#include "platform/core/input.hpp"
+#include "platform/core/log.hpp"
+#include "platform/rendering/mesh_renderer.hpp"
+#include "platform/physics/physics.hpp"
+#include "platform/core/random.hpp"
 #include "skins/models_controller.hpp"
 #include "tests/hop/lane_fixture.hpp"
 

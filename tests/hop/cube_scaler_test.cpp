@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "platform/random.hpp"
+#include "platform/core/random.hpp"
 
 using namespace platform;
 using hop::CubeScaler;

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/input.hpp"
-#include "platform/log.hpp"
-#include "platform/mesh_renderer.hpp"
-#include "platform/physics.hpp"
-#include "platform/render.hpp"
-#include "platform/settings_store.hpp"
+#include "platform/core/input.hpp"
+#include "platform/core/log.hpp"
+#include "platform/rendering/mesh_renderer.hpp"
+#include "platform/physics/physics.hpp"
+#include "platform/rendering/render.hpp"
+#include "platform/storage/settings_store.hpp"
 #include "platform/ui/text.hpp"
 #include "skins/models_controller.hpp"
 #include "tests/hop/lane_fixture.hpp"

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "app/build_settings.hpp"
-#include "platform/fakes/recording_url_opener.hpp"
-#include "platform/scenes.hpp"
-#include "platform/services.hpp"
-#include "platform/settings_store.hpp"
+#include "platform/services/fakes/recording_url_opener.hpp"
+#include "platform/core/scenes.hpp"
+#include "platform/services/services.hpp"
+#include "platform/storage/settings_store.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/ui_builder.hpp"
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/scenes.hpp"
-#include "platform/settings_store.hpp"
+#include "platform/core/scenes.hpp"
+#include "platform/storage/settings_store.hpp"
 
 using namespace platform;
 using hop::SplashController;

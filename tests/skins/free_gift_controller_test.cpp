@@ -7,12 +7,12 @@
 #include <memory>
 #include <string>
 
-#include "platform/engine.hpp"
-#include "platform/fakes/recording_notifications.hpp"
-#include "platform/local_clock.hpp"
-#include "platform/log.hpp"
-#include "platform/services.hpp"
-#include "platform/settings_store.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/services/fakes/recording_notifications.hpp"
+#include "platform/core/local_clock.hpp"
+#include "platform/core/log.hpp"
+#include "platform/services/services.hpp"
+#include "platform/storage/settings_store.hpp"
 
 using namespace platform;
 using skins::FreeGiftController;

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "hop/countdown_format.hpp"
-#include "platform/fakes/recording_notifications.hpp"
-#include "platform/local_clock.hpp"
-#include "platform/services.hpp"
-#include "platform/settings_store.hpp"
+#include "platform/services/fakes/recording_notifications.hpp"
+#include "platform/core/local_clock.hpp"
+#include "platform/services/services.hpp"
+#include "platform/storage/settings_store.hpp"
 #include "platform/ui/ui_builder.hpp"
 #include "skins/free_gift_controller.hpp"
 

@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "app/build_settings.hpp"
-#include "platform/data_files.hpp"
-#include "platform/engine.hpp"
-#include "platform/game_object.hpp"
-#include "platform/log.hpp"
-#include "platform/scenes.hpp"
-#include "platform/settings_store.hpp"
+#include "platform/storage/data_files.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/core/game_object.hpp"
+#include "platform/core/log.hpp"
+#include "platform/core/scenes.hpp"
+#include "platform/storage/settings_store.hpp"
 #include "skins/models_file_format.hpp"
 #include "skins/skin_textures.hpp"
 

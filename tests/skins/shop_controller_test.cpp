@@ -16,13 +16,13 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "platform/data_files.hpp"
-#include "platform/engine.hpp"
-#include "platform/game_object.hpp"
-#include "platform/log.hpp"
-#include "platform/mesh_renderer.hpp"
-#include "platform/scenes.hpp"
-#include "platform/settings_store.hpp"
+#include "platform/storage/data_files.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/core/game_object.hpp"
+#include "platform/core/log.hpp"
+#include "platform/rendering/mesh_renderer.hpp"
+#include "platform/core/scenes.hpp"
+#include "platform/storage/settings_store.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/rect_transform.hpp"

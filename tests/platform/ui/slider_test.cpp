@@ -6,8 +6,8 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/engine.hpp"
-#include "platform/log.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/core/log.hpp"
 
 using namespace platform;
 

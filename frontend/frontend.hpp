@@ -1,0 +1,71 @@
+#pragma once
+// The desktop front-end: a window (or an offscreen surface) that shows the engine's scene
+// and UI, feeds mouse, touch and keys into the engine's input and UI, plays the engine's
+// sounds, writes the screen captures the game asks for, and shows the services a desktop
+// lacks (rewarded videos, notifications, shares) in the window.
+//
+// Per frame: pumpEvents() before engine.step(), render() after it.
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "frontend/png_file.hpp"
+
+namespace platform {
+class Engine;
+}
+
+namespace frontend {
+
+struct FrontendConfig {
+    int width = 1280, height = 720;
+    // Offscreen: SDL's offscreen driver on EGL, no display needed. Offscreen frames are only
+    // drawn when something will look at them (a capture, a recording, a read-back) unless
+    // drawEveryFrame is set.
+    bool offscreen = false;
+    bool drawEveryFrame = false;
+    std::string title = "Cube Hop";
+    bool audio = true;  // open the sound device (silent, without errors, when there is none)
+    // Windowed: rewarded videos, notifications and shares are shown in the window.
+    bool windowServices = true;
+};
+
+class Frontend {
+public:
+    // nullptr (with a log line) when no window or GL context can be had; the game then runs
+    // without pixels.
+    static std::unique_ptr<Frontend> create(const FrontendConfig& config, platform::Engine& engine);
+    ~Frontend();
+    Frontend(const Frontend&) = delete;
+    Frontend& operator=(const Frontend&) = delete;
+
+    // Reads the window's events into the engine's input and UI. False once the window was
+    // closed (the caller ends its loop).
+    bool pumpEvents();
+    // Draws the frame (when needed), writes pending captures and recordings, presents it.
+    void render();
+
+    // The current frame, rows top to bottom (drawn now unless it already was).
+    RgbaImage readPixels();
+    // Writes every n-th frame (n >= 1) as "frame-000001.png" ... into the folder.
+    void setRecording(const std::filesystem::path& folder, int everyNthFrame);
+    // The last capture file written, if any.
+    const std::optional<std::filesystem::path>& lastCapture() const { return lastCapture_; }
+
+    int width() const;
+    int height() const;
+    bool offscreen() const;
+    bool hasAudio() const;
+    // Frames drawn so far (frames skipped offscreen do not count).
+    uint64_t framesDrawn() const { return framesDrawn_; }
+
+private:
+    struct Impl;
+    Frontend() = default;
+    std::unique_ptr<Impl> impl_;
+    std::optional<std::filesystem::path> lastCapture_;
+    uint64_t framesDrawn_ = 0;
+};
+
+}  // namespace frontend

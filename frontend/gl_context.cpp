@@ -1,0 +1,113 @@
+#include "frontend/gl_context.hpp"
+
+#include <SDL2/SDL.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/core/log.hpp"
+#include "frontend/gl.hpp"
+
+namespace frontend {
+namespace {
+
+// Brings SDL's video subsystem up on the wanted driver ("offscreen" or the desktop's).
+bool startVideo(bool offscreen) {
+    const char* current = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetCurrentVideoDriver() : nullptr;
+    const bool currentIsOffscreen = current && std::string(current) == "offscreen";
+    if (current && currentIsOffscreen == offscreen) return true;
+    if (current) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (offscreen) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    } else {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "");
+        SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        platform::logWarning(std::string("Frontend: no ") + (offscreen ? "offscreen" : "desktop") +
+                             " video driver: " + SDL_GetError());
+        return false;
+    }
+    // Keep the GL driver loaded while the video driver is up: otherwise it is unloaded with
+    // the last window and loaded again (slowly) for the next, and the driver's own global
+    // allocations are dropped on the floor each time.
+    if (SDL_GL_LoadLibrary(nullptr) != 0)
+        platform::logWarning(std::string("Frontend: cannot load the OpenGL library: ") + SDL_GetError());
+    return true;
+}
+
+}  // namespace
+
+bool displayAvailable() {
+    const char* x = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (w && *w);
+}
+
+std::unique_ptr<GlContext> GlContext::create(const GlContextConfig& config) {
+    if (!startVideo(config.offscreen)) return nullptr;
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+
+    Uint32 flags = SDL_WINDOW_OPENGL;
+    if (!config.offscreen) flags |= SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (!config.offscreen && config.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    const int w = config.width > 0 ? config.width : 1280;
+    const int h = config.height > 0 ? config.height : 720;
+    SDL_Window* window =
+        SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (!window) {
+        platform::logWarning(std::string("Frontend: cannot open a window: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_GLContext context = SDL_GL_CreateContext(window);
+    if (!context) {
+        platform::logWarning(std::string("Frontend: no OpenGL 3.3 core context: ") + SDL_GetError());
+        SDL_DestroyWindow(window);
+        return nullptr;
+    }
+    std::unique_ptr<GlContext> result(new GlContext());
+    result->window_ = window;
+    result->context_ = context;
+    result->offscreen_ = config.offscreen;
+    result->makeCurrent();
+    if (!config.offscreen) SDL_GL_SetSwapInterval(1);
+    return result;
+}
+
+GlContext::~GlContext() {
+    if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+    if (window_) SDL_DestroyWindow(window_);
+}
+
+int GlContext::width() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    return w > 0 ? w : 1;
+}
+
+int GlContext::height() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    return h > 0 ? h : 1;
+}
+
+void GlContext::makeCurrent() { SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_)); }
+
+void GlContext::present() {
+    if (!offscreen_) SDL_GL_SwapWindow(window_);
+}
+
+void GlContext::resize(int width, int height) {
+    if (width > 0 && height > 0) SDL_SetWindowSize(window_, width, height);
+}
+
+}  // namespace frontend

@@ -1,0 +1,13 @@
+#pragma once
+// Compiling and linking small GLSL programs.
+#include <string_view>
+
+#include "frontend/gl.hpp"
+
+namespace frontend {
+
+// Builds a program from vertex and fragment sources (GLSL 330 core). Returns 0 with an
+// error line naming the program when a stage does not compile or the link fails.
+GLuint buildProgram(std::string_view name, const char* vertexSource, const char* fragmentSource);
+
+}  // namespace frontend

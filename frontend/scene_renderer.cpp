@@ -1,0 +1,707 @@
+#include "frontend/scene_renderer.hpp"
+#include "frontend/image_hook.hpp"
+#include <optional>
+#include "frontend/ui_frame.hpp"
+#include "platform/ui/scroll_rect.hpp"
+#include "platform/ui/rect_transform.hpp"
+#include "platform/ui/canvas.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/rendering/camera.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/core/game_object.hpp"
+#include "platform/rendering/light.hpp"
+#include "platform/rendering/line_renderer.hpp"
+#include "platform/core/log.hpp"
+#include "platform/rendering/material.hpp"
+#include "platform/rendering/mesh_renderer.hpp"
+#include "platform/rendering/render.hpp"
+#include "frontend/gl_program.hpp"
+#include "frontend/mesh_data.hpp"
+#include "frontend/scene_shaders.hpp"
+#include "frontend/texture_cache.hpp"
+#include "platform/rendering/render_texture.hpp"
+#include "platform/core/transform.hpp"
+
+namespace frontend {
+namespace {
+
+using platform::Color;
+using platform::Vec3;
+using platform::Vec4;
+namespace shaders = scene_shaders;
+
+// Point lights have no range of their own: they fade smoothly to nothing at this distance.
+constexpr float kPointLightRange = 10.0f;
+
+// Material properties read for the surface colour and texture, first present wins. "_Color"
+// and "_BaseMap" are accepted as the older / alternative names of the main properties, so
+// materials written either way draw the same.
+constexpr std::string_view kColorAlias = "_Color";
+constexpr std::string_view kTextureAlias = "_BaseMap";
+
+constexpr std::array<platform::PrimitiveType, 5> kPrimitiveTypes = {
+    platform::PrimitiveType::Sphere, platform::PrimitiveType::Cube, platform::PrimitiveType::Quad,
+    platform::PrimitiveType::Plane, platform::PrimitiveType::Cylinder};
+
+struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ebo = 0;
+    GLsizei indexCount = 0;
+};
+
+struct LineVertex {
+    Vec3 position;
+    Vec4 color;
+};
+
+// Uniforms both programs share (camera and fog).
+struct CommonUniforms {
+    GLint view = -1, projection = -1, fog = -1, fogColor = -1, fogDensity = -1, orthographic = -1;
+};
+
+struct MeshUniforms {
+    CommonUniforms common;
+    GLint model = -1, normalMatrix = -1, color = -1, texture = -1, ambient = -1;
+    GLint directionalCount = -1, directionalToLight = -1, directionalColor = -1;
+    GLint pointCount = -1, pointPosition = -1, pointColor = -1, pointRange = -1;
+};
+
+// The framebuffer a camera with a target texture draws into.
+struct OffscreenTarget {
+    GLuint fbo = 0, colour = 0, depth = 0;
+    int width = 0, height = 0;
+    platform::RenderTexture::FilterMode filter = platform::RenderTexture::FilterMode::Bilinear;
+    bool complete = false;
+    bool used = false;  // drawn into this frame (unused ones are freed after the frame)
+};
+
+CommonUniforms commonUniforms(GLuint program) {
+    CommonUniforms u;
+    u.view = glGetUniformLocation(program, "uView");
+    u.projection = glGetUniformLocation(program, "uProjection");
+    u.fog = glGetUniformLocation(program, "uFog");
+    u.fogColor = glGetUniformLocation(program, "uFogColor");
+    u.fogDensity = glGetUniformLocation(program, "uFogDensity");
+    u.orthographic = glGetUniformLocation(program, "uOrthographic");
+    return u;
+}
+
+void setCommonUniforms(const CommonUniforms& u, const glm::mat4& view, const glm::mat4& projection,
+                       const platform::RenderSettings& settings, bool orthographic) {
+    glUniformMatrix4fv(u.view, 1, GL_FALSE, glm::value_ptr(view));
+    glUniformMatrix4fv(u.projection, 1, GL_FALSE, glm::value_ptr(projection));
+    const bool fog = settings.fog && std::isfinite(settings.fogDensity) && settings.fogDensity > 0;
+    glUniform1i(u.fog, fog ? 1 : 0);
+    glUniform3f(u.fogColor, settings.fogColor.r, settings.fogColor.g, settings.fogColor.b);
+    glUniform1f(u.fogDensity, fog ? settings.fogDensity : 0.0f);
+    glUniform1i(u.orthographic, orthographic ? 1 : 0);
+}
+
+bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+Color surfaceColor(const platform::Material& m) {
+    if (m.hasColor(platform::Material::kBaseColor)) return m.color();
+    if (m.hasColor(kColorAlias)) return m.getColor(kColorAlias);
+    return Color::white();
+}
+
+std::shared_ptr<const platform::Texture> surfaceTexture(const platform::Material& m) {
+    if (auto t = m.mainTexture()) return t;
+    return m.getTexture(kTextureAlias);
+}
+
+// Any unit vector at right angles to v (v non-zero).
+Vec3 perpendicular(Vec3 v) {
+    const Vec3 axis = std::abs(v.x) < 0.9f ? Vec3(1, 0, 0) : Vec3(0, 1, 0);
+    return glm::normalize(glm::cross(v, axis));
+}
+
+}  // namespace
+
+// Where a 3D object under a UI element is drawn: in screen pixels, centred on the nearest
+// element above it plus its own local x, y, sized by its world scale times the canvas's
+// meshUnitPixels and the element's on-screen scale, clipped by the scroll views around it.
+namespace {
+struct UiMeshPlacement {
+    bool valid = false;
+    glm::mat4 model{1.0f};
+    std::optional<platform::RectTransform::Rect> clip;
+};
+
+UiMeshPlacement uiMeshPlacement(const platform::MeshRenderer& r) {
+    UiMeshPlacement out;
+    const platform::Transform& t = r.transform();
+    const platform::RectTransform* element = nullptr;
+    Vec3 offset = t.localPosition();
+    for (const platform::GameObject* p = t.parent(); p; p = p->transform().parent()) {
+        element = p->getComponent<platform::RectTransform>();
+        if (element) break;
+        offset += p->transform().localPosition();
+    }
+    if (!element) return out;
+    const platform::Canvas* canvas = nullptr;
+    for (const platform::GameObject* p = &element->gameObject(); p; p = p->transform().parent()) {
+        if (const auto* c = p->getComponent<platform::Canvas>()) canvas = c;
+        if (p->getComponent<platform::ScrollRect>())
+            if (const auto* vr = p->getComponent<platform::RectTransform>()) {
+                const auto vrect = vr->screenRect();
+                out.clip = out.clip ? intersect(*out.clip, vrect) : vrect;
+            }
+    }
+    if (!canvas) return out;
+    const auto placement = element->placement();
+    const float unit = std::isfinite(canvas->meshUnitPixels) ? canvas->meshUnitPixels : 1.0f;
+    const platform::Vec2 centre = placement.origin + placement.scale * platform::Vec2(offset.x, offset.y) * unit;
+    // The object's world size relative to the element's own (UI scales are not world sizes).
+    const Vec3 world = t.lossyScale();
+    const Vec3 elementScale = element->transform().lossyScale();
+    const Vec3 relative(world.x / (elementScale.x != 0 ? elementScale.x : 1.0f),
+                        world.y / (elementScale.y != 0 ? elementScale.y : 1.0f),
+                        world.z / (elementScale.z != 0 ? elementScale.z : 1.0f));
+    const Vec3 size = relative * unit * Vec3(placement.scale.x, placement.scale.y, placement.scale.x);
+    if (!finite(size) || !std::isfinite(centre.x) || !std::isfinite(centre.y)) return out;
+    out.model = glm::translate(glm::mat4(1.0f), Vec3(centre, 0.0f)) * glm::mat4_cast(t.rotation()) *
+                glm::scale(glm::mat4(1.0f), size);
+    out.valid = true;
+    return out;
+}
+}  // namespace
+
+struct SceneRenderer::Impl {
+    GLuint meshProgram = 0, lineProgram = 0, sampler = 0;
+    MeshUniforms mesh;
+    CommonUniforms line;
+    std::array<GpuMesh, kPrimitiveTypes.size()> meshes{};
+    GLuint lineVao = 0, lineVbo = 0;
+    size_t lineCapacity = 0;  // vertices the line buffer holds
+
+    // Per-frame lists, kept between frames so steady frames do not allocate.
+    std::vector<platform::Camera*> cameras;
+    GpuImageOps images;  // cameras' image hooks
+    std::vector<platform::MeshRenderer*> meshRenderers;
+    std::vector<platform::MeshRenderer*> uiMeshRenderers;  // under a UI element: drawn on the UI
+    std::vector<platform::MeshRenderer*> uiScratch;
+    std::vector<platform::LineRenderer*> lineRenderers;
+    std::vector<LineVertex> lineVertices;
+    std::vector<Vec3> linePoints;
+    std::vector<float> lineDistances;
+    std::vector<uint8_t> readback;
+    int directionalCount = 0, pointCount = 0;
+    std::array<Vec3, shaders::kMaxDirectionalLights> directionalToLight{}, directionalColor{};
+    std::array<Vec3, shaders::kMaxPointLights> pointPosition{}, pointColor{};
+    bool warnedTooManyLights = false;
+
+    std::unordered_map<const platform::RenderTexture*, OffscreenTarget> targets;
+
+    ~Impl() {
+        for (GpuMesh& m : meshes) {
+            if (m.vao) glDeleteVertexArrays(1, &m.vao);
+            if (m.vbo) glDeleteBuffers(1, &m.vbo);
+            if (m.ebo) glDeleteBuffers(1, &m.ebo);
+        }
+        if (lineVao) glDeleteVertexArrays(1, &lineVao);
+        if (lineVbo) glDeleteBuffers(1, &lineVbo);
+        if (sampler) glDeleteSamplers(1, &sampler);
+        if (meshProgram) glDeleteProgram(meshProgram);
+        if (lineProgram) glDeleteProgram(lineProgram);
+        for (auto& [key, target] : targets) release(target);
+    }
+
+    bool ready() const { return meshProgram && lineProgram; }
+
+    static void release(OffscreenTarget& t) {
+        if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
+        if (t.colour) glDeleteTextures(1, &t.colour);
+        if (t.depth) glDeleteRenderbuffers(1, &t.depth);
+        t.fbo = t.colour = t.depth = 0;
+        t.complete = false;
+    }
+
+    void buildMeshes() {
+        for (size_t i = 0; i < kPrimitiveTypes.size(); ++i) {
+            const MeshData data = buildPrimitiveMesh(kPrimitiveTypes[i]);
+            GpuMesh& m = meshes[i];
+            glGenVertexArrays(1, &m.vao);
+            glGenBuffers(1, &m.vbo);
+            glGenBuffers(1, &m.ebo);
+            glBindVertexArray(m.vao);
+            glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.vertices.size() * sizeof(MeshVertex)), data.vertices.data(),
+                         GL_STATIC_DRAW);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices.size() * sizeof(uint32_t)),
+                         data.indices.data(), GL_STATIC_DRAW);
+            const auto stride = GLsizei(sizeof(MeshVertex));
+            glEnableVertexAttribArray(shaders::kPositionSlot);
+            glVertexAttribPointer(shaders::kPositionSlot, 3, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
+            glEnableVertexAttribArray(shaders::kNormalSlot);
+            glVertexAttribPointer(shaders::kNormalSlot, 3, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+            glEnableVertexAttribArray(shaders::kUvSlot);
+            glVertexAttribPointer(shaders::kUvSlot, 2, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<const void*>(offsetof(MeshVertex, uv)));
+            m.indexCount = GLsizei(data.indices.size());
+        }
+        glGenVertexArrays(1, &lineVao);
+        glGenBuffers(1, &lineVbo);
+        glBindVertexArray(lineVao);
+        glBindBuffer(GL_ARRAY_BUFFER, lineVbo);
+        const auto stride = GLsizei(sizeof(LineVertex));
+        glEnableVertexAttribArray(shaders::kPositionSlot);
+        glVertexAttribPointer(shaders::kPositionSlot, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(LineVertex, position)));
+        glEnableVertexAttribArray(shaders::kColorSlot);
+        glVertexAttribPointer(shaders::kColorSlot, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(LineVertex, color)));
+        glBindVertexArray(0);
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+    }
+
+    void addLight(const platform::Light& light) {
+        const float intensity = std::isfinite(light.intensity) ? std::max(light.intensity, 0.0f) : 0.0f;
+        const Vec3 colour = Vec3(light.color.r, light.color.g, light.color.b) * intensity;
+        const platform::Transform& t = light.transform();
+        if (light.type == platform::Light::Type::Directional) {
+            const Vec3 forward = t.forward();
+            if (!finite(forward) || glm::length(forward) < 1e-6f) return;
+            if (directionalCount == shaders::kMaxDirectionalLights) return warnTooManyLights();
+            directionalToLight[size_t(directionalCount)] = -glm::normalize(forward);
+            directionalColor[size_t(directionalCount++)] = colour;
+        } else {
+            const Vec3 position = t.position();
+            if (!finite(position)) return;
+            if (pointCount == shaders::kMaxPointLights) return warnTooManyLights();
+            pointPosition[size_t(pointCount)] = position;
+            pointColor[size_t(pointCount++)] = colour;
+        }
+    }
+
+    void warnTooManyLights() {
+        if (warnedTooManyLights) return;
+        warnedTooManyLights = true;
+        platform::logWarning("SceneRenderer: more than " + std::to_string(shaders::kMaxDirectionalLights) +
+                             " directional or " + std::to_string(shaders::kMaxPointLights) +
+                             " point lights; the later ones are ignored");
+    }
+
+    static bool underUi(const platform::GameObject& object) {
+        for (const platform::GameObject* p = object.transform().parent(); p; p = p->transform().parent())
+            if (p->getComponent<platform::RectTransform>()) return true;
+        return false;
+    }
+
+    // Gathers the usable mesh renderers, line renderers and lights, in creation order of
+    // their objects.
+    void collect(platform::Engine& engine) {
+        meshRenderers.clear();
+        uiMeshRenderers.clear();
+        lineRenderers.clear();
+        directionalCount = pointCount = 0;
+        for (platform::GameObject* object : engine.objects()) {
+            if (!object->activeInHierarchy()) continue;
+            for (const auto& owned : object->components()) {
+                platform::Component* c = owned.get();
+                if (!engine.usable(*c)) continue;
+                if (auto* m = dynamic_cast<platform::MeshRenderer*>(c))
+                    (underUi(*object) ? uiMeshRenderers : meshRenderers).push_back(m);
+                else if (auto* l = dynamic_cast<platform::LineRenderer*>(c))
+                    lineRenderers.push_back(l);
+                else if (auto* light = dynamic_cast<platform::Light*>(c))
+                    addLight(*light);
+            }
+        }
+    }
+
+    // The framebuffer for a target texture, (re)built for its current size; nullptr when GL
+    // cannot make one (an error line).
+    OffscreenTarget* offscreen(const platform::RenderTexture& texture) {
+        auto [it, inserted] = targets.try_emplace(&texture);
+        OffscreenTarget& t = it->second;
+        t.used = true;
+        const int w = std::max(texture.width(), 1), h = std::max(texture.height(), 1);
+        if (inserted || t.width != w || t.height != h) {
+            release(t);
+            t.width = w;
+            t.height = h;
+            glGenTextures(1, &t.colour);
+            glBindTexture(GL_TEXTURE_2D, t.colour);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            glGenRenderbuffers(1, &t.depth);
+            glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+            glGenFramebuffers(1, &t.fbo);
+            glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.colour, 0);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+            t.complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+            if (!t.complete)
+                platform::logError("SceneRenderer: no framebuffer for a " + std::to_string(w) + " x " +
+                                   std::to_string(h) + " target texture; its camera is not drawn");
+            // Force the filter below to be applied to the new texture.
+            t.filter = texture.filterMode == platform::RenderTexture::FilterMode::Point
+                           ? platform::RenderTexture::FilterMode::Bilinear
+                           : platform::RenderTexture::FilterMode::Point;
+        }
+        if (t.colour && t.filter != texture.filterMode) {
+            t.filter = texture.filterMode;
+            const GLint f = t.filter == platform::RenderTexture::FilterMode::Point ? GL_NEAREST : GL_LINEAR;
+            glBindTexture(GL_TEXTURE_2D, t.colour);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
+        }
+        return t.complete ? &t : nullptr;
+    }
+
+    // Frees the framebuffers of target textures no camera drew into this frame.
+    void dropUnusedTargets() {
+        for (auto it = targets.begin(); it != targets.end();) {
+            if (!it->second.used) {
+                release(it->second);
+                it = targets.erase(it);
+            } else {
+                it->second.used = false;
+                ++it;
+            }
+        }
+    }
+
+    // Copies the offscreen colour into the texture's pixels, rows top to bottom.
+    void readBack(platform::RenderTexture& texture, const OffscreenTarget& t) {
+        const size_t row = size_t(t.width) * 4;
+        const size_t bytes = row * size_t(t.height);
+        readback.resize(bytes);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, t.fbo);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, t.width, t.height, GL_RGBA, GL_UNSIGNED_BYTE, readback.data());
+        texture.pixels.resize(bytes);
+        for (int y = 0; y < t.height; ++y)
+            std::memcpy(texture.pixels.data() + size_t(t.height - 1 - y) * row, readback.data() + size_t(y) * row,
+                        row);
+        ++texture.framesWritten;
+    }
+
+    // Builds camera-facing ribbons for every line; returns the vertex count.
+    size_t buildLines(const platform::Camera& camera) {
+        lineVertices.clear();
+        const platform::Transform& ct = camera.transform();
+        const Vec3 eye = ct.position(), forward = ct.forward(), up = ct.up();
+        for (const platform::LineRenderer* line : lineRenderers) {
+            const size_t n = line->positions.size();
+            if (n < 2) continue;
+            linePoints.clear();
+            lineDistances.clear();
+            const glm::mat4 model = line->useWorldSpace ? glm::mat4(1.0f) : line->transform().localToWorldMatrix();
+            float total = 0;
+            for (size_t i = 0; i < n; ++i) {
+                const Vec3 p = Vec3(model * Vec4(line->positions[i], 1.0f));
+                if (i > 0) total += glm::length(p - linePoints.back());
+                linePoints.push_back(p);
+                lineDistances.push_back(total);
+            }
+            if (!std::isfinite(total)) continue;
+            Vec3 previousSide = perpendicular(finite(forward) && glm::length(forward) > 0 ? forward : Vec3(0, 0, 1));
+            Vec3 a{}, b{};  // the previous point's two ribbon edges
+            Vec4 previousColour{1.0f};
+            for (size_t i = 0; i < n; ++i) {
+                const float t = total > 0 ? lineDistances[i] / total : float(i) / float(n - 1);
+                const float halfWidth = std::max(line->widthAt(t), 0.0f) * 0.5f;
+                const Color c = line->colorAt(t);
+                const Vec4 colour(c.r, c.g, c.b, c.a);
+                const Vec3 p = linePoints[i];
+                Vec3 tangent = linePoints[std::min(i + 1, n - 1)] - linePoints[i > 0 ? i - 1 : 0];
+                const Vec3 toEye = camera.orthographic ? -forward : eye - p;
+                Vec3 side = glm::cross(tangent, toEye);
+                // Seen end-on the side is undefined: lay the ribbon across the camera's up axis;
+                // at a repeated point keep the last side.
+                if (glm::length(side) > 1e-6f * std::max(glm::length(tangent) * glm::length(toEye), 1e-12f))
+                    previousSide = glm::normalize(side);
+                else if (glm::length(tangent) > 1e-6f && glm::length(glm::cross(tangent, up)) > 1e-6f)
+                    previousSide = glm::normalize(glm::cross(tangent, up));
+                side = previousSide * halfWidth;
+                const Vec3 na = p - side, nb = p + side;
+                if (i > 0) {
+                    // Two triangles from the previous point's edges (a, b) to this point's.
+                    lineVertices.push_back({a, previousColour});
+                    lineVertices.push_back({b, previousColour});
+                    lineVertices.push_back({nb, colour});
+                    lineVertices.push_back({a, previousColour});
+                    lineVertices.push_back({nb, colour});
+                    lineVertices.push_back({na, colour});
+                }
+                a = na;
+                b = nb;
+                previousColour = colour;
+            }
+        }
+        return lineVertices.size();
+    }
+
+    // Draws the meshes with the lit program; modelOf gives each one's model matrix.
+    template <class ModelOf>
+    int drawMeshes(const std::vector<platform::MeshRenderer*>& list, const glm::mat4& view, const glm::mat4& projection,
+                   const platform::RenderSettings& settings, bool orthographic, TextureCache& textures,
+                   ModelOf&& modelOf, bool withPointLights = true) {
+        if (list.empty()) return 0;
+        int calls = 0;
+        glUseProgram(meshProgram);
+        setCommonUniforms(mesh.common, view, projection, settings, orthographic);
+        const Color ambient = settings.ambientLight;
+        glUniform3f(mesh.ambient, ambient.r, ambient.g, ambient.b);
+        glUniform1i(mesh.directionalCount, directionalCount);
+        glUniform3fv(mesh.directionalToLight, shaders::kMaxDirectionalLights, &directionalToLight[0].x);
+        glUniform3fv(mesh.directionalColor, shaders::kMaxDirectionalLights, &directionalColor[0].x);
+        glUniform1i(mesh.pointCount, withPointLights ? pointCount : 0);
+        glUniform3fv(mesh.pointPosition, shaders::kMaxPointLights, &pointPosition[0].x);
+        glUniform3fv(mesh.pointColor, shaders::kMaxPointLights, &pointColor[0].x);
+        glUniform1f(mesh.pointRange, kPointLightRange);
+        glUniform1i(mesh.texture, 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindSampler(0, sampler);
+        for (const platform::MeshRenderer* r : list) {
+            const auto index = size_t(r->mesh);
+            if (index >= meshes.size()) continue;
+            const GpuMesh& gpu = meshes[index];
+            const glm::mat4 model = modelOf(*r);
+            const glm::mat3 linear(model);
+            const float det = glm::determinant(linear);
+            if (!std::isfinite(det) || std::abs(det) < 1e-12f) continue;  // flat or broken: nothing to see
+            const glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
+            // A mirroring scale turns the triangles over on screen.
+            glFrontFace(det < 0 ? GL_CW : GL_CCW);
+            glUniformMatrix4fv(mesh.model, 1, GL_FALSE, glm::value_ptr(model));
+            glUniformMatrix3fv(mesh.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+            const Color c = surfaceColor(r->material);
+            glUniform4f(mesh.color, c.r, c.g, c.b, c.a);
+            glBindTexture(GL_TEXTURE_2D, textures.get(surfaceTexture(r->material)));
+            glBindVertexArray(gpu.vao);
+            glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+            ++calls;
+        }
+        glFrontFace(GL_CCW);
+        glBindSampler(0, 0);
+        return calls;
+    }
+
+    // Draws the camera into the rectangle (x, y, w, h) of framebuffer fbo: directly, or, when
+    // the camera has an image hook, into an image of its own that the hook copies there.
+    int drawInto(platform::Camera& camera, const platform::RenderSettings& settings, TextureCache& textures, GLuint fbo,
+                 int x, int y, int w, int h) {
+        if (!camera.onRenderImage) {
+            glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+            return drawCamera(camera, settings, textures, x, y, w, h);
+        }
+        GpuImage* source = images.cameraImage(w, h);
+        if (!source) return 0;
+        glBindFramebuffer(GL_FRAMEBUFFER, source->framebuffer());
+        const int calls = drawCamera(camera, settings, textures, 0, 0, w, h);
+        GpuImage destination(fbo, x, y, w, h);
+        images.run(camera, *source, destination);
+        return calls;
+    }
+
+    // Draws the scene through one camera into the bound framebuffer's viewport.
+    int drawCamera(platform::Camera& camera, const platform::RenderSettings& settings, TextureCache& textures,
+                   int x, int y, int w, int h) {
+        glViewport(x, y, w, h);
+        glScissor(x, y, w, h);
+        glEnable(GL_SCISSOR_TEST);
+        glDepthMask(GL_TRUE);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        if (camera.clearFlags == platform::Camera::Clear::DepthOnly) {
+            glClear(GL_DEPTH_BUFFER_BIT);
+        } else {
+            // A sky is drawn as its solid background colour.
+            const Color bg = camera.backgroundColor;
+            glClearColor(bg.r, bg.g, bg.b, bg.a);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        }
+        if (!ready()) return 0;
+
+        const glm::mat4 view = camera.viewMatrix();
+        const glm::mat4 projection = camera.projectionMatrix(float(w) / float(h));
+        int calls = 0;
+
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glDisable(GL_BLEND);
+        // Shapes run counter-clockwise on screen seen from outside (see mesh_data.hpp), and the
+        // camera's projection keeps that orientation, so back faces are the clockwise ones.
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+
+        calls += drawMeshes(meshRenderers, view, projection, settings, camera.orthographic, textures,
+                            [](const platform::MeshRenderer& r) { return r.transform().localToWorldMatrix(); });
+
+        const size_t lineCount = buildLines(camera);
+        if (lineCount > 0) {
+            // Ribbons face the camera from either side, and may be see-through.
+            glDisable(GL_CULL_FACE);
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            glUseProgram(lineProgram);
+            setCommonUniforms(line, view, projection, settings, camera.orthographic);
+            glBindVertexArray(lineVao);
+            glBindBuffer(GL_ARRAY_BUFFER, lineVbo);
+            const auto bytes = GLsizeiptr(lineCount * sizeof(LineVertex));
+            if (lineCount > lineCapacity) {
+                glBufferData(GL_ARRAY_BUFFER, bytes, lineVertices.data(), GL_STREAM_DRAW);
+                lineCapacity = lineCount;
+            } else {
+                glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, lineVertices.data());
+            }
+            glDrawArrays(GL_TRIANGLES, 0, GLsizei(lineCount));
+            ++calls;
+            glDisable(GL_BLEND);
+        }
+        return calls;
+    }
+};
+
+SceneRenderer::SceneRenderer(TextureCache& textures) : impl_(new Impl), textures_(textures) {}
+
+SceneRenderer::~SceneRenderer() { delete impl_; }
+
+bool SceneRenderer::init() {
+    Impl& im = *impl_;
+    if (im.ready()) return true;
+    im.meshProgram = buildProgram("scene mesh", shaders::kMeshVertex, shaders::kMeshFragment);
+    im.lineProgram = buildProgram("scene line", shaders::kLineVertex, shaders::kLineFragment);
+    if (!im.ready()) {
+        platform::logError("SceneRenderer: the scene programs are not available; the 3D scene is not drawn");
+        return false;
+    }
+    const GLuint mp = im.meshProgram;
+    im.mesh.common = commonUniforms(mp);
+    im.mesh.model = glGetUniformLocation(mp, "uModel");
+    im.mesh.normalMatrix = glGetUniformLocation(mp, "uNormalMatrix");
+    im.mesh.color = glGetUniformLocation(mp, "uColor");
+    im.mesh.texture = glGetUniformLocation(mp, "uTexture");
+    im.mesh.ambient = glGetUniformLocation(mp, "uAmbient");
+    im.mesh.directionalCount = glGetUniformLocation(mp, "uDirectionalCount");
+    im.mesh.directionalToLight = glGetUniformLocation(mp, "uDirectionalToLight");
+    im.mesh.directionalColor = glGetUniformLocation(mp, "uDirectionalColor");
+    im.mesh.pointCount = glGetUniformLocation(mp, "uPointCount");
+    im.mesh.pointPosition = glGetUniformLocation(mp, "uPointPosition");
+    im.mesh.pointColor = glGetUniformLocation(mp, "uPointColor");
+    im.mesh.pointRange = glGetUniformLocation(mp, "uPointRange");
+    im.line = commonUniforms(im.lineProgram);
+
+    glGenSamplers(1, &im.sampler);
+    glSamplerParameteri(im.sampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glSamplerParameteri(im.sampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glSamplerParameteri(im.sampler, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glSamplerParameteri(im.sampler, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    im.buildMeshes();
+    return true;
+}
+
+void SceneRenderer::render(platform::Engine& engine, GLuint target, int width, int height) {
+    Impl& im = *impl_;
+    drawCalls_ = 0;
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    const platform::RenderSettings& settings = engine.render();
+    im.collect(engine);
+
+    // Parts of the output no camera covers stay black.
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    platform::Camera::allInDrawOrder(engine, im.cameras);
+    for (platform::Camera* camera : im.cameras) {
+        if (const std::shared_ptr<platform::RenderTexture> texture = camera->targetTexture) {
+            if (const OffscreenTarget* t = im.offscreen(*texture)) {
+                drawCalls_ += im.drawInto(*camera, settings, textures_, t->fbo, 0, 0, t->width, t->height);
+                im.readBack(*texture, *t);
+            }
+        } else {
+            // The camera's rectangle of the output, cut to the output.
+            const auto& r = camera->rect;
+            const auto edge = [](float fraction, int size) {
+                const float v = std::isfinite(fraction) ? std::clamp(fraction, 0.0f, 1.0f) : 0.0f;
+                return int(std::lround(v * float(size)));
+            };
+            const int x0 = edge(r.x, width), y0 = edge(r.y, height);
+            const int x1 = edge(r.x + r.width, width), y1 = edge(r.y + r.height, height);
+            if (x1 > x0 && y1 > y0)
+                drawCalls_ += im.drawInto(*camera, settings, textures_, target, x0, y0, x1 - x0, y1 - y0);
+        }
+        camera->runPostRenderHooks();
+    }
+    im.dropUnusedTargets();
+    im.images.endFrame();
+
+    // Leave the state the UI pass expects: the output bound whole, no depth, culling or blending.
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glFrontFace(GL_CCW);
+    glUseProgram(0);
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+void SceneRenderer::renderUiMeshes(platform::Engine& engine, GLuint target, int width, int height) {
+    Impl& im = *impl_;
+    // The objects and lights were gathered by this frame's render(); nothing moved since.
+    if (im.uiMeshRenderers.empty() || width <= 0 || height <= 0 || !im.ready()) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glViewport(0, 0, width, height);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+
+    platform::RenderSettings flat = engine.render();
+    flat.fog = false;
+    const glm::mat4 projection = glm::orthoLH_NO(0.0f, float(width), 0.0f, float(height), -10000.0f, 10000.0f);
+    const glm::mat4 view(1.0f);
+
+    // One at a time: each has its own clip.
+    std::vector<platform::MeshRenderer*>& one = im.uiScratch;
+    for (platform::MeshRenderer* r : im.uiMeshRenderers) {
+        const UiMeshPlacement place = uiMeshPlacement(*r);
+        if (!place.valid) continue;
+        if (place.clip) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(int(std::floor(place.clip->x)), int(std::floor(place.clip->y)),
+                      std::max(0, int(std::ceil(place.clip->width))), std::max(0, int(std::ceil(place.clip->height))));
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        one.assign(1, r);
+        drawCalls_ += im.drawMeshes(one, view, projection, flat, true, textures_,
+                                    [&](const platform::MeshRenderer&) { return place.model; }, false);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glViewport(0, 0, width, height);
+}
+
+}  // namespace frontend

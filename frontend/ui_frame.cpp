@@ -1,0 +1,124 @@
+#include "frontend/ui_frame.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include "platform/core/engine.hpp"
+#include "platform/core/game_object.hpp"
+#include "platform/ui/button.hpp"
+#include "platform/ui/canvas.hpp"
+#include "platform/ui/image.hpp"
+#include "platform/ui/scroll_rect.hpp"
+#include "platform/ui/slider.hpp"
+#include "platform/ui/text.hpp"
+
+namespace frontend {
+namespace {
+
+using namespace platform;
+
+struct Walker {
+    Engine& engine;
+    UiFrame& out;
+    std::unordered_map<const Image*, const Button*> pictures;
+
+    bool usable(const Component* c) const { return c && engine.usable(*c); }
+
+    static float scaleOf(const RectTransform& rt, const PixelRect& screen) {
+        const PixelRect local = rt.rect();
+        if (local.height != 0) return std::abs(screen.height / local.height);
+        if (local.width != 0) return std::abs(screen.width / local.width);
+        return 1;
+    }
+
+    void visit(const GameObject& object, std::optional<PixelRect> clip) {
+        if (!object.activeInHierarchy()) return;
+        const RectTransform* rt = object.getComponent<RectTransform>();
+        PixelRect rect{};
+        float scale = 1;
+        if (rt) {
+            rect = rt->screenRect();
+            scale = scaleOf(*rt, rect);
+        }
+        auto add = [&](UiItem::Kind kind, const Component* c) {
+            if (!rt || !usable(c)) return;
+            UiItem item{kind, c, rect, clip, scale, nullptr};
+            if (kind == UiItem::Kind::Image) {
+                auto it = pictures.find(static_cast<const Image*>(c));
+                if (it != pictures.end()) item.button = it->second;
+            }
+            out.items.push_back(item);
+        };
+        add(UiItem::Kind::Image, object.getComponent<Image>());
+        add(UiItem::Kind::Slider, object.getComponent<Slider>());
+        add(UiItem::Kind::Text, object.getComponent<Text>());
+
+        if (rt) {
+            if (auto* b = object.getComponent<Button>(); usable(b) && b->usable())
+                out.buttons.push_back({b, rect, clip});
+        }
+        if (auto* slider = object.getComponent<Slider>(); rt && usable(slider)) out.sliders.push_back({slider, rect, clip});
+        std::optional<PixelRect> childClip = clip;
+        if (auto* s = object.getComponent<ScrollRect>(); rt && usable(s)) {
+            out.scrollRects.push_back({s, rect, clip});
+            childClip = clip ? intersect(*clip, rect) : rect;
+        }
+        for (const auto& child : object.transform().children())
+            if (const GameObject* g = child.get()) visit(*g, childClip);
+    }
+};
+
+// True when an ancestor carries a usable canvas: this canvas is drawn as part of that tree.
+bool nested(Engine& engine, const Canvas& canvas) {
+    for (GameObject* p = canvas.transform().parent(); p; p = p->transform().parent())
+        if (auto* c = p->getComponent<Canvas>(); c && engine.usable(*c)) return true;
+    return false;
+}
+
+template <class T>
+T* topmost(const std::vector<UiTarget>& targets, Vec2 point) {
+    for (auto it = targets.rbegin(); it != targets.rend(); ++it) {
+        if (!contains(it->rect, point)) continue;
+        if (it->clip && !contains(*it->clip, point)) continue;
+        return static_cast<T*>(it->component);
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+PixelRect intersect(const PixelRect& a, const PixelRect& b) {
+    const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+bool contains(const PixelRect& r, Vec2 p) {
+    return p.x >= r.x && p.x <= r.x + r.width && p.y >= r.y && p.y <= r.y + r.height;
+}
+
+UiFrame collectUi(Engine& engine) {
+    UiFrame frame;
+    Walker walker{engine, frame, {}};
+    for (Button* b : engine.findObjectsOfType<Button>())
+        if (Image* picture = b->targetGraphic.get()) walker.pictures[picture] = b;
+
+    std::vector<Canvas*> canvases;
+    for (Canvas* c : engine.findObjectsOfType<Canvas>())
+        if (!nested(engine, *c)) canvases.push_back(c);
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    for (Canvas* c : canvases) walker.visit(c->gameObject(), std::nullopt);
+    return frame;
+}
+
+Button* topmostButton(const UiFrame& frame, Vec2 point) { return topmost<Button>(frame.buttons, point); }
+
+Slider* topmostSlider(const UiFrame& frame, Vec2 point) { return topmost<Slider>(frame.sliders, point); }
+
+ScrollRect* topmostScrollRect(const UiFrame& frame, Vec2 point) {
+    return topmost<ScrollRect>(frame.scrollRects, point);
+}
+
+}  // namespace frontend

@@ -1,0 +1,38 @@
+#include "platform/core/component.hpp"
+
+#include "platform/core/engine.hpp"
+
+namespace platform {
+
+Transform& Component::transform() const { return owner_->transform(); }
+Engine& Component::engine() const { return owner_->engine(); }
+const std::string& Component::name() const { return owner_->name(); }
+const std::string& Component::tag() const { return owner_->tag(); }
+bool Component::compareTag(std::string_view t) const { return owner_->tag() == t; }
+
+void Component::setEnabled(bool on) {
+    if (enabled_ == on) return;
+    engine().setComponentEnabled(*this, on);
+}
+
+bool Component::isActiveAndEnabled() const { return enabled_ && !destroyed_ && owner_->activeInHierarchy(); }
+
+SequenceHandle Component::startSequence(Sequence sequence, std::string_view name) {
+    return engine().startSequence(*this, std::move(sequence), name);
+}
+void Component::stopSequence(SequenceHandle handle) { engine().stopSequence(handle); }
+void Component::stopSequence(std::string_view name) { engine().stopSequences(*this, name); }
+void Component::stopAllSequences() { engine().stopAllSequences(*this); }
+
+void Component::invoke(std::string_view name, std::function<void()> call, float delay) {
+    engine().invoke(*this, name, std::move(call), delay, -1.0f);
+}
+void Component::invokeRepeating(std::string_view name, std::function<void()> call, float delay, float interval) {
+    engine().invoke(*this, name, std::move(call), delay, interval);
+}
+bool Component::isInvoking(std::string_view name) const { return engine().isInvoking(*this, name); }
+bool Component::isInvoking() const { return engine().isInvoking(*this, {}); }
+void Component::cancelInvoke(std::string_view name) { engine().cancelInvoke(*this, name); }
+void Component::cancelInvoke() { engine().cancelInvoke(*this, {}); }
+
+}  // namespace platform

@@ -1,0 +1,663 @@
+#include "platform/core/engine.hpp"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <string>
+
+#include "platform/storage/data_files.hpp"
+#include "platform/core/input.hpp"
+#include "platform/core/local_clock.hpp"
+#include "platform/core/log.hpp"
+#include "platform/physics/physics.hpp"
+#include "platform/physics/physics2d.hpp"
+#include "platform/core/random.hpp"
+#include "platform/rendering/render.hpp"
+#include "platform/core/resources.hpp"
+#include "platform/core/scenes.hpp"
+#include "platform/services/services.hpp"
+#include "platform/storage/settings_store.hpp"
+#include "platform/ui/tween.hpp"
+#include "platform/ui/screen.hpp"
+
+namespace platform {
+
+namespace {
+Engine* g_engine = nullptr;
+detail::WaitClock g_waitClock;
+}  // namespace
+
+const detail::WaitClock& detail::waitClock() { return g_waitClock; }
+
+void Sequence::promise_type::unhandled_exception() noexcept {
+    failed = true;
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        logError(std::string("A timed sequence failed: ") + e.what());
+    } catch (...) {
+        logError("A timed sequence failed with an unknown error");
+    }
+}
+
+struct Engine::SequenceEntry {
+    uint64_t serial;
+    Ref<Component> owner;
+    const std::string* name;  // interned in sequenceNames_
+    Sequence::Handle handle;
+    bool stopped = false;
+    bool running = false;
+};
+
+struct Engine::InvokeEntry {
+    Ref<Component> owner;
+    std::string name;
+    std::function<void()> call;
+    double due;
+    float interval;  // <= 0: once
+    bool cancelled = false;
+    uint64_t addedFrame;
+};
+
+Engine::Engine(EngineConfig config) : config_(std::move(config)) {
+    previous_ = g_engine;
+    g_engine = this;
+    Registry::setCurrent(&registry_);
+    dataFolder_ = config_.dataFolder;
+    random_ = std::make_unique<Random>(config_.seed);
+    if (!dataFolder_.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(dataFolder_, ec);
+        prefs_ = SettingsStore::open(dataFolder_ / "settings.sqlite3");
+    } else {
+        prefs_ = SettingsStore::inMemory();
+    }
+    if (config_.realClock)
+        clock_ = std::make_unique<SystemLocalClock>();
+    else
+        clock_ = std::make_unique<ManualLocalClock>(civilToTicks(2026, 1, 1, 12, 0, 0), 0);
+    input_ = std::make_unique<Input>();
+    screen_ = std::make_unique<Screen>();
+    render_ = std::make_unique<RenderSettings>();
+    scenes_ = std::make_unique<SceneManager>(*this);
+    resources_ = std::make_unique<Resources>(*this);
+    tweens_ = std::make_unique<Tweens>(*this);
+    physics_ = std::make_unique<PhysicsWorld>(*this);
+    physics2D_ = std::make_unique<Physics2D>(*this);
+    services_ = std::make_unique<Services>();
+    installLocalServices(*services_, *this);
+    syncWaitClock();
+}
+
+Engine::~Engine() {
+    destroyAllNow();
+    for (auto& s : sequences_)
+        if (s.handle) s.handle.destroy();
+    sequences_.clear();
+    invokes_.clear();
+    services_.reset();
+    physics2D_.reset();
+    physics_.reset();
+    tweens_.reset();
+    resources_.reset();
+    scenes_.reset();
+    g_engine = previous_;
+    Registry::setCurrent(previous_ ? &previous_->registry_ : nullptr);
+}
+
+Engine& Engine::current() {
+    assert(g_engine && "no engine is running");
+    return *g_engine;
+}
+bool Engine::hasCurrent() { return g_engine != nullptr; }
+
+void Engine::setClock(std::unique_ptr<LocalClock> clock) {
+    if (clock) clock_ = std::move(clock);
+}
+
+// ---------------------------------------------------------------- objects
+
+GameObject& Engine::createObject(std::string name, GameObject* parent) {
+    auto* g = new GameObject(*this, std::move(name));
+    registry_.add(*g);
+    objects_.push_back(g);
+    if (parent) g->transform().setParent(parent, false);
+    return *g;
+}
+
+GameObject& Engine::createTemplate(std::string name) {
+    GameObject& g = createObject(std::move(name));
+    g.templateRoot_ = true;
+    return g;
+}
+
+void Engine::onComponentAdded(Component& c) {
+    registry_.add(c);
+    components_.push_back(&c);
+    pendingAwake_.push_back(Ref<Component>(&c));
+}
+
+bool Engine::usable(const Component& c) const {
+    return c.awoken_ && !c.destroyed_ && c.enabled_ && !c.owner_->destroyQueued_ && c.owner_->activeInHierarchy();
+}
+
+void Engine::callEnable(Component& c) {
+    if (c.enabledCalled_) return;
+    c.enabledCalled_ = true;
+    c.onEnable();
+}
+
+void Engine::callDisable(Component& c) {
+    if (!c.enabledCalled_) return;
+    c.enabledCalled_ = false;
+    c.onDisable();
+}
+
+void Engine::setComponentEnabled(Component& c, bool on) {
+    c.enabled_ = on;
+    if (!c.awoken_ || c.destroyed_) return;
+    if (on && c.owner_->activeInHierarchy()) {
+        callEnable(c);
+        if (!c.started_) pendingStart_.push_back(Ref<Component>(&c));
+    } else if (!on) {
+        callDisable(c);
+    }
+}
+
+void Engine::onActiveChanged(GameObject& object, bool wasActiveInHierarchy) {
+    bool now = object.activeInHierarchy();
+    if (now == wasActiveInHierarchy) return;
+    // Scratch lists per nesting level (enable hooks may activate other objects), kept
+    // between calls so that switching objects on and off in play does not allocate.
+    if (activeWalkScratch_.size() <= activeWalkDepth_) activeWalkScratch_.push_back(std::make_unique<ActiveWalk>());
+    ActiveWalk& walk = *activeWalkScratch_[activeWalkDepth_];
+    ++activeWalkDepth_;
+    struct Leave {
+        size_t& depth;
+        ~Leave() { --depth; }
+    } leave{activeWalkDepth_};
+    std::vector<GameObject*>& stack = walk.stack;
+    std::vector<Component*>& affected = walk.affected;
+    stack.assign(1, &object);
+    affected.clear();
+    // Walk the subtree; children that are themselves inactive do not change.
+    while (!stack.empty()) {
+        GameObject* g = stack.back();
+        stack.pop_back();
+        if (g != &object && !g->active_) continue;
+        for (auto& c : g->components_) affected.push_back(c.get());
+        for (auto& ch : g->transform().children())
+            if (GameObject* cg = ch.get()) stack.push_back(cg);
+    }
+    for (Component* c : affected) {
+        if (!c->awoken_ || c->destroyed_ || !c->enabled_) continue;
+        if (now) {
+            callEnable(*c);
+            if (!c->started_) pendingStart_.push_back(Ref<Component>(c));
+        } else {
+            callDisable(*c);
+        }
+    }
+}
+
+void Engine::dontDestroyOnLoad(GameObject& object) {
+    GameObject* root = &object;
+    while (GameObject* p = root->transform().parent()) root = p;
+    root->persistent_ = true;
+}
+
+// The look-ups skip the empty slots that objects destroyed earlier in the same flush leave
+// behind, since destruction hooks may search the scene.
+GameObject* Engine::findWithTag(std::string_view tag) const {
+    for (GameObject* g : objects_)
+        if (g && !g->destroyQueued_ && g->tag_ == tag && g->activeInHierarchy()) return g;
+    return nullptr;
+}
+
+std::vector<GameObject*> Engine::findAllWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    for (GameObject* g : objects_)
+        if (g && !g->destroyQueued_ && g->tag_ == tag && g->activeInHierarchy()) out.push_back(g);
+    return out;
+}
+
+GameObject* Engine::find(std::string_view name) const {
+    for (GameObject* g : objects_)
+        if (g && !g->destroyQueued_ && g->name_ == name && g->activeInHierarchy()) return g;
+    return nullptr;
+}
+
+// ---------------------------------------------------------------- instantiation
+
+GameObject& Engine::cloneTree(const GameObject& original, GameObject* parent) {
+    // Pass 1: every object of the tree, and ids for every component.
+    std::vector<std::pair<const GameObject*, GameObject*>> pairs;
+    std::unordered_map<Id, Id> map;
+    std::vector<std::pair<const Component*, Id>> reservedComponents;
+    std::vector<std::pair<const GameObject*, GameObject*>> stack;
+    auto copyObject = [&](const GameObject& src, GameObject* dstParent) -> GameObject& {
+        GameObject& dst = createObject(src.name_);
+        dst.tag_ = src.tag_;
+        dst.active_ = src.active_;
+        dst.transform_.localPosition_ = src.transform_.localPosition_;
+        dst.transform_.localRotation_ = src.transform_.localRotation_;
+        dst.transform_.localScale_ = src.transform_.localScale_;
+        if (dstParent) {
+            dst.transform_.parent_ = Ref<GameObject>(dstParent);
+            dstParent->transform_.children_.push_back(Ref<GameObject>(&dst));
+        }
+        map[src.id()] = dst.id();
+        for (auto& c : src.components_) {
+            if (c->destroyed_) continue;
+            Id reserved = registry_.reserve();
+            map[c->id()] = reserved;
+            reservedComponents.emplace_back(c.get(), reserved);
+        }
+        pairs.emplace_back(&src, &dst);
+        return dst;
+    };
+    GameObject& root = copyObject(original, nullptr);
+    stack.emplace_back(&original, &root);
+    while (!stack.empty()) {
+        auto [src, dst] = stack.back();
+        stack.pop_back();
+        for (auto& ch : src->transform_.children()) {
+            GameObject* sc = ch.get();
+            if (!sc || sc->destroyQueued_) continue;
+            GameObject& dc = copyObject(*sc, dst);
+            stack.emplace_back(sc, &dc);
+        }
+    }
+    // Pass 2: copy components while handles remap into the copy.
+    {
+        CloneScope scope(map);
+        size_t k = 0;
+        for (auto& [src, dst] : pairs) {
+            for (auto& c : src->components_) {
+                if (c->destroyed_) continue;
+                Id reserved = reservedComponents[k++].second;
+                std::unique_ptr<Component> copy = c->clone();
+                copy->owner_ = dst;
+                registry_.bind(reserved, *copy);
+                components_.push_back(copy.get());
+                pendingAwake_.push_back(Ref<Component>(copy.get()));
+                dst->components_.push_back(std::move(copy));
+            }
+        }
+    }
+    if (parent) root.transform().setParent(parent, false);
+    return root;
+}
+
+GameObject& Engine::instantiate(const GameObject& original, Vec3 position, Quat rotation, GameObject* parent) {
+    GameObject& root = cloneTree(original, nullptr);
+    root.setName(original.name() + "(Clone)");
+    if (parent) root.transform().setParent(parent, false);
+    root.transform().setPosition(position);
+    root.transform().setRotation(rotation);
+    return root;
+}
+
+GameObject& Engine::instantiate(const GameObject& original, GameObject* parent) {
+    GameObject& root = cloneTree(original, nullptr);
+    root.setName(original.name() + "(Clone)");
+    if (parent) root.transform().setParent(parent, false);
+    return root;
+}
+
+// ---------------------------------------------------------------- destruction
+
+void Engine::destroy(GameObject* object, float delay) {
+    if (!object) return;
+    if (delay > 0) {
+        delayedDestroys_.push_back({Ref<GameObject>(object), time_.time + delay});
+        return;
+    }
+    if (object->destroyQueued_) return;
+    // Mark the whole tree now so it gets no more hooks this frame; it goes at the end of the frame.
+    std::vector<GameObject*> tree{object};
+    for (size_t i = 0; i < tree.size(); ++i) {
+        tree[i]->destroyQueued_ = true;
+        for (auto& ch : tree[i]->transform().children())
+            if (GameObject* g = ch.get()) tree.push_back(g);
+    }
+    destroyQueue_.push_back(Ref<GameObject>(object));
+}
+
+void Engine::destroyTree(GameObject& root) {
+    std::vector<GameObject*> tree{&root};
+    for (size_t i = 0; i < tree.size(); ++i)
+        for (auto& ch : tree[i]->transform().children())
+            if (GameObject* g = ch.get()) tree.push_back(g);
+    for (GameObject* g : tree) {
+        g->destroyQueued_ = true;
+        bool active = g->activeInHierarchy();
+        for (auto& c : g->components_) {
+            if (c->destroyed_) continue;
+            if (c->awoken_) {
+                if (active && c->enabled_) callDisable(*c);
+                c->onDestroy();
+            }
+            c->destroyed_ = true;
+        }
+    }
+    // Stop everything the tree's components own.
+    for (GameObject* g : tree)
+        for (auto& c : g->components_) {
+            stopAllSequences(*c);
+            cancelInvoke(*c, {});
+        }
+    if (GameObject* p = root.transform().parent()) {
+        auto& ch = p->transform().children_;
+        ch.erase(std::remove(ch.begin(), ch.end(), Ref<GameObject>(&root)), ch.end());
+    }
+    for (GameObject* g : tree) {
+        for (auto& c : g->components_) registry_.remove(c->id());
+        registry_.remove(g->id());
+    }
+    structureDirty_ = true;
+    for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
+        GameObject* g = *it;
+        for (auto& c : g->components_) {
+            auto pos = std::find(components_.begin(), components_.end(), c.get());
+            if (pos != components_.end()) *pos = nullptr;
+        }
+        auto pos = std::find(objects_.begin(), objects_.end(), g);
+        if (pos != objects_.end()) *pos = nullptr;
+        delete g;
+    }
+}
+
+void Engine::flushDestroyed() {
+    // Objects destroyed by destruction hooks are handled in the same flush.
+    for (size_t i = 0; i < destroyQueue_.size(); ++i) {
+        GameObject* g = destroyQueue_[i].get();
+        if (!g) continue;
+        destroyTree(*g);
+    }
+    destroyQueue_.clear();
+    if (structureDirty_) {
+        components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+        objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
+        structureDirty_ = false;
+    }
+}
+
+void Engine::unloadSceneObjectsNow() {
+    for (GameObject* g : objects_)
+        if (g && !g->transform().parent() && !g->persistent_) destroy(g);
+    flushDestroyed();
+}
+
+void Engine::destroyAllNow() {
+    for (int pass = 0; pass < 4 && !objects_.empty(); ++pass) {
+        for (GameObject* g : objects_)
+            if (g && !g->transform().parent()) destroy(g);
+        flushDestroyed();
+    }
+}
+
+// ---------------------------------------------------------------- sequences
+
+void Engine::syncWaitClock() {
+    g_waitClock.scaledTime = time_.time;
+    g_waitClock.realTime = time_.realtimeSinceStartup;
+    g_waitClock.frame = time_.frameCount;
+}
+
+SequenceHandle Engine::startSequence(Component& owner, Sequence sequence, std::string_view name) {
+    Sequence::Handle h = sequence.release();
+    if (!h) return {};
+    if (owner.destroyed_) {
+        h.destroy();
+        return {};
+    }
+    uint64_t serial = nextSequenceSerial_++;
+    syncWaitClock();
+    h.resume();  // the first step runs at once
+    if (h.done()) {
+        h.destroy();
+        return SequenceHandle{serial};
+    }
+    sequences_.push_back(SequenceEntry{serial, Ref<Component>(&owner), &internSequenceName(name), h});
+    return SequenceHandle{serial};
+}
+
+const std::string& Engine::internSequenceName(std::string_view name) {
+    auto it = sequenceNames_.find(name);
+    if (it == sequenceNames_.end()) it = sequenceNames_.emplace(name).first;
+    return *it;
+}
+
+void Engine::stopSequence(SequenceHandle handle) {
+    for (auto& s : sequences_)
+        if (s.serial == handle.serial) s.stopped = true;
+}
+
+void Engine::stopSequences(const Component& owner, std::string_view name) {
+    for (auto& s : sequences_)
+        if (s.owner.id() == owner.id() && *s.name == name) s.stopped = true;
+}
+
+void Engine::stopAllSequences(const Component& owner) {
+    for (auto& s : sequences_)
+        if (s.owner.id() == owner.id()) s.stopped = true;
+}
+
+bool Engine::isRunning(SequenceHandle handle) const {
+    for (auto& s : sequences_)
+        if (s.serial == handle.serial) return !s.stopped;
+    return false;
+}
+
+size_t Engine::runningSequenceCount() const {
+    size_t n = 0;
+    for (auto& s : sequences_)
+        if (!s.stopped) ++n;
+    return n;
+}
+
+void Engine::runSequences() {
+    syncWaitClock();
+    size_t count = sequences_.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (sequences_[i].stopped) continue;
+        if (!sequences_[i].owner) {  // owner gone
+            sequences_[i].stopped = true;
+            continue;
+        }
+        auto& p = sequences_[i].handle.promise();
+        bool due = false;
+        switch (p.wait) {
+            case WaitKind::ScaledSeconds: due = time_.frameCount > p.frameSet && time_.time >= p.wakeAt; break;
+            case WaitKind::RealSeconds: due = time_.frameCount > p.frameSet && time_.realtimeSinceStartup >= p.wakeAt; break;
+            case WaitKind::NextFrame: due = time_.frameCount > p.frameSet; break;
+            case WaitKind::None: due = true; break;
+        }
+        if (!due) continue;
+        Sequence::Handle h = sequences_[i].handle;
+        sequences_[i].running = true;
+        h.resume();
+        sequences_[i].running = false;  // the vector may have grown; index is still valid
+        if (h.done()) sequences_[i].stopped = true;
+    }
+    // Destroy the frames of ended and stopped sequences.
+    auto it = std::remove_if(sequences_.begin(), sequences_.end(), [](SequenceEntry& s) {
+        if (!s.stopped) return false;
+        if (s.handle) s.handle.destroy();
+        s.handle = {};
+        return true;
+    });
+    sequences_.erase(it, sequences_.end());
+}
+
+// ---------------------------------------------------------------- repeating calls
+
+void Engine::invoke(Component& owner, std::string_view name, std::function<void()> call, float delay, float interval) {
+    if (owner.destroyed_ || !call) return;
+    invokes_.push_back(InvokeEntry{Ref<Component>(&owner), std::string(name), std::move(call),
+                                   time_.time + std::max(0.0f, delay), interval, false, time_.frameCount});
+}
+
+bool Engine::isInvoking(const Component& owner, std::string_view name) const {
+    for (auto& e : invokes_)
+        if (!e.cancelled && e.owner.id() == owner.id() && (name.empty() || e.name == name)) return true;
+    return false;
+}
+
+void Engine::cancelInvoke(const Component& owner, std::string_view name) {
+    for (auto& e : invokes_)
+        if (e.owner.id() == owner.id() && (name.empty() || e.name == name)) e.cancelled = true;
+}
+
+void Engine::runInvokes() {
+    size_t count = invokes_.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (invokes_[i].cancelled) continue;
+        Component* owner = invokes_[i].owner.get();
+        if (!owner || owner->destroyed_) {
+            invokes_[i].cancelled = true;
+            continue;
+        }
+        if (time_.time < invokes_[i].due) continue;
+        if (invokes_[i].interval > 0) {
+            invokes_[i].due += invokes_[i].interval;
+            if (invokes_[i].due < time_.time) invokes_[i].due = time_.time + invokes_[i].interval;
+        } else {
+            invokes_[i].cancelled = true;
+        }
+        if (!owner->owner_->activeInHierarchy()) continue;
+        auto call = invokes_[i].call;  // the call may add entries and move the vector
+        call();
+    }
+    invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(), [](const InvokeEntry& e) { return e.cancelled; }),
+                   invokes_.end());
+}
+
+// ---------------------------------------------------------------- frame
+
+void Engine::runAwake() {
+    if (pendingAwake_.empty()) return;
+    pendingScratch_.swap(pendingAwake_);
+    pendingAwake_.clear();
+    for (auto& ref : pendingScratch_) {
+        Component* c = ref.get();
+        if (!c || c->destroyed_ || c->awoken_) continue;
+        GameObject& g = *c->owner_;
+        if (g.destroyQueued_) continue;
+        if (g.isTemplate()) continue;  // templates are never simulated; copies get their own entry
+        if (!g.activeInHierarchy()) {
+            pendingAwake_.push_back(ref);  // wakes when its object is activated
+            continue;
+        }
+        c->awoken_ = true;
+        c->awake();
+        if (c->enabled_ && !c->destroyed_ && g.activeInHierarchy()) {
+            callEnable(*c);
+            pendingStart_.push_back(ref);
+        }
+    }
+    pendingScratch_.clear();
+}
+
+void Engine::runStart() {
+    if (pendingStart_.empty()) return;
+    pendingScratch_.swap(pendingStart_);
+    pendingStart_.clear();
+    for (auto& ref : pendingScratch_) {
+        Component* c = ref.get();
+        if (!c || c->started_) continue;
+        if (!usable(*c)) continue;  // re-queued when enabled or activated
+        c->started_ = true;
+        c->start();
+    }
+    pendingScratch_.clear();
+}
+
+template <class F>
+void Engine::forEachUsable(F&& f) {
+    snapshot_.assign(components_.begin(), components_.end());
+    for (Component* c : snapshot_) {
+        if (!c || !c->started_ || !usable(*c)) continue;
+        f(*c);
+    }
+}
+
+void Engine::runPhysics() {
+    physicsAccumulator_ += time_.deltaTime;
+    int steps = 0;
+    float frameDelta = time_.deltaTime;
+    while (time_.fixedDeltaTime > 0 && physicsAccumulator_ >= time_.fixedDeltaTime - 1e-7) {
+        if (steps >= time_.maxPhysicsStepsPerFrame) {
+            physicsAccumulator_ = 0;  // drop what cannot be caught up
+            break;
+        }
+        physicsAccumulator_ -= time_.fixedDeltaTime;
+        ++steps;
+        time_.deltaTime = time_.fixedDeltaTime;
+        forEachUsable([](Component& c) { c.fixedUpdate(); });
+        physics_->simulate(time_.fixedDeltaTime);
+        physics2D_->step();
+    }
+    time_.deltaTime = frameDelta;
+}
+
+void Engine::setTimeScale(float s) {
+    if (!std::isfinite(s) || s < 0) {
+        logWarning("Time scale " + std::to_string(s) + " is not usable; using 0");
+        s = 0;
+    }
+    time_.timeScale = s;
+}
+
+void Engine::step(float frameSeconds) {
+    if (!std::isfinite(frameSeconds) || frameSeconds < 0) {
+        logWarning("Frame time " + std::to_string(frameSeconds) + " is not usable; running a frame of 0 seconds");
+        frameSeconds = 0;
+    }
+    Registry::setCurrent(&registry_);
+    g_engine = this;
+    time_.unscaledDeltaTime = frameSeconds;
+    time_.deltaTime = frameSeconds * time_.timeScale;
+    time_.time += time_.deltaTime;
+    time_.realtimeSinceStartup += frameSeconds;
+    ++time_.frameCount;
+    syncWaitClock();
+
+    // 1. creation hooks, 2. first-frame hooks
+    runAwake();
+    runStart();
+    // 3. physics steps
+    runPhysics();
+    // 4. per-frame hooks
+    forEachUsable([](Component& c) { c.update(); });
+    // 5. timed sequences, 6. repeating calls
+    runSequences();
+    runInvokes();
+    // 7. late hooks
+    forEachUsable([](Component& c) { c.lateUpdate(); });
+    // 8. tweens
+    tweens_->update();
+    // 9. end-of-frame destruction (delayed ones that fell due first)
+    if (!delayedDestroys_.empty()) {
+        for (auto& d : delayedDestroys_)
+            if (time_.time >= d.at) {
+                destroy(d.object.get());
+                d.object.reset();
+            }
+        delayedDestroys_.erase(std::remove_if(delayedDestroys_.begin(), delayedDestroys_.end(),
+                                              [](const DelayedDestroy& d) { return d.object.id().isNull(); }),
+                               delayedDestroys_.end());
+    }
+    flushDestroyed();
+    // 10. end-of-frame work (scene loads), then input bookkeeping
+    if (!endOfFrame_.empty()) {
+        auto work = std::move(endOfFrame_);
+        endOfFrame_.clear();
+        for (auto& fn : work) fn();
+        flushDestroyed();
+    }
+    input_->endFrame();
+}
+
+}  // namespace platform

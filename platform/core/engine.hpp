@@ -1,0 +1,215 @@
+#pragma once
+// The engine: owns the scene objects, runs the frame loop and holds the services.
+// One engine is current at a time (the last one constructed); weak handles resolve
+// through it. Time is passed in: step(dt) runs exactly one frame of dt seconds.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/game_object.hpp"
+#include "platform/core/math.hpp"
+#include "platform/core/ref.hpp"
+#include "platform/core/registry.hpp"
+#include "platform/core/sequence.hpp"
+#include "platform/core/time.hpp"
+
+namespace platform {
+
+class PhysicsWorld;
+class Physics2D;
+class Tweens;
+class Input;
+class Random;
+class SettingsStore;
+class LocalClock;
+class SceneManager;
+class Resources;
+struct Services;
+struct RenderSettings;
+struct Screen;
+
+struct EngineConfig {
+    std::filesystem::path dataFolder;  // empty: no persistent folder (in-memory settings)
+    uint64_t seed = 0;
+    bool realClock = false;            // false: local clock is a manual clock (tests, bots)
+};
+
+class Engine {
+public:
+    explicit Engine(EngineConfig config = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& current();
+    static bool hasCurrent();
+
+    // ---- objects ----
+    GameObject& createObject(std::string name = "GameObject", GameObject* parent = nullptr);
+    // A stored template tree: never simulated, only copied by instantiate().
+    GameObject& createTemplate(std::string name);
+    // Deep copy of a template or live object, placed at a world position and rotation.
+    GameObject& instantiate(const GameObject& original, Vec3 position, Quat rotation, GameObject* parent = nullptr);
+    // Deep copy keeping the original's local placement, optionally under a parent.
+    GameObject& instantiate(const GameObject& original, GameObject* parent = nullptr);
+    // Destroys the object and its children at the end of the frame (or after a delay of
+    // scaled time). Destroying twice is harmless.
+    void destroy(GameObject* object, float delay = 0);
+    void destroy(const Ref<GameObject>& object, float delay = 0) { destroy(object.get(), delay); }
+    // Keeps a root object (and its children) alive across scene loads.
+    void dontDestroyOnLoad(GameObject& object);
+
+    // ---- look-ups (active objects only, in creation order) ----
+    GameObject* findWithTag(std::string_view tag) const;
+    std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+    GameObject* find(std::string_view name) const;
+    template <class T>
+    T* findObjectOfType() const {
+        for (Component* c : components_)
+            if (auto* t = dynamic_cast<T*>(c); t && usable(*c)) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> findObjectsOfType() const {
+        std::vector<T*> out;
+        findObjectsOfType(out);
+        return out;
+    }
+    // The same into a caller's vector (cleared first), so a per-frame caller reuses its storage.
+    template <class T>
+    void findObjectsOfType(std::vector<T*>& out) const {
+        out.clear();
+        for (Component* c : components_)
+            if (auto* t = dynamic_cast<T*>(c); t && usable(*c)) out.push_back(t);
+    }
+    size_t objectCount() const { return objects_.size(); }
+    // Every live object, in creation order (templates included).
+    const std::vector<GameObject*>& objects() const { return objects_; }
+
+    // ---- frame loop ----
+    // A negative or non-finite frame time is logged and run as a frame of 0 seconds.
+    void step(float frameSeconds);
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    // 0 stops scaled time, 1 is normal. A negative or non-finite scale is logged and taken as 0.
+    void setTimeScale(float s);
+
+    // ---- sequences and repeating calls ----
+    SequenceHandle startSequence(Component& owner, Sequence sequence, std::string_view name);
+    void stopSequence(SequenceHandle handle);
+    void stopSequences(const Component& owner, std::string_view name);
+    void stopAllSequences(const Component& owner);
+    bool isRunning(SequenceHandle handle) const;
+    size_t runningSequenceCount() const;
+    void invoke(Component& owner, std::string_view name, std::function<void()> call, float delay, float interval);
+    bool isInvoking(const Component& owner, std::string_view name) const;  // empty name: any
+    void cancelInvoke(const Component& owner, std::string_view name);      // empty name: all
+
+    // ---- subsystems and services ----
+    PhysicsWorld& physics() { return *physics_; }
+    Physics2D& physics2D() { return *physics2D_; }
+    Tweens& tweens() { return *tweens_; }
+    Input& input() { return *input_; }
+    Random& random() { return *random_; }
+    SettingsStore& prefs() { return *prefs_; }
+    LocalClock& clock() { return *clock_; }
+    void setClock(std::unique_ptr<LocalClock> clock);
+    SceneManager& scenes() { return *scenes_; }
+    Resources& resources() { return *resources_; }
+    Services& services() { return *services_; }
+    RenderSettings& render() { return *render_; }
+    Screen& screen() { return *screen_; }
+    const std::filesystem::path& dataFolder() const { return dataFolder_; }
+    Registry& registry() { return registry_; }
+
+    // Runs callbacks at the end of the frame (after destruction), e.g. scene loads.
+    void atEndOfFrame(std::function<void()> fn) { endOfFrame_.push_back(std::move(fn)); }
+    // Destroys every object at once (shutdown, tests).
+    void destroyAllNow();
+    // Destroys every non-persistent object now (scene unload).
+    void unloadSceneObjectsNow();
+    void quit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
+    // Internal: called by GameObject / Component.
+    void onComponentAdded(Component& c);
+    void onActiveChanged(GameObject& object, bool wasActiveInHierarchy);
+    void setComponentEnabled(Component& c, bool on);
+    bool usable(const Component& c) const;  // awoken, enabled, active, not destroyed
+
+private:
+    struct SequenceEntry;
+    struct InvokeEntry;
+    struct DelayedDestroy {
+        Ref<GameObject> object;
+        double at;
+    };
+
+    void runAwake();
+    void runStart();
+    void runPhysics();
+    void runSequences();
+    void runInvokes();
+    void flushDestroyed();
+    void destroyTree(GameObject& root);
+    void callDisable(Component& c);
+    void callEnable(Component& c);
+    GameObject& cloneTree(const GameObject& original, GameObject* parent);
+    void syncWaitClock();
+    template <class F>
+    void forEachUsable(F&& f);
+
+    Registry registry_;
+    EngineConfig config_;
+    std::filesystem::path dataFolder_;
+    Time time_;
+    double physicsAccumulator_ = 0;
+    bool quitRequested_ = false;
+
+    std::vector<GameObject*> objects_;        // creation order, owned
+    std::vector<Component*> components_;      // creation order
+    std::vector<Component*> snapshot_;        // reused per phase
+    std::vector<Ref<Component>> pendingAwake_;
+    std::vector<Ref<Component>> pendingStart_;
+    struct ActiveWalk {
+        std::vector<GameObject*> stack;
+        std::vector<Component*> affected;
+    };
+    std::vector<std::unique_ptr<ActiveWalk>> activeWalkScratch_;  // one per nesting level
+    size_t activeWalkDepth_ = 0;
+    std::vector<Ref<Component>> pendingScratch_;
+    std::vector<Ref<GameObject>> destroyQueue_;
+    std::vector<DelayedDestroy> delayedDestroys_;
+    std::vector<SequenceEntry> sequences_;
+    // Names sequences were started under, kept once each (starting one allocates no name).
+    std::set<std::string, std::less<>> sequenceNames_;
+    const std::string& internSequenceName(std::string_view name);
+    std::vector<InvokeEntry> invokes_;
+    std::vector<std::function<void()>> endOfFrame_;
+    uint64_t nextSequenceSerial_ = 1;
+    bool structureDirty_ = false;
+
+    std::unique_ptr<PhysicsWorld> physics_;
+    std::unique_ptr<Physics2D> physics2D_;
+    std::unique_ptr<Tweens> tweens_;
+    std::unique_ptr<Input> input_;
+    std::unique_ptr<Random> random_;
+    std::unique_ptr<SettingsStore> prefs_;
+    std::unique_ptr<LocalClock> clock_;
+    std::unique_ptr<SceneManager> scenes_;
+    std::unique_ptr<Resources> resources_;
+    std::unique_ptr<Services> services_;
+    std::unique_ptr<RenderSettings> render_;
+    std::unique_ptr<Screen> screen_;
+    Engine* previous_ = nullptr;
+};
+
+// The current engine (shorthand for Engine::current()).
+inline Engine& engine() { return Engine::current(); }
+
+}  // namespace platform

@@ -1,0 +1,65 @@
+#include "platform/core/registry.hpp"
+
+#include <atomic>
+
+namespace platform {
+namespace {
+std::atomic<uint32_t> g_nextGeneration{1};
+Registry* g_current = nullptr;
+const std::unordered_map<Id, Id>* g_cloneMap = nullptr;
+}  // namespace
+
+Registry::Registry() { slots_.resize(1); }
+Registry::~Registry() {
+    if (g_current == this) g_current = nullptr;
+}
+
+Id Registry::reserve() {
+    uint32_t index;
+    if (!free_.empty()) {
+        index = free_.back();
+        free_.pop_back();
+    } else {
+        index = static_cast<uint32_t>(slots_.size());
+        slots_.push_back({});
+    }
+    uint32_t gen = g_nextGeneration.fetch_add(1);
+    slots_[index] = Slot{nullptr, gen};
+    return Id{index, gen};
+}
+
+void Registry::bind(Id reserved, Object& object) {
+    if (reserved.index == 0 || reserved.index >= slots_.size()) return;
+    Slot& s = slots_[reserved.index];
+    if (s.generation != reserved.generation) return;
+    s.object = &object;
+    object.id_ = reserved;
+}
+
+Id Registry::add(Object& object) {
+    Id id = reserve();
+    bind(id, object);
+    return id;
+}
+
+void Registry::remove(Id id) {
+    if (id.index == 0 || id.index >= slots_.size()) return;
+    Slot& s = slots_[id.index];
+    if (s.generation != id.generation) return;
+    s.object = nullptr;
+    s.generation = 0;
+    free_.push_back(id.index);
+}
+
+Registry* Registry::current() { return g_current; }
+void Registry::setCurrent(Registry* r) { g_current = r; }
+
+CloneScope::CloneScope(const std::unordered_map<Id, Id>& map) : previous_(g_cloneMap) { g_cloneMap = &map; }
+CloneScope::~CloneScope() { g_cloneMap = previous_; }
+Id CloneScope::remap(Id id) {
+    if (!g_cloneMap || id.isNull()) return id;
+    auto it = g_cloneMap->find(id);
+    return it == g_cloneMap->end() ? id : it->second;
+}
+
+}  // namespace platform

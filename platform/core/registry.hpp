@@ -1,0 +1,59 @@
+#pragma once
+// Slot table that turns ids into live objects. One registry is current per engine;
+// weak handles resolve through it and read as missing once their slot was freed.
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/object.hpp"
+
+namespace platform {
+
+class Registry {
+public:
+    Registry();
+    ~Registry();
+    Registry(const Registry&) = delete;
+    Registry& operator=(const Registry&) = delete;
+
+    // Gives the object a fresh id and makes it resolvable.
+    Id add(Object& object);
+    // Reserves an id that resolves to nothing until bind() is called (used while copying trees).
+    Id reserve();
+    void bind(Id reserved, Object& object);
+    // Frees the slot: every handle to this id reads as missing from now on.
+    void remove(Id id);
+    Object* resolve(Id id) const {
+        if (id.index == 0 || id.index >= slots_.size()) return nullptr;
+        const Slot& s = slots_[id.index];
+        return s.generation == id.generation ? s.object : nullptr;
+    }
+
+    // The registry weak handles resolve through; set by the engine.
+    static Registry* current();
+    static void setCurrent(Registry* r);
+
+private:
+    struct Slot {
+        Object* object = nullptr;
+        uint32_t generation = 0;
+    };
+    std::vector<Slot> slots_;
+    std::vector<uint32_t> free_;
+};
+
+// While alive, copied handles whose target is a key of the map are redirected to the mapped
+// id. Instantiation sets it up so that references inside a copied tree point into the copy.
+class CloneScope {
+public:
+    explicit CloneScope(const std::unordered_map<Id, Id>& map);
+    ~CloneScope();
+    CloneScope(const CloneScope&) = delete;
+    CloneScope& operator=(const CloneScope&) = delete;
+    static Id remap(Id id);
+
+private:
+    const std::unordered_map<Id, Id>* previous_;
+};
+
+}  // namespace platform

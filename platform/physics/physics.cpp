@@ -1,0 +1,673 @@
+// PhysicsWorld: keeps Bullet in step with the scene, steps it and turns its manifolds into
+// enter / stay / exit notices. See physics.hpp for the rules.
+#include "platform/physics/physics.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+#include <string>
+
+#include "platform/core/engine.hpp"
+#include "platform/core/log.hpp"
+#include "platform/physics/physics_internal.hpp"
+
+namespace platform {
+
+namespace {
+
+constexpr int kAllGroups = -1;
+
+bool sameGeometry(const ColliderGeometry& a, const ColliderGeometry& b) {
+    return a.kind == b.kind && a.halfExtents == b.halfExtents && a.radius == b.radius;
+}
+
+std::unique_ptr<btCollisionShape> makeShape(const ColliderGeometry& g) {
+    constexpr float kMin = 1e-4f;  // degenerate (zero-scale) shapes stay valid for Bullet
+    if (g.kind == ColliderGeometry::Kind::Sphere) return std::make_unique<btSphereShape>(std::max(g.radius, kMin));
+    Vec3 h = glm::max(g.halfExtents, Vec3(kMin));
+    auto box = std::make_unique<btBoxShape>(toBt(h));
+    // The box margin lies inside the half extents; small boxes need a smaller one.
+    float smallest = std::min({h.x, h.y, h.z});
+    if (smallest < 4 * box->getMargin()) box->setMargin(smallest * 0.25f);
+    return box;
+}
+
+glm::mat4 localMatrix(const Transform& t) {
+    return glm::translate(glm::mat4(1.0f), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
+           glm::scale(glm::mat4(1.0f), t.localScale());
+}
+
+// Placement of a collider's center in its body's frame (the body frame has no scale; the
+// shape carries it). Walks the local transforms, so it does not drift as the body moves.
+void partPlacement(const Collider& c, const GameObject& bodyObject, Vec3& pos, Quat& rot) {
+    glm::mat4 m(1.0f);
+    Quat r = kIdentityRotation;
+    for (const GameObject* g = &c.gameObject(); g && g != &bodyObject; g = g->transform().parent()) {
+        m = localMatrix(g->transform()) * m;
+        r = g->transform().localRotation() * r;
+    }
+    m = glm::scale(glm::mat4(1.0f), bodyObject.transform().lossyScale()) * m;
+    pos = Vec3(m * Vec4(c.center, 1.0f));
+    rot = glm::normalize(r);
+}
+
+// Per-second Bullet damping that scales the velocity by max(0, 1 - drag * step) per step.
+float dampingFor(float drag, float step) {
+    if (drag <= 0 || step <= 0) return 0;
+    float keep = std::max(0.0f, 1.0f - drag * step);
+    return 1.0f - std::pow(keep, 1.0f / step);
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------ records
+
+PhysicsWorld::Impl::Impl(Engine& e) : engine(e) {
+    world.setGravity(toBt(gravity));
+    queryObject.setCollisionShape(&queryShape);
+}
+
+PhysicsWorld::Impl::~Impl() {
+    for (auto& c : colliders)
+        if (c->objectInWorld) world.removeCollisionObject(c->object.get());
+    for (auto& b : bodies)
+        if (b->inWorld) world.removeRigidBody(b->body.get());
+    bodies.clear();
+    colliders.clear();
+}
+
+PhysicsWorld::Impl::ColliderRec* PhysicsWorld::Impl::findCollider(Id id) const {
+    auto it = colliderById.find(id);
+    return it == colliderById.end() ? nullptr : it->second;
+}
+
+PhysicsWorld::Impl::BodyRec* PhysicsWorld::Impl::findBody(Id id) const {
+    auto it = bodyById.find(id);
+    return it == bodyById.end() ? nullptr : it->second;
+}
+
+PhysicsWorld::Impl::BodyRec& PhysicsWorld::Impl::ensureBody(Rigidbody& rb) {
+    if (BodyRec* b = findBody(rb.id())) return *b;
+    auto rec = std::make_unique<BodyRec>();
+    rec->ref = Ref<Rigidbody>(&rb);
+    rec->id = rb.id();
+    BodyRec& out = *rec;
+    bodyById[rec->id] = rec.get();
+    bodies.push_back(std::move(rec));
+    return out;
+}
+
+PhysicsWorld::Impl::ColliderRec* PhysicsWorld::Impl::colliderFor(const btCollisionObject* object,
+                                                                 int childIndex) const {
+    if (!object) return nullptr;
+    if (object->getUserIndex() == kColliderObject) return static_cast<ColliderRec*>(object->getUserPointer());
+    if (object->getUserIndex() != kBodyObject) return nullptr;
+    auto* b = static_cast<BodyRec*>(object->getUserPointer());
+    if (b->compound) {
+        if (childIndex < 0 || childIndex >= static_cast<int>(b->parts.size())) return nullptr;
+        return b->parts[static_cast<size_t>(childIndex)];
+    }
+    return b->parts.size() == 1 ? b->parts[0] : nullptr;
+}
+
+void PhysicsWorld::Impl::removeBodyFromWorld(BodyRec& b) {
+    if (!b.inWorld) return;
+    world.removeRigidBody(b.body.get());
+    b.inWorld = false;
+}
+
+void PhysicsWorld::Impl::addBodyToWorld(BodyRec& b) {
+    if (b.inWorld) return;
+    // Every object is in every group; which pairs give notices is decided in collectContacts.
+    // A body without solid colliders collides with nothing but still moves.
+    world.addRigidBody(b.body.get(), kAllGroups, b.parts.empty() ? 0 : kAllGroups);
+    b.body->forceActivationState(DISABLE_DEACTIVATION);
+    b.inWorld = true;
+}
+
+// Takes a solid collider out of its body's shape. The body drops its whole shape and
+// rebuilds it at its next sync, so no Bullet shape ever points at a deleted one.
+void PhysicsWorld::Impl::detachPart(ColliderRec& c) {
+    BodyRec* b = c.mode == ColliderRec::Mode::Part ? c.body : nullptr;
+    c.body = nullptr;
+    if (c.mode == ColliderRec::Mode::Part) c.mode = ColliderRec::Mode::Off;
+    if (!b || !b->body) return;
+    removeBodyFromWorld(*b);
+    b->body->setCollisionShape(&emptyShape);
+    b->compound.reset();
+    b->parts.clear();
+    b->needsRebuild = true;
+}
+
+void PhysicsWorld::Impl::dropCollider(size_t index) {
+    ColliderRec& c = *colliders[index];
+    detachPart(c);
+    if (c.objectInWorld) world.removeCollisionObject(c.object.get());
+    colliderById.erase(c.id);
+    colliders.erase(colliders.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+void PhysicsWorld::Impl::dropBody(size_t index) {
+    BodyRec& b = *bodies[index];
+    for (auto& c : colliders) {
+        if (c->body == &b) {
+            if (c->mode == ColliderRec::Mode::Part) c->mode = ColliderRec::Mode::Off;
+            c->body = nullptr;
+        }
+        if (c->attached == &b) c->attached = nullptr;
+    }
+    removeBodyFromWorld(b);
+    bodyById.erase(b.id);
+    bodies.erase(bodies.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+bool PhysicsWorld::Impl::pendingDestroy(const Component& c) const {
+    // Active and enabled but not usable: queued for destruction (registered components are awoken).
+    return c.isActiveAndEnabled() && !engine.usable(c);
+}
+
+// ------------------------------------------------------------------ sync
+
+void PhysicsWorld::Impl::sync(bool stepping, float step) {
+    syncBodiesBegin(stepping);
+    syncColliders();
+    syncBodiesEnd(stepping, step);
+}
+
+// Resolves bodies, decides which are in the world and applies pending moves to transforms
+// (so colliders that follow a body see where it goes).
+void PhysicsWorld::Impl::syncBodiesBegin(bool stepping) {
+    for (size_t i = 0; i < bodies.size();) {
+        BodyRec& b = *bodies[i];
+        Rigidbody* rb = b.ref.get();
+        if (!rb) {  // destroyed without unregistering
+            dropBody(i);
+            continue;
+        }
+        ++i;
+        b.live = rb;
+        b.activeNow = engine.usable(*rb);
+        b.nextParts.clear();
+        b.moveApplied = false;
+        if (!stepping || !b.activeNow || !(b.hasMovePosition || b.hasMoveRotation)) continue;
+        Transform& t = rb->transform();
+        b.moveTargetPosition = b.hasMovePosition ? b.movePosition : t.position();
+        b.moveTargetRotation = b.hasMoveRotation ? b.moveRotation : t.rotation();
+        b.hasMovePosition = b.hasMoveRotation = false;
+        b.moveApplied = true;
+        t.setFromPhysics(b.moveTargetPosition, b.moveTargetRotation);
+    }
+}
+
+void PhysicsWorld::Impl::syncColliders() {
+    using Mode = ColliderRec::Mode;
+    for (size_t i = 0; i < colliders.size();) {
+        ColliderRec& r = *colliders[i];
+        Collider* c = r.ref.get();
+        if (!c) {  // destroyed without unregistering
+            dropCollider(i);
+            continue;
+        }
+        ++i;
+        bool use = engine.usable(*c);
+        BodyRec* attached = nullptr;
+        if (use)
+            if (Rigidbody* rb = c->attachedRigidbody())
+                if (BodyRec* b = findBody(rb->id()); b && b->activeNow) attached = b;
+        r.attached = attached;
+        Mode want = !use ? Mode::Off : (attached && !c->isTrigger) ? Mode::Part : Mode::Standalone;
+
+        bool shapeChanged = false;
+        if (want != Mode::Off) {
+            ColliderGeometry g = c->geometry();
+            if (!r.shape || !sameGeometry(g, r.builtFor)) {
+                // The old shape may be in a body's compound or on the collider's own object.
+                detachPart(r);
+                if (r.objectInWorld) {
+                    world.removeCollisionObject(r.object.get());
+                    r.objectInWorld = false;
+                }
+                r.shape = makeShape(g);
+                r.builtFor = g;
+                shapeChanged = true;
+            }
+        }
+        if (r.mode == Mode::Part && (want != Mode::Part || r.body != attached)) detachPart(r);
+        if (want != Mode::Standalone && r.objectInWorld) {
+            world.removeCollisionObject(r.object.get());
+            r.objectInWorld = false;
+        }
+        r.mode = want;
+        r.trigger = use && c->isTrigger;
+
+        if (want == Mode::Part) {
+            Vec3 pos;
+            Quat rot;
+            partPlacement(*c, attached->live->gameObject(), pos, rot);
+            bool moved = pos != r.partPos || rot != r.partRot;
+            if (r.body != attached || moved || shapeChanged) attached->needsRebuild = true;
+            r.body = attached;
+            r.partPos = pos;
+            r.partRot = rot;
+            attached->nextParts.push_back(&r);
+            continue;
+        }
+        if (want != Mode::Standalone) {
+            r.body = nullptr;
+            r.placed = false;
+            continue;
+        }
+
+        // Standalone: static collider, or a trigger following its body.
+        r.body = attached;
+        if (!r.object) {
+            r.object = std::make_unique<btCollisionObject>();
+            r.object->setUserPointer(&r);
+            r.object->setUserIndex(kColliderObject);
+        }
+        if (r.object->getCollisionShape() != r.shape.get()) r.object->setCollisionShape(r.shape.get());
+        int flags = btCollisionObject::CF_STATIC_OBJECT;
+        if (r.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        if (r.object->getCollisionFlags() != flags) r.object->setCollisionFlags(flags);
+        const Transform& t = c->transform();
+        bool entering = !r.objectInWorld;
+        bool move = entering || !r.placed || attached || t.changeCount() != r.lastChange || c->center != r.lastCenter;
+        if (move) {
+            r.object->setWorldTransform(toBt(c->worldCenter(), t.rotation()));
+            r.lastChange = t.changeCount();
+            r.lastCenter = c->center;
+            r.placed = true;
+        }
+        if (entering) {
+            world.addCollisionObject(r.object.get(), kAllGroups, kAllGroups);
+            r.object->forceActivationState(DISABLE_DEACTIVATION);
+            r.objectInWorld = true;
+        } else if (move) {
+            world.updateSingleAabb(r.object.get());
+        }
+    }
+}
+
+void PhysicsWorld::Impl::rebuildBodyShape(BodyRec& b) {
+    removeBodyFromWorld(b);
+    b.parts = b.nextParts;
+    std::unique_ptr<btCompoundShape> compound;
+    btCollisionShape* shape = &emptyShape;
+    if (b.parts.size() == 1 && b.parts[0]->partPos == Vec3(0.0f) && b.parts[0]->partRot == kIdentityRotation) {
+        shape = b.parts[0]->shape.get();
+    } else if (!b.parts.empty()) {
+        compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.parts.size()));
+        for (ColliderRec* p : b.parts) compound->addChildShape(toBt(p->partPos, p->partRot), p->shape.get());
+        shape = compound.get();
+    }
+    b.body->setCollisionShape(shape);
+    b.compound = std::move(compound);
+    b.needsRebuild = false;
+    b.massDirty = true;
+}
+
+void PhysicsWorld::Impl::applyMass(BodyRec& b, Rigidbody& rb) {
+    b.appliedMass = rb.mass;
+    b.massDirty = false;
+    if (b.kinematic) {
+        b.body->setMassProps(0, btVector3(0, 0, 0));
+    } else {
+        float m = rb.mass;
+        if (!(m > 0) || !std::isfinite(m)) {
+            if (!b.warnedMass)
+                logWarning("Rigidbody on '" + rb.name() + "' has mass " + std::to_string(rb.mass) + "; using 1");
+            b.warnedMass = true;
+            m = 1;
+        }
+        btVector3 inertia(0.1f * m, 0.1f * m, 0.1f * m);  // no solid collider: a half-metre ball
+        if (!b.parts.empty()) b.body->getCollisionShape()->calculateLocalInertia(m, inertia);
+        b.body->setMassProps(m, inertia);
+    }
+    b.body->updateInertiaTensor();
+    b.appliedGravity = Vec3(std::nanf(""));  // mass props reset Bullet's gravity force
+}
+
+void PhysicsWorld::Impl::syncBodiesEnd(bool stepping, float step) {
+    for (auto& bp : bodies) {
+        BodyRec& b = *bp;
+        Rigidbody* rb = b.live;
+        b.live = nullptr;
+        if (!rb) continue;
+        if (!b.activeNow) {
+            if (b.inWorld) {
+                removeBodyFromWorld(b);
+                b.body->setLinearVelocity(btVector3(0, 0, 0));
+                b.body->setAngularVelocity(btVector3(0, 0, 0));
+            }
+            continue;
+        }
+        Transform& t = rb->transform();
+        if (!b.body) {
+            btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, &emptyShape, btVector3(0.1f, 0.1f, 0.1f));
+            b.body = std::make_unique<btRigidBody>(info);
+            b.body->setUserPointer(&b);
+            b.body->setUserIndex(kBodyObject);
+            b.body->setFlags(b.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+            b.body->setSleepingThresholds(0, 0);
+            b.kinematic = false;
+            b.body->setLinearVelocity(toBt(b.velocity));
+            b.body->setAngularVelocity(toBt(b.angularVelocity));
+        }
+        if (b.needsRebuild || b.nextParts != b.parts) rebuildBodyShape(b);
+        if (rb->isKinematic != b.kinematic) {
+            removeBodyFromWorld(b);
+            b.kinematic = rb->isKinematic;
+            int flags = b.body->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
+            if (b.kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+            b.body->setCollisionFlags(flags);
+            b.body->setLinearVelocity(btVector3(0, 0, 0));
+            b.body->setAngularVelocity(btVector3(0, 0, 0));
+            b.massDirty = true;
+        }
+        if (b.massDirty || rb->mass != b.appliedMass) applyMass(b, *rb);
+
+        bool entering = !b.inWorld;
+        if (entering) addBodyToWorld(b);
+        if (b.moveApplied) {
+            btTransform target = toBt(b.moveTargetPosition, b.moveTargetRotation);
+            // A kinematic body gets the velocity of the move; a dynamic one keeps its own.
+            if (b.kinematic && !entering)
+                b.body->setWorldTransform(target);
+            else
+                b.body->setCenterOfMassTransform(target);
+            world.updateSingleAabb(b.body.get());
+        } else if (entering || t.changeCount() != b.lastChange) {
+            b.body->setCenterOfMassTransform(toBt(t.position(), t.rotation()));
+            world.updateSingleAabb(b.body.get());
+        }
+        b.lastChange = t.changeCount();
+        if (stepping) applyStepRequests(b, *rb, step);
+    }
+}
+
+void PhysicsWorld::Impl::applyStepRequests(BodyRec& b, Rigidbody& rb, float step) {
+    btRigidBody& body = *b.body;
+    if (!b.kinematic) {
+        Vec3 g = rb.useGravity ? gravity : Vec3(0.0f);
+        if (g != b.appliedGravity) {
+            body.setGravity(toBt(g));
+            b.appliedGravity = g;
+        }
+        if (rb.drag != b.appliedDrag || rb.angularDrag != b.appliedAngularDrag || step != b.appliedDampingStep) {
+            body.setDamping(dampingFor(rb.drag, step), dampingFor(rb.angularDrag, step));
+            b.appliedDrag = rb.drag;
+            b.appliedAngularDrag = rb.angularDrag;
+            b.appliedDampingStep = step;
+        }
+        int freeze = rb.freezeRotation ? 1 : 0;
+        if (freeze != b.appliedFreeze) {
+            body.setAngularFactor(freeze ? 0.0f : 1.0f);
+            if (freeze) body.setAngularVelocity(btVector3(0, 0, 0));
+            b.appliedFreeze = freeze;
+        }
+        float invMass = body.getInvMass();
+        Vec3 force = b.force + (invMass > 0 ? b.linearAcceleration / invMass : Vec3(0.0f));
+        if (force != Vec3(0.0f)) body.applyCentralForce(toBt(force));
+        if (b.impulse != Vec3(0.0f)) body.applyCentralImpulse(toBt(b.impulse));
+        if (b.deltaVelocity != Vec3(0.0f)) body.setLinearVelocity(body.getLinearVelocity() + toBt(b.deltaVelocity));
+        if (b.torque != Vec3(0.0f)) body.applyTorque(toBt(b.torque));
+        if (b.torqueImpulse != Vec3(0.0f)) body.applyTorqueImpulse(toBt(b.torqueImpulse));
+        Vec3 dw = b.deltaAngular + b.angularAcceleration * step;
+        if (dw != Vec3(0.0f) && !rb.freezeRotation) body.setAngularVelocity(body.getAngularVelocity() + toBt(dw));
+        b.stepVelocity = fromBt(body.getLinearVelocity());
+    }
+    b.force = b.linearAcceleration = b.impulse = b.deltaVelocity = Vec3(0.0f);
+    b.torque = b.angularAcceleration = b.torqueImpulse = b.deltaAngular = Vec3(0.0f);
+}
+
+void PhysicsWorld::Impl::writeBack() {
+    for (auto& bp : bodies) {
+        BodyRec& b = *bp;
+        if (!b.inWorld) continue;
+        if (b.kinematic) {
+            b.stepVelocity = fromBt(b.body->getLinearVelocity());
+            continue;
+        }
+        Rigidbody* rb = b.ref.get();
+        if (!rb) continue;
+        Transform& t = rb->transform();
+        const btTransform& w = b.body->getWorldTransform();
+        t.setFromPhysics(fromBt(w.getOrigin()), rb->freezeRotation ? t.rotation() : fromBt(w.getRotation()));
+        b.lastChange = t.changeCount();
+    }
+}
+
+void PhysicsWorld::Impl::prepareQueries() {
+    sync(false, 0);
+    if (aabbsStale) {
+        world.updateAabbs();
+        aabbsStale = false;
+    }
+}
+
+// ------------------------------------------------------------------ contacts
+
+void PhysicsWorld::Impl::collectContacts() {
+    hits.clear();
+    current.clear();
+    uint32_t seq = 0;
+    int manifolds = dispatcher.getNumManifolds();
+    for (int m = 0; m < manifolds; ++m) {
+        btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
+        int n = manifold->getNumContacts();
+        for (int k = 0; k < n; ++k) {
+            const btManifoldPoint& p = manifold->getContactPoint(k);
+            if (p.getDistance() > kContactSlop) continue;
+            ColliderRec* r0 = colliderFor(manifold->getBody0(), p.m_index0);
+            ColliderRec* r1 = colliderFor(manifold->getBody1(), p.m_index1);
+            if (!r0 || !r1 || r0 == r1) continue;
+            // The notice rule: some side has a rigid body, and not both the same one.
+            if (!r0->attached && !r1->attached) continue;
+            if (r0->attached && r0->attached == r1->attached) continue;
+            Hit h;
+            h.seq = seq++;
+            h.distance = p.getDistance();
+            if (r0->id < r1->id) {
+                h.a = r0->id, h.b = r1->id, h.ra = r0, h.rb = r1;
+                h.pointOnA = fromBt(p.getPositionWorldOnA());
+                h.pointOnB = fromBt(p.getPositionWorldOnB());
+                h.normal = fromBt(p.m_normalWorldOnB);
+            } else {
+                h.a = r1->id, h.b = r0->id, h.ra = r1, h.rb = r0;
+                h.pointOnA = fromBt(p.getPositionWorldOnB());
+                h.pointOnB = fromBt(p.getPositionWorldOnA());
+                h.normal = -fromBt(p.m_normalWorldOnB);
+            }
+            hits.push_back(h);
+        }
+    }
+    std::sort(hits.begin(), hits.end(), [](const Hit& x, const Hit& y) {
+        if (x.a != y.a) return x.a < y.a;
+        if (x.b != y.b) return x.b < y.b;
+        return x.seq < y.seq;
+    });
+    for (size_t i = 0; i < hits.size();) {
+        size_t j = i + 1;
+        while (j < hits.size() && hits[j].a == hits[i].a && hits[j].b == hits[i].b) ++j;
+        const Hit& h = hits[i];
+        PairState s;
+        s.a = h.a;
+        s.b = h.b;
+        s.bodyA = h.ra->attached ? h.ra->attached->id : Id{};
+        s.bodyB = h.rb->attached ? h.rb->attached->id : Id{};
+        s.velocityA = h.ra->attached ? h.ra->attached->stepVelocity : Vec3(0.0f);
+        s.velocityB = h.rb->attached ? h.rb->attached->stepVelocity : Vec3(0.0f);
+        s.trigger = h.ra->trigger || h.rb->trigger;
+        s.hitBegin = static_cast<uint32_t>(i);
+        s.hitEnd = static_cast<uint32_t>(j);
+        current.push_back(s);
+        i = j;
+    }
+
+    // Both sets are sorted by (a, b): one merge gives enter, stay and exit in pair order.
+    notices.clear();
+    size_t i = 0, j = 0;
+    auto less = [](const PairState& x, const PairState& y) { return x.a != y.a ? x.a < y.a : x.b < y.b; };
+    while (i < previous.size() || j < current.size()) {
+        if (j == current.size() || (i < previous.size() && less(previous[i], current[j]))) {
+            notices.push_back({NoticeKind::Exit, previous[i++]});
+        } else if (i == previous.size() || less(current[j], previous[i])) {
+            notices.push_back({NoticeKind::Enter, current[j++]});
+        } else {
+            PairState s = current[j++];
+            s.trigger = previous[i++].trigger;  // a pair keeps the kind it entered with
+            current[j - 1].trigger = s.trigger;
+            notices.push_back({NoticeKind::Stay, s});
+        }
+    }
+    std::swap(previous, current);
+}
+
+namespace {
+
+Collider* resolveCollider(Engine& e, Id id) { return static_cast<Collider*>(e.registry().resolve(id)); }
+
+// Ids of the usable-at-dispatch components that hear about a collider: its object's, and its
+// rigid body's object's when the body sits on a parent.
+void gatherTargets(Engine& e, const Collider& c, Id bodyId, std::vector<Id>& out) {
+    out.clear();
+    for (auto& comp : c.gameObject().components()) out.push_back(comp->id());
+    if (auto* rb = static_cast<Rigidbody*>(e.registry().resolve(bodyId)); rb && &rb->gameObject() != &c.gameObject())
+        for (auto& comp : rb->gameObject().components()) out.push_back(comp->id());
+}
+
+void fillCollision(Engine& e, Collision& out, const Collider& other, Id otherBody, Vec3 relativeVelocity) {
+    out.collider = Ref<Collider>(const_cast<Collider*>(&other));
+    out.rigidbody = Ref<Rigidbody>(static_cast<Rigidbody*>(e.registry().resolve(otherBody)));
+    out.gameObject = Ref<GameObject>(&other.gameObject());
+    out.relativeVelocity = relativeVelocity;
+    out.contacts.clear();
+}
+
+}  // namespace
+
+void PhysicsWorld::Impl::deliver(const Notice& n) {
+    const PairState& s = n.pair;
+    Collider* a = resolveCollider(engine, s.a);
+    Collider* b = resolveCollider(engine, s.b);
+    if (!a || !b || pendingDestroy(*a) || pendingDestroy(*b)) return;
+    gatherTargets(engine, *a, s.bodyA, targetsA);
+    gatherTargets(engine, *b, s.bodyB, targetsB);
+    Registry& reg = engine.registry();
+
+    if (s.trigger) {
+        auto call = [&](const std::vector<Id>& targets, Id otherId) {
+            for (Id id : targets) {
+                auto* comp = static_cast<Component*>(reg.resolve(id));
+                Collider* other = resolveCollider(engine, otherId);
+                if (!comp || !other || !engine.usable(*comp)) continue;
+                if (n.kind == NoticeKind::Enter)
+                    comp->onTriggerEnter(*other);
+                else if (n.kind == NoticeKind::Stay)
+                    comp->onTriggerStay(*other);
+                else
+                    comp->onTriggerExit(*other);
+            }
+        };
+        call(targetsA, s.b);
+        call(targetsB, s.a);
+        return;
+    }
+
+    fillCollision(engine, collisionA, *b, s.bodyB, s.velocityA - s.velocityB);
+    fillCollision(engine, collisionB, *a, s.bodyA, s.velocityB - s.velocityA);
+    if (n.kind != NoticeKind::Exit) {
+        for (uint32_t k = s.hitBegin; k < s.hitEnd; ++k) {
+            const Hit& h = hits[k];
+            collisionA.contacts.push_back({h.pointOnB, h.normal, h.distance});
+            collisionB.contacts.push_back({h.pointOnA, -h.normal, h.distance});
+        }
+    }
+    auto call = [&](const std::vector<Id>& targets, const Collision& c) {
+        for (Id id : targets) {
+            auto* comp = static_cast<Component*>(reg.resolve(id));
+            if (!comp || !engine.usable(*comp)) continue;
+            if (n.kind == NoticeKind::Enter)
+                comp->onCollisionEnter(c);
+            else if (n.kind == NoticeKind::Stay)
+                comp->onCollisionStay(c);
+            else
+                comp->onCollisionExit(c);
+        }
+    };
+    call(targetsA, collisionA);
+    call(targetsB, collisionB);
+}
+
+void PhysicsWorld::Impl::deliverContacts() {
+    // `notices` and `hits` are not touched again until the next step, so hooks may destroy,
+    // deactivate, add components or run queries freely.
+    for (const Notice& n : notices) deliver(n);
+}
+
+// ------------------------------------------------------------------ PhysicsWorld
+
+PhysicsWorld::PhysicsWorld(Engine& engine) : impl_(std::make_unique<Impl>(engine)) {}
+PhysicsWorld::~PhysicsWorld() = default;
+
+Vec3 PhysicsWorld::gravity() const { return impl_->gravity; }
+void PhysicsWorld::setGravity(Vec3 g) {
+    impl_->gravity = g;
+    impl_->world.setGravity(toBt(g));  // bodies take it from the world-wide value at the next step
+}
+
+void PhysicsWorld::simulate(float stepSeconds) {
+    Impl& w = *impl_;
+    if (w.simulating) {
+        logWarning("PhysicsWorld::simulate called from a contact notice; ignored");
+        return;
+    }
+    if (!(stepSeconds > 0) || !std::isfinite(stepSeconds)) return;
+    w.simulating = true;
+    w.sync(true, stepSeconds);
+    w.world.stepSimulation(stepSeconds, 0, stepSeconds);  // one substep of exactly stepSeconds
+    w.writeBack();
+    w.aabbsStale = true;
+    w.collectContacts();
+    w.deliverContacts();
+    w.simulating = false;
+}
+
+size_t PhysicsWorld::bodyCount() const {
+    impl_->prepareQueries();
+    return static_cast<size_t>(impl_->world.getNumCollisionObjects());
+}
+
+void PhysicsWorld::add(Collider& collider) {
+    Impl& w = *impl_;
+    if (w.findCollider(collider.id()) || collider.id().isNull()) return;
+    auto rec = std::make_unique<Impl::ColliderRec>();
+    rec->ref = Ref<Collider>(&collider);
+    rec->id = collider.id();
+    w.colliderById[rec->id] = rec.get();
+    w.colliders.push_back(std::move(rec));
+}
+
+void PhysicsWorld::remove(Collider& collider) {
+    Impl& w = *impl_;
+    for (size_t i = 0; i < w.colliders.size(); ++i)
+        if (w.colliders[i]->id == collider.id()) {
+            w.dropCollider(i);
+            return;
+        }
+}
+
+void PhysicsWorld::add(Rigidbody& body) {
+    if (!body.id().isNull()) impl_->ensureBody(body);
+}
+
+void PhysicsWorld::remove(Rigidbody& body) {
+    Impl& w = *impl_;
+    for (size_t i = 0; i < w.bodies.size(); ++i)
+        if (w.bodies[i]->id == body.id()) {
+            w.dropBody(i);
+            return;
+        }
+}
+
+}  // namespace platform

@@ -1,0 +1,156 @@
+#pragma once
+// Internal to the physics module: the Bullet side of PhysicsWorld. Game code never
+// includes this. Records are keyed by component id and hold every Bullet object, so
+// components stay plain copyable settings.
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/physics/physics.hpp"
+
+namespace platform {
+
+inline btVector3 toBt(Vec3 v) { return {v.x, v.y, v.z}; }
+inline btQuaternion toBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
+inline Vec3 fromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline Quat fromBt(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
+inline btTransform toBt(Vec3 p, Quat q) { return btTransform(toBt(q), toBt(p)); }
+
+struct PhysicsWorld::Impl {
+    // Bullet user index telling which record a collision object's user pointer names.
+    enum : int { kColliderObject = 1, kBodyObject = 2 };
+
+    struct BodyRec;
+
+    struct ColliderRec {
+        enum class Mode : uint8_t { Off, Standalone, Part };
+        Ref<Collider> ref;
+        Id id;
+        Mode mode = Mode::Off;
+        std::unique_ptr<btCollisionShape> shape;
+        ColliderGeometry builtFor;                   // geometry the shape was made with
+        std::unique_ptr<btCollisionObject> object;   // Standalone: its own collision object
+        bool objectInWorld = false;
+        BodyRec* body = nullptr;      // Part: the body whose shape holds it; Standalone: the body it follows
+        BodyRec* attached = nullptr;  // active attached body as of the last sync
+        bool trigger = false;         // isTrigger as of the last sync
+        bool placed = false;          // Standalone placed at least once since entering
+        uint64_t lastChange = 0;      // transform change count at the last placement
+        Vec3 lastCenter{0.0f};
+        Vec3 partPos{0.0f};           // Part: placement in the body's frame
+        Quat partRot = kIdentityRotation;
+    };
+
+    struct BodyRec {
+        Ref<Rigidbody> ref;
+        Id id;
+        Rigidbody* live = nullptr;  // resolved for the duration of one sync
+        std::unique_ptr<btRigidBody> body;
+        std::unique_ptr<btCompoundShape> compound;
+        std::vector<ColliderRec*> parts, nextParts;
+        bool inWorld = false;
+        bool activeNow = false;
+        bool needsRebuild = true;
+        bool kinematic = false;
+        bool massDirty = true;
+        bool warnedMass = false;
+        float appliedMass = -1;
+        uint64_t lastChange = 0;
+        Vec3 appliedGravity{0.0f};
+        float appliedDrag = -1, appliedAngularDrag = -1, appliedDampingStep = -1;
+        int appliedFreeze = -1;
+        // State kept until the Bullet body exists.
+        Vec3 velocity{0.0f}, angularVelocity{0.0f};
+        // Requests for the next step.
+        Vec3 force{0.0f}, linearAcceleration{0.0f}, impulse{0.0f}, deltaVelocity{0.0f};
+        Vec3 torque{0.0f}, angularAcceleration{0.0f}, torqueImpulse{0.0f}, deltaAngular{0.0f};
+        bool hasMovePosition = false, hasMoveRotation = false, moveApplied = false;
+        Vec3 movePosition{0.0f};
+        Quat moveRotation = kIdentityRotation;
+        Vec3 moveTargetPosition{0.0f};
+        Quat moveTargetRotation = kIdentityRotation;
+        Vec3 stepVelocity{0.0f};  // velocity used for contact notices of the last step
+    };
+
+    // A touching point between two colliders, oriented so that `a` has the smaller id.
+    struct Hit {
+        Id a, b;
+        uint32_t seq;
+        ColliderRec* ra;
+        ColliderRec* rb;
+        Vec3 pointOnA, pointOnB;
+        Vec3 normal;  // from b towards a
+        float distance;
+    };
+    // A pair in contact after a step.
+    struct PairState {
+        Id a, b;
+        Id bodyA, bodyB;
+        bool trigger = false;
+        Vec3 velocityA{0.0f}, velocityB{0.0f};
+        uint32_t hitBegin = 0, hitEnd = 0;  // range in hits (current step only)
+    };
+    enum class NoticeKind : uint8_t { Enter, Stay, Exit };
+    struct Notice {
+        NoticeKind kind;
+        PairState pair;
+    };
+
+    explicit Impl(Engine& e);
+    ~Impl();
+
+    ColliderRec* findCollider(Id id) const;
+    BodyRec* findBody(Id id) const;
+    BodyRec& ensureBody(Rigidbody& rb);
+    ColliderRec* colliderFor(const btCollisionObject* object, int childIndex) const;
+
+    void sync(bool stepping, float step);
+    void syncBodiesBegin(bool stepping);
+    void syncColliders();
+    void syncBodiesEnd(bool stepping, float step);
+    void applyStepRequests(BodyRec& b, Rigidbody& rb, float step);
+    void rebuildBodyShape(BodyRec& b);
+    void applyMass(BodyRec& b, Rigidbody& rb);
+    void addBodyToWorld(BodyRec& b);
+    void removeBodyFromWorld(BodyRec& b);
+    void detachPart(ColliderRec& c);
+    void dropCollider(size_t index);
+    void dropBody(size_t index);
+    void writeBack();
+    void collectContacts();
+    void deliverContacts();
+    void deliver(const Notice& n);
+    bool pendingDestroy(const Component& c) const;
+    void prepareQueries();
+
+    Engine& engine;
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    btEmptyShape emptyShape;  // shape of bodies without solid colliders
+    btSphereShape queryShape{1.0f};
+    btCollisionObject queryObject;
+
+    std::vector<std::unique_ptr<ColliderRec>> colliders;  // registration order
+    std::unordered_map<Id, ColliderRec*> colliderById;
+    std::vector<std::unique_ptr<BodyRec>> bodies;  // registration order
+    std::unordered_map<Id, BodyRec*> bodyById;
+
+    Vec3 gravity{0.0f, -9.81f, 0.0f};
+    bool aabbsStale = false;
+    bool simulating = false;
+
+    // Contact bookkeeping, reused every step.
+    std::vector<Hit> hits;
+    std::vector<PairState> current, previous;
+    std::vector<Notice> notices;
+    std::vector<Id> targetsA, targetsB;
+    Collision collisionA, collisionB;
+};
+
+}  // namespace platform

@@ -1,0 +1,181 @@
+#include "platform/storage/data_files.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <system_error>
+#include <utility>
+
+#include "platform/core/log.hpp"
+
+namespace platform {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::atomic<bool> g_interruptBeforeRename{false};
+std::atomic<unsigned> g_tempCounter{0};
+
+std::string errnoText(int error) { return std::generic_category().message(error); }
+
+std::optional<fs::path> envPath(const char* name) {
+    const char* value = std::getenv(name);
+    if (value == nullptr || *value == '\0') return std::nullopt;
+    return fs::path(value);
+}
+
+bool ensureFolder(const fs::path& folder, std::string& why) {
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (fs::is_directory(folder)) return true;
+    why = ec ? ec.message() : "a file is in the way";
+    return false;
+}
+
+// Closes a descriptor on every path out of a function.
+struct FileDescriptor {
+    int fd = -1;
+    explicit FileDescriptor(int f) : fd(f) {}
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    ~FileDescriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+    int release() { return std::exchange(fd, -1); }
+};
+
+bool writeAll(int fd, std::string_view bytes) {
+    const char* data = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, data, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool fsyncRetrying(int fd) {
+    while (::fsync(fd) != 0) {
+        if (errno != EINTR) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+fs::path resolveDataFolder(const std::optional<fs::path>& explicitPath) {
+    fs::path folder;
+    if (explicitPath && !explicitPath->empty()) {
+        folder = *explicitPath;
+    } else if (auto own = envPath("CUBEHOP_DATA_DIR")) {
+        folder = *own;
+    } else if (auto xdg = envPath("XDG_DATA_HOME"); xdg && xdg->is_absolute()) {
+        folder = *xdg / "cubehop";
+    } else if (auto home = envPath("HOME")) {
+        folder = *home / ".local" / "share" / "cubehop";
+    }
+
+    std::string why = "no folder given and HOME is not set";
+    if (!folder.empty() && ensureFolder(folder, why)) return folder;
+
+    const fs::path fallback = "./cubehop-data";
+    logError("data folder " + folder.string() + " cannot be created (" + why + "); using " + fallback.string());
+    if (!ensureFolder(fallback, why)) logError("data folder " + fallback.string() + " cannot be created (" + why + ")");
+    return fallback;
+}
+
+bool writeFileAtomic(const fs::path& file, std::string_view bytes) {
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    fs::path temp = file;
+    temp += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(g_tempCounter.fetch_add(1));
+
+    const auto failWith = [&](const char* what, int error) {
+        logError("cannot write " + file.string() + ": " + what + " (" + errnoText(error) + ")");
+        ::unlink(temp.c_str());
+        return false;
+    };
+
+    FileDescriptor out(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+    if (out.fd < 0) {
+        const int error = errno;
+        logError("cannot write " + file.string() + ": cannot create a temporary file (" + errnoText(error) + ")");
+        return false;
+    }
+    if (!writeAll(out.fd, bytes)) return failWith("write failed", errno);
+    if (!fsyncRetrying(out.fd)) return failWith("fsync failed", errno);
+    if (::close(out.release()) != 0) return failWith("close failed", errno);
+
+    if (g_interruptBeforeRename.load()) {
+        logWarning("write of " + file.string() + " interrupted before the rename (test hook)");
+        return false;
+    }
+
+    if (::rename(temp.c_str(), file.c_str()) != 0) return failWith("rename failed", errno);
+
+    // The new name must reach the disk too; the content already has, so a failure here is only a warning.
+    FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.fd < 0 || !fsyncRetrying(dir.fd)) {
+        const int error = errno;
+        logWarning("cannot sync folder " + folder.string() + " after writing " + file.string() + " (" +
+                   errnoText(error) + ")");
+    }
+    return true;
+}
+
+std::optional<std::string> readFileBytes(const fs::path& file) {
+    FileDescriptor in(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    if (in.fd < 0) {
+        const int error = errno;
+        if (error != ENOENT && error != ENOTDIR) logWarning("cannot read " + file.string() + " (" + errnoText(error) + ")");
+        return std::nullopt;
+    }
+    struct stat info {};
+    if (::fstat(in.fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        logWarning("cannot read " + file.string() + " (not a regular file)");
+        return std::nullopt;
+    }
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(info.st_size));
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(in.fd, buffer, sizeof buffer);
+        if (n == 0) break;
+        if (n < 0) {
+            const int error = errno;
+            if (error == EINTR) continue;
+            logWarning("cannot read " + file.string() + " (" + errnoText(error) + ")");
+            return std::nullopt;
+        }
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+    return bytes;
+}
+
+std::string readTextFile(const fs::path& file) { return readFileBytes(file).value_or(std::string()); }
+
+bool fileExists(const fs::path& file) {
+    std::error_code ec;
+    return fs::is_regular_file(file, ec);
+}
+
+bool deleteFile(const fs::path& file) {
+    if (::unlink(file.c_str()) == 0 || errno == ENOENT) return true;
+    const int error = errno;
+    logError("cannot delete " + file.string() + " (" + errnoText(error) + ")");
+    return false;
+}
+
+void setAtomicWriteInterruptForTesting(bool interruptBeforeRename) { g_interruptBeforeRename.store(interruptBeforeRename); }
+
+}  // namespace platform

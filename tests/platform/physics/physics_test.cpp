@@ -1,0 +1,447 @@
+// 3D physics through the engine: contact notices, gravity, placement sync, queries, copies.
+#include "platform/physics/physics.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/core/engine.hpp"
+
+using namespace platform;
+
+namespace {
+
+constexpr float kStep = 0.02f;
+
+// Records every contact notice as "<kind>:<other object's name>".
+struct ContactLog : Behaviour<ContactLog> {
+    std::vector<std::string> events;
+    std::vector<Collision> collisions;  // enter notices, as received
+    void onTriggerEnter(Collider& o) override { events.push_back("tenter:" + o.name()); }
+    void onTriggerStay(Collider& o) override { events.push_back("tstay:" + o.name()); }
+    void onTriggerExit(Collider& o) override { events.push_back("texit:" + o.name()); }
+    void onCollisionEnter(const Collision& c) override {
+        events.push_back("center:" + c.gameObject->name());
+        collisions.push_back(c);
+    }
+    void onCollisionStay(const Collision& c) override { events.push_back("cstay:" + c.gameObject->name()); }
+    void onCollisionExit(const Collision& c) override { events.push_back("cexit:" + c.gameObject->name()); }
+    int count(const std::string& e) const { return static_cast<int>(std::count(events.begin(), events.end(), e)); }
+};
+
+struct PhysicsTest : ::testing::Test {
+    Engine engine;
+    PhysicsWorld& physics = engine.physics();
+
+    void SetUp() override { engine.time().fixedDeltaTime = kStep; }
+    void steps(int n) {
+        for (int i = 0; i < n; ++i) engine.step(kStep);
+    }
+    GameObject& box(const std::string& name, Vec3 pos, Vec3 size, bool trigger = false) {
+        GameObject& g = engine.createObject(name);
+        g.transform().setPosition(pos);
+        auto& c = g.addComponent<BoxCollider>();
+        c.size = size;
+        c.isTrigger = trigger;
+        return g;
+    }
+    GameObject& ball(const std::string& name, Vec3 pos, float radius, bool withBody = true) {
+        GameObject& g = engine.createObject(name);
+        g.transform().setPosition(pos);
+        g.addComponent<SphereCollider>().radius = radius;
+        if (withBody) g.addComponent<Rigidbody>();
+        return g;
+    }
+    bool hitsDown(Vec3 from, RaycastHit& hit) const { return physics.raycast(from, {0, -1, 0}, 100, hit); }
+};
+
+}  // namespace
+
+TEST_F(PhysicsTest, FallingSphereEntersTriggerOnceStaysThenExits) {
+    auto& zone = box("zone", {0, 0, 0}, {4, 1, 4}, true).addComponent<ContactLog>();
+    auto& fall = ball("ball", {0, 2, 0}, 0.25f).addComponent<ContactLog>();
+    steps(80);  // through the 1 m volume and well below it
+    EXPECT_LT(fall.transform().position().y, -3.0f);  // a trigger does not stop it
+
+    ASSERT_GE(fall.events.size(), 4u);
+    EXPECT_EQ(fall.events.front(), "tenter:zone");
+    EXPECT_EQ(fall.events.back(), "texit:zone");
+    EXPECT_EQ(fall.count("tenter:zone"), 1);
+    EXPECT_EQ(fall.count("texit:zone"), 1);
+    EXPECT_GE(fall.count("tstay:zone"), 3);
+    EXPECT_EQ(fall.count("tstay:zone") + 2, static_cast<int>(fall.events.size()));
+    // The volume hears the same story about the ball.
+    EXPECT_EQ(zone.count("tenter:ball"), 1);
+    EXPECT_EQ(zone.count("tstay:ball"), fall.count("tstay:zone"));
+    EXPECT_EQ(zone.count("texit:ball"), 1);
+}
+
+TEST_F(PhysicsTest, FreeFallFollowsSemiImplicitEulerAndGravityChangesNextStep) {
+    physics.setGravity({0, -10, 0});
+    EXPECT_EQ(physics.gravity(), Vec3(0, -10, 0));
+    GameObject& falling = ball("falling", {0, 10, 0}, 0.5f);
+    GameObject& floating = ball("floating", {5, 10, 0}, 0.5f);
+    floating.getComponent<Rigidbody>()->useGravity = false;
+    auto* rb = falling.getComponent<Rigidbody>();
+
+    const int n = 50;
+    steps(n);
+    const float g = -10, dt = kStep;
+    EXPECT_NEAR(rb->velocity().y, g * dt * n, 1e-4);
+    EXPECT_NEAR(falling.transform().position().y, 10 + g * dt * dt * n * (n + 1) / 2.0f, 1e-4);
+    EXPECT_NEAR(floating.transform().position().y, 10, 1e-6);
+
+    // Turned off between steps: the very next step moves at constant speed.
+    physics.setGravity({0, 0, 0});
+    float y = falling.transform().position().y;
+    float v = rb->velocity().y;
+    steps(1);
+    EXPECT_NEAR(rb->velocity().y, v, 1e-5);
+    EXPECT_NEAR(falling.transform().position().y, y + v * dt, 1e-4);
+}
+
+TEST_F(PhysicsTest, DynamicBodyMovedByCodeKeepsItsVelocity) {
+    GameObject& g = ball("b", {0, 10, 0}, 0.5f);
+    physics.setGravity({0, -10, 0});
+    steps(10);
+    float v = g.getComponent<Rigidbody>()->velocity().y;
+    g.transform().setPosition({3, 50, 0});
+    steps(1);
+    EXPECT_NEAR(g.transform().position().x, 3, 1e-5);
+    EXPECT_NEAR(g.transform().position().y, 50 + (v - 10 * kStep) * kStep, 1e-4);
+    EXPECT_NEAR(g.getComponent<Rigidbody>()->velocity().y, v - 10 * kStep, 1e-4);
+}
+
+TEST_F(PhysicsTest, RayFindsStaticColliderWhereCodeMovedIt) {
+    GameObject& wall = box("wall", {0, 0, 0}, {1, 1, 1});
+    steps(1);
+    RaycastHit hit;
+    ASSERT_TRUE(hitsDown({0, 10, 0}, hit));
+    wall.transform().setPosition({5, 2, 0});
+    // No step in between: queries see the scene as it is now.
+    EXPECT_FALSE(hitsDown({0, 10, 0}, hit));
+    ASSERT_TRUE(hitsDown({5, 10, 0}, hit));
+    EXPECT_EQ(hit.collider.get(), wall.getComponent<BoxCollider>());
+    EXPECT_EQ(hit.gameObject(), &wall);
+    EXPECT_NEAR(hit.point.y, 2.5f, 1e-4);
+    EXPECT_NEAR(hit.distance, 7.5f, 1e-4);
+    EXPECT_NEAR(hit.normal.y, 1, 1e-4);
+    // And still after a step.
+    steps(1);
+    EXPECT_TRUE(hitsDown({5, 10, 0}, hit));
+}
+
+TEST_F(PhysicsTest, RaycastOptionsAndAllHits) {
+    box("near", {0, 5, 0}, {1, 1, 1}, true);
+    box("far", {0, 0, 0}, {1, 1, 1});
+    steps(1);  // colliders join the world once awake
+    RaycastHit hit;
+    ASSERT_TRUE(hitsDown({0, 10, 0}, hit));
+    EXPECT_EQ(hit.gameObject()->name(), "near");
+    ASSERT_TRUE(physics.raycast({0, 10, 0}, {0, -3, 0}, 100, hit, /*hitTriggers=*/false));
+    EXPECT_EQ(hit.gameObject()->name(), "far");
+    EXPECT_FALSE(physics.raycast({0, 10, 0}, {0, -1, 0}, 9.0f, hit, false));  // too short
+    EXPECT_FALSE(physics.raycast({0, 10, 0}, {0, 0, 0}, 100, hit));           // no direction
+
+    auto all = physics.raycastAll({0, 10, 0}, {0, -1, 0}, 100);
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0].gameObject()->name(), "near");
+    EXPECT_EQ(all[1].gameObject()->name(), "far");
+    EXPECT_NEAR(all[1].distance, 9.5f, 1e-4);
+
+    auto around = physics.overlapSphere({0, 2.4f, 0}, 2.0f);
+    ASSERT_EQ(around.size(), 1u);
+    EXPECT_EQ(around[0]->name(), "far");
+    EXPECT_EQ(physics.overlapSphere({0, 2.4f, 0}, 2.5f).size(), 2u);
+}
+
+TEST_F(PhysicsTest, DeactivatedColliderNeitherCollidesNorIsHit) {
+    GameObject& floor = box("floor", {0, 0, 0}, {10, 1, 10});
+    auto& log = ball("ball", {0, 3, 0}, 0.5f).addComponent<ContactLog>();
+    steps(1);
+    EXPECT_EQ(physics.bodyCount(), 2u);
+    floor.setActive(false);
+    RaycastHit hit;
+    EXPECT_FALSE(hitsDown({4, 10, 4}, hit));
+    EXPECT_EQ(physics.bodyCount(), 1u);
+    steps(100);
+    EXPECT_TRUE(log.events.empty());
+    EXPECT_LT(log.transform().position().y, -3.0f);
+
+    floor.setActive(true);
+    ASSERT_TRUE(hitsDown({4, 10, 4}, hit));
+    EXPECT_EQ(hit.gameObject(), &floor);
+    EXPECT_EQ(physics.bodyCount(), 2u);
+}
+
+TEST_F(PhysicsTest, ExitGoesToSurvivorWhenOtherIsDeactivatedButNotWhenDestroyed) {
+    physics.setGravity({0, 0, 0});
+    auto& zone = box("zone", {0, 0, 0}, {10, 10, 10}, true).addComponent<ContactLog>();
+    GameObject& a = ball("a", {-2, 0, 0}, 0.5f);
+    GameObject& b = ball("b", {2, 0, 0}, 0.5f);
+    auto& aLog = a.addComponent<ContactLog>();
+    steps(2);
+    EXPECT_EQ(zone.count("tenter:a"), 1);
+    EXPECT_EQ(zone.count("tenter:b"), 1);
+
+    a.setActive(false);
+    engine.destroy(&b);
+    steps(2);
+    EXPECT_EQ(zone.count("texit:a"), 1);
+    EXPECT_EQ(zone.count("texit:b"), 0);
+    EXPECT_EQ(aLog.count("texit:zone"), 0);  // inactive: no hooks
+
+    a.setActive(true);  // comes back: a new enter
+    steps(1);
+    EXPECT_EQ(zone.count("tenter:a"), 2);
+    EXPECT_EQ(aLog.count("tenter:zone"), 2);  // the first one and this one
+}
+
+TEST_F(PhysicsTest, HooksMayDestroyDeactivateAndAddDuringNotices) {
+    physics.setGravity({0, 0, 0});
+    struct Meddler : Behaviour<Meddler> {
+        GameObject* destroyMe = nullptr;
+        GameObject* hideMe = nullptr;
+        GameObject* growMe = nullptr;
+        void onTriggerEnter(Collider&) override {
+            if (destroyMe) engine().destroy(std::exchange(destroyMe, nullptr));
+            if (hideMe) std::exchange(hideMe, nullptr)->setActive(false);
+            if (growMe) std::exchange(growMe, nullptr)->addComponent<ContactLog>();
+            RaycastHit hit;
+            engine().physics().raycast({0, 10, 0}, {0, -1, 0}, 20, hit);  // queries are fine in hooks
+        }
+    };
+    GameObject& zone = box("zone", {0, 0, 0}, {10, 10, 10}, true);
+    auto& meddler = zone.addComponent<Meddler>();
+    auto& zoneLog = zone.addComponent<ContactLog>();
+    GameObject& first = ball("first", {-2, 0, 0}, 0.5f);
+    GameObject& doomed = ball("doomed", {0, 0, 0}, 0.5f);
+    GameObject& hidden = ball("hidden", {2, 0, 0}, 0.5f);
+    meddler.destroyMe = &doomed;
+    meddler.hideMe = &hidden;
+    meddler.growMe = &first;
+    steps(1);
+    // The destroyed ball's pair is dropped at once; the hidden one still gets its enter (and its exit).
+    EXPECT_EQ(zoneLog.events, (std::vector<std::string>{"tenter:first", "tenter:hidden"}));
+    auto* added = first.getComponent<ContactLog>();
+    ASSERT_NE(added, nullptr);
+    EXPECT_TRUE(added->events.empty());  // added during the walk: waits for the next step
+    steps(1);
+    EXPECT_EQ(zoneLog.events,
+              (std::vector<std::string>{"tenter:first", "tenter:hidden", "tstay:first", "texit:hidden"}));
+    EXPECT_EQ(added->events, (std::vector<std::string>{"tstay:zone"}));
+}
+
+TEST_F(PhysicsTest, BoundsFollowScaleRotationAndCenter) {
+    struct Case {
+        const char* what;
+        bool sphere;
+        bool flatTop;  // a ray from above meets the top of the bounds
+        Vec3 scale, euler, center;
+        Vec3 wantCenter, wantExtents;  // object sits at (10, 0, 0); box size (1, 2, 3), sphere radius 0.5
+    };
+    const Case cases[] = {
+        {"plain box", false, true, {1, 1, 1}, {0, 0, 0}, {0, 0, 0}, {10, 0, 0}, {0.5f, 1, 1.5f}},
+        {"scaled box", false, true, {2, 1, -1}, {0, 0, 0}, {0.5f, 0, 0}, {11, 0, 0}, {1, 1, 1.5f}},
+        {"box turned 90 about y", false, true, {2, 1, 1}, {0, 90, 0}, {0.5f, 0, 0}, {10, 0, -1}, {1.5f, 1, 1}},
+        {"box turned 45 about z", false, false, {1, 1, 1}, {0, 0, 45}, {0, 0, 0}, {10, 0, 0},
+         {0.75f * 1.41421356f, 0.75f * 1.41421356f, 1.5f}},
+        {"sphere, largest axis", true, true, {1, 3, -2}, {30, 60, 0}, {0, 0, 0}, {10, 0, 0}, {1.5f, 1.5f, 1.5f}},
+        {"sphere with center", true, true, {2, 2, 2}, {0, 0, 90}, {1, 0, 0}, {10, 2, 0}, {1, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject& g = engine.createObject(c.what);
+        g.transform().setPosition({10, 0, 0});
+        g.transform().setLocalScale(c.scale);
+        g.transform().setEulerAngles(c.euler);
+        Collider* col;
+        if (c.sphere) {
+            col = &g.addComponent<SphereCollider>();
+        } else {
+            auto& bc = g.addComponent<BoxCollider>();
+            bc.size = {1, 2, 3};
+            col = &bc;
+        }
+        col->center = c.center;
+        Bounds b = col->bounds();
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_NEAR(b.center[i], c.wantCenter[i], 1e-4) << "axis " << i;
+            EXPECT_NEAR(b.extents[i], c.wantExtents[i], 1e-4) << "axis " << i;
+        }
+        // Bullet builds the same shape: a ray from above meets the top of the bounds.
+        steps(1);
+        RaycastHit hit;
+        ASSERT_TRUE(physics.raycast(b.center + Vec3(0, 20, 0), {0, -1, 0}, 40, hit, true));
+        if (c.flatTop) {
+            EXPECT_NEAR(hit.point.y, b.max().y, 1e-3);
+        }
+        EXPECT_LE(hit.point.y, b.max().y + 1e-3);
+        engine.destroy(&g);
+        steps(1);
+    }
+}
+
+TEST_F(PhysicsTest, KinematicTriggerSweptByCodeEntersEachStaticBox) {
+    std::vector<ContactLog*> cubes;
+    for (int i = 0; i < 4; ++i)
+        cubes.push_back(&box("cube" + std::to_string(i), {3.0f * i, 0, 0}, {1, 1, 1}).addComponent<ContactLog>());
+    GameObject& sweeper = box("sweeper", {-3, 0, 0}, {1, 1, 1}, true);
+    sweeper.addComponent<Rigidbody>().isKinematic = true;
+    auto& log = sweeper.addComponent<ContactLog>();
+    // A static trigger moved the same way hears nothing (no rigid body on either side).
+    GameObject& bare = box("bare", {-3, 0, 5}, {1, 1, 1}, true);
+    box("cubeZ", {3, 0, 5}, {1, 1, 1});
+    auto& bareLog = bare.addComponent<ContactLog>();
+
+    for (int i = 0; i < 60; ++i) {
+        steps(1);
+        sweeper.transform().translate({0.25f, 0, 0}, Space::World);
+        bare.transform().translate({0.25f, 0, 0}, Space::World);
+    }
+    std::vector<std::string> enters;
+    for (auto& e : log.events)
+        if (e.rfind("tenter:", 0) == 0) enters.push_back(e);
+    EXPECT_EQ(enters, (std::vector<std::string>{"tenter:cube0", "tenter:cube1", "tenter:cube2", "tenter:cube3"}));
+    for (ContactLog* c : cubes) {
+        EXPECT_EQ(c->count("tenter:sweeper"), 1) << c->name();
+        EXPECT_EQ(c->count("texit:sweeper"), 1) << c->name();
+    }
+    EXPECT_TRUE(bareLog.events.empty());
+    // The kinematic body stays where code put it.
+    EXPECT_NEAR(sweeper.transform().position().x, -3 + 0.25f * 60, 1e-4);
+}
+
+TEST_F(PhysicsTest, SphereLandsOnStaticBoxWithCollisionNotices) {
+    physics.setGravity({0, -10, 0});
+    GameObject& ground = box("ground", {0, 0, 0}, {10, 1, 10});
+    auto& groundLog = ground.addComponent<ContactLog>();
+    GameObject& ball_ = ball("ball", {0, 2, 0}, 0.5f);
+    auto& log = ball_.addComponent<ContactLog>();
+    steps(150);
+
+    auto* rb = ball_.getComponent<Rigidbody>();
+    EXPECT_NEAR(ball_.transform().position().y, 1.0f, 0.05f);  // resting on the top face
+    EXPECT_NEAR(glm::length(rb->velocity()), 0, 0.05f);
+    EXPECT_EQ(log.count("center:ground"), 1);
+    EXPECT_EQ(log.count("cexit:ground"), 0);  // no flicker while resting
+    EXPECT_GT(log.count("cstay:ground"), 100);
+    ASSERT_EQ(log.collisions.size(), 1u);
+    const Collision& hit = log.collisions[0];
+    EXPECT_EQ(hit.collider.get(), ground.getComponent<BoxCollider>());
+    EXPECT_FALSE(hit.rigidbody);  // the ground is static
+    EXPECT_LT(hit.relativeVelocity.y, -3.0f);  // falling onto it
+    ASSERT_FALSE(hit.contacts.empty());
+    EXPECT_NEAR(hit.contacts[0].normal.y, 1, 1e-3);  // from the ground towards the ball
+    EXPECT_LE(hit.contacts[0].separation, kContactSlop);
+    EXPECT_NEAR(hit.contacts[0].point.y, 0.5f, 0.05f);
+
+    ASSERT_EQ(groundLog.collisions.size(), 1u);
+    EXPECT_EQ(groundLog.collisions[0].rigidbody.get(), rb);
+    EXPECT_GT(groundLog.collisions[0].relativeVelocity.y, 3.0f);
+    ASSERT_FALSE(groundLog.collisions[0].contacts.empty());
+    EXPECT_NEAR(groundLog.collisions[0].contacts[0].normal.y, -1, 1e-3);
+}
+
+TEST_F(PhysicsTest, RollingBallStaysInContact) {
+    // A rolling contact hovers a hair above zero distance; it must not flicker out.
+    box("ground", {0, 0, 0}, {200, 1, 10});
+    GameObject& g = ball("ball", {-50, 1, 0}, 0.5f);
+    g.getComponent<Rigidbody>()->setVelocity({4, 0, 0});
+    auto& log = g.addComponent<ContactLog>();
+    steps(600);
+    EXPECT_GT(g.transform().position().x, -30.0f);
+    EXPECT_EQ(log.count("center:ground"), 1);
+    EXPECT_EQ(log.count("cexit:ground"), 0);
+}
+
+TEST_F(PhysicsTest, ChildColliderBelongsToParentBody) {
+    physics.setGravity({0, -10, 0});
+    box("ground", {0, 0, 0}, {20, 1, 20});
+    GameObject& body = engine.createObject("body");
+    body.transform().setPosition({0, 3, 0});
+    auto& rb = body.addComponent<Rigidbody>();
+    rb.freezeRotation = true;
+    auto& bodyLog = body.addComponent<ContactLog>();
+    GameObject& left = box("left", {-2, 3, 0}, {1, 1, 1});
+    GameObject& right = box("right", {2, 3, 0}, {1, 1, 1});
+    left.transform().setParent(&body);
+    right.transform().setParent(&body);
+    EXPECT_EQ(right.getComponent<BoxCollider>()->attachedRigidbody(), &rb);
+    steps(100);
+
+    EXPECT_NEAR(body.transform().position().y, 1.0f, 0.05f);  // children rest on the ground
+    EXPECT_NEAR(right.transform().position().x, 2.0f, 1e-3);
+    EXPECT_EQ(physics.bodyCount(), 2u);  // one body, one ground
+    RaycastHit hit;
+    ASSERT_TRUE(hitsDown({2, 10, 0}, hit));
+    EXPECT_EQ(hit.gameObject(), &right);
+    ASSERT_TRUE(hitsDown({-2, 10, 0}, hit));
+    EXPECT_EQ(hit.gameObject(), &left);
+    // The body's object hears about both colliders' contacts.
+    EXPECT_EQ(bodyLog.count("center:ground"), 2);
+}
+
+TEST_F(PhysicsTest, InstantiatedBodiesAreIndependent) {
+    physics.setGravity({0, -10, 0});
+    GameObject& tmpl = engine.createTemplate("tmpl");
+    tmpl.addComponent<SphereCollider>().radius = 0.5f;
+    tmpl.addComponent<Rigidbody>().useGravity = false;
+    GameObject& a = engine.instantiate(tmpl, {0, 0, 0}, kIdentityRotation);
+    GameObject& b = engine.instantiate(tmpl, {5, 0, 0}, kIdentityRotation);
+    a.getComponent<Rigidbody>()->setVelocity({1, 0, 0});  // before the body exists
+    b.getComponent<Rigidbody>()->useGravity = true;
+    steps(10);
+    EXPECT_EQ(physics.bodyCount(), 2u);  // the template is never simulated
+    EXPECT_NEAR(a.transform().position().x, 10 * kStep, 1e-4);
+    EXPECT_NEAR(a.transform().position().y, 0, 1e-6);
+    EXPECT_NEAR(b.transform().position().x, 5, 1e-6);
+    EXPECT_LT(b.transform().position().y, -0.1f);
+    EXPECT_EQ(tmpl.transform().position(), Vec3(0.0f));
+
+    engine.destroy(&a);
+    steps(1);
+    EXPECT_EQ(physics.bodyCount(), 1u);
+}
+
+TEST_F(PhysicsTest, ForceModesAndKinematicMoves) {
+    physics.setGravity({0, 0, 0});
+    struct Case {
+        ForceMode mode;
+        float mass;
+        float wantVelocity;  // after one step with 10 along x
+    };
+    const Case cases[] = {{ForceMode::Force, 2, 10 / 2.0f * kStep},
+                          {ForceMode::Acceleration, 2, 10 * kStep},
+                          {ForceMode::Impulse, 2, 10 / 2.0f},
+                          {ForceMode::VelocityChange, 2, 10}};
+    std::vector<Rigidbody*> bodies;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        auto* rb = ball("b" + std::to_string(i), {0, 10.0f * i, 0}, 0.5f).getComponent<Rigidbody>();
+        rb->mass = cases[i].mass;
+        bodies.push_back(rb);
+    }
+    steps(1);
+    for (size_t i = 0; i < std::size(cases); ++i) bodies[i]->addForce({10, 0, 0}, cases[i].mode);
+    steps(1);
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_NEAR(bodies[i]->velocity().x, cases[i].wantVelocity, 1e-4) << "mode " << i;
+    steps(1);  // forces last one step only
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_NEAR(bodies[i]->velocity().x, cases[i].wantVelocity, 1e-4) << "mode " << i;
+
+    // A kinematic body moved with movePosition lands there and pushes with the move's speed.
+    GameObject& k = box("k", {0, -20, 0}, {1, 1, 1});
+    auto& krb = k.addComponent<Rigidbody>();
+    krb.isKinematic = true;
+    steps(1);
+    krb.movePosition({1, -20, 0});
+    EXPECT_EQ(k.transform().position(), Vec3(0, -20, 0));  // not before the step
+    steps(1);
+    EXPECT_EQ(k.transform().position(), Vec3(1, -20, 0));
+    EXPECT_NEAR(krb.velocity().x, 1 / kStep, 1e-2);
+}

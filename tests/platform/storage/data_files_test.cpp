@@ -1,0 +1,200 @@
+#include "platform/storage/data_files.hpp"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/log.hpp"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+class DataFilesTest : public testing::Test {
+protected:
+    DataFilesTest() {
+        static std::atomic<int> counter{0};
+        dir_ = fs::temp_directory_path() /
+               ("cubehop-datafiles-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        fs::create_directories(dir_);
+    }
+    ~DataFilesTest() override {
+        setAtomicWriteInterruptForTesting(false);
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+
+    // Names of everything in the test folder.
+    std::vector<std::string> listing() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(DataFilesTest, WriteThenReadRoundTripsAnyBytes) {
+    const fs::path file = dir_ / "save.bin";
+    const std::string bytes("\0\x01\xff text\r\n\0", 11);
+    ASSERT_TRUE(writeFileAtomic(file, bytes));
+    EXPECT_EQ(readFileBytes(file), bytes);
+    EXPECT_TRUE(fileExists(file));
+
+    ASSERT_TRUE(writeFileAtomic(file, "shorter"));  // replacing a longer file leaves no tail
+    EXPECT_EQ(readTextFile(file), "shorter");
+    ASSERT_TRUE(writeFileAtomic(file, ""));
+    EXPECT_EQ(readFileBytes(file), std::string());
+
+    const std::string big(300'000, 'q');  // more than one read buffer
+    ASSERT_TRUE(writeFileAtomic(file, big));
+    EXPECT_EQ(readFileBytes(file), big);
+    EXPECT_EQ(listing(), std::vector<std::string>{"save.bin"});  // no temporary files left over
+}
+
+TEST_F(DataFilesTest, AWriteInterruptedBeforeTheRenameLeavesTheOldFile) {
+    const fs::path file = dir_ / "progress.json";
+    ASSERT_TRUE(writeFileAtomic(file, "{\"level\":3}"));
+
+    setAtomicWriteInterruptForTesting(true);
+    {
+        LogCapture capture;
+        EXPECT_FALSE(writeFileAtomic(file, "{\"level\":4,\"coins\":1000}"));
+    }
+    EXPECT_EQ(readTextFile(file), "{\"level\":3}");  // old content intact, not truncated
+
+    // The new content sat complete in a temporary file beside the target, as a crash would leave it.
+    std::optional<std::string> leftover;
+    for (const auto& e : fs::directory_iterator(dir_)) {
+        if (e.path() != file) leftover = readTextFile(e.path());
+    }
+    EXPECT_EQ(leftover, "{\"level\":4,\"coins\":1000}");
+
+    setAtomicWriteInterruptForTesting(false);
+    ASSERT_TRUE(writeFileAtomic(file, "{\"level\":5}"));
+    EXPECT_EQ(readTextFile(file), "{\"level\":5}");
+}
+
+TEST_F(DataFilesTest, MissingAndUnreadableFiles) {
+    const fs::path missing = dir_ / "missing.txt";
+    EXPECT_EQ(readTextFile(missing), "");
+    EXPECT_EQ(readFileBytes(missing), std::nullopt);
+    EXPECT_FALSE(fileExists(missing));
+    EXPECT_EQ(readFileBytes(dir_ / "no-folder" / "x"), std::nullopt);
+
+    LogCapture capture;  // a folder is not a readable file
+    EXPECT_EQ(readFileBytes(dir_), std::nullopt);
+    EXPECT_EQ(readTextFile(dir_), "");
+    EXPECT_FALSE(fileExists(dir_));
+}
+
+TEST_F(DataFilesTest, WriteIntoAMissingFolderFailsWithALogLine) {
+    LogCapture capture;
+    EXPECT_FALSE(writeFileAtomic(dir_ / "no-such-folder" / "f.txt", "x"));
+    EXPECT_EQ(capture.count(LogLevel::Error), 1u);
+    EXPECT_FALSE(fs::exists(dir_ / "no-such-folder"));
+}
+
+TEST_F(DataFilesTest, DeleteFile) {
+    const fs::path file = dir_ / "old.txt";
+    ASSERT_TRUE(writeFileAtomic(file, "bye"));
+    EXPECT_TRUE(deleteFile(file));
+    EXPECT_FALSE(fileExists(file));
+    EXPECT_TRUE(deleteFile(file));  // already gone counts as done
+
+    fs::create_directories(dir_ / "folder");
+    LogCapture capture;
+    EXPECT_FALSE(deleteFile(dir_ / "folder"));  // folders are never removed
+    EXPECT_TRUE(fs::is_directory(dir_ / "folder"));
+    EXPECT_EQ(capture.count(LogLevel::Error), 1u);
+}
+
+// Sets or clears environment variables for one test and restores them afterwards.
+class ScopedEnv {
+public:
+    void set(const char* name, const char* value) {
+        if (!saved_.count(name)) {
+            const char* old = std::getenv(name);
+            saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
+        }
+        if (value) {
+            ::setenv(name, value, 1);
+        } else {
+            ::unsetenv(name);
+        }
+    }
+    ~ScopedEnv() {
+        for (const auto& [name, value] : saved_) {
+            if (value) {
+                ::setenv(name.c_str(), value->c_str(), 1);
+            } else {
+                ::unsetenv(name.c_str());
+            }
+        }
+    }
+
+private:
+    std::map<std::string, std::optional<std::string>> saved_;
+};
+
+TEST_F(DataFilesTest, DataFolderResolutionOrder) {
+    const std::string own = (dir_ / "own").string();
+    const std::string xdg = (dir_ / "xdg").string();
+    const std::string home = (dir_ / "home").string();
+    const fs::path explicitPath = dir_ / "explicit" / "nested";
+    struct Case {
+        const char* name;
+        std::optional<fs::path> explicitPath;
+        const char* own;
+        const char* xdg;
+        const char* home;
+        fs::path expected;
+    };
+    const Case cases[] = {
+        {"explicit wins", explicitPath, own.c_str(), xdg.c_str(), home.c_str(), explicitPath},
+        {"own variable", std::nullopt, own.c_str(), xdg.c_str(), home.c_str(), dir_ / "own"},
+        {"xdg", std::nullopt, nullptr, xdg.c_str(), home.c_str(), dir_ / "xdg" / "cubehop"},
+        {"empty own counts as unset", std::nullopt, "", xdg.c_str(), home.c_str(), dir_ / "xdg" / "cubehop"},
+        {"home", std::nullopt, nullptr, nullptr, home.c_str(), dir_ / "home" / ".local" / "share" / "cubehop"},
+        {"relative xdg ignored", std::nullopt, nullptr, "relative/xdg", home.c_str(),
+         dir_ / "home" / ".local" / "share" / "cubehop"},
+    };
+    for (const Case& c : cases) {
+        ScopedEnv env;
+        env.set("CUBEHOP_DATA_DIR", c.own);
+        env.set("XDG_DATA_HOME", c.xdg);
+        env.set("HOME", c.home);
+        LogCapture capture;
+        EXPECT_EQ(resolveDataFolder(c.explicitPath), c.expected) << c.name;
+        EXPECT_TRUE(fs::is_directory(c.expected)) << c.name;
+        EXPECT_EQ(capture.count(LogLevel::Error), 0u) << c.name;
+    }
+}
+
+TEST_F(DataFilesTest, UncreatableDataFolderFallsBackWithAnError) {
+    const fs::path blocker = dir_ / "file";
+    ASSERT_TRUE(writeFileAtomic(blocker, "x"));
+    const fs::path previous = fs::current_path();
+    fs::current_path(dir_);  // the fallback is relative to the working folder
+    LogCapture capture;
+    const fs::path chosen = resolveDataFolder(blocker / "data");
+    fs::current_path(previous);
+    EXPECT_EQ(chosen, fs::path("./cubehop-data"));
+    EXPECT_EQ(capture.count(LogLevel::Error), 1u);
+    EXPECT_TRUE(fs::is_directory(dir_ / "cubehop-data"));
+    EXPECT_EQ(readTextFile(blocker), "x");
+}
+
+}  // namespace
+}  // namespace platform

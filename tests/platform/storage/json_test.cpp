@@ -1,0 +1,87 @@
+// Free-form JSON documents and records: order kept, bad input refused with a warning,
+// absent record keys left at their defaults.
+#include "platform/storage/json.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Challenge {
+    std::string name;
+    int64_t goal = 0;
+    double reward = 0;
+    bool done = false;
+    std::vector<std::string> tags;
+};
+PLATFORM_JSON_RECORD(Challenge, name, goal, reward, done, tags);
+
+}  // namespace
+
+using platform::JsonValue;
+using platform::LogCapture;
+using platform::LogLevel;
+
+TEST(Json, ObjectsKeepTheirKeyOrderAndEveryKindOfValue) {
+    const auto doc = platform::parseJsonObject(
+        R"({"z": 1, "a": 9007199254740993, "m": 2.5, "t": true, "n": null, "list": [1, "x"], "d": {"k": "v"}})", "test");
+    ASSERT_TRUE(doc.has_value());
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : doc->items()) keys.push_back(key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"z", "a", "m", "t", "n", "list", "d"}));
+    EXPECT_EQ((*doc)["a"].get<int64_t>(), 9007199254740993LL) << "64-bit integers stay exact";
+    EXPECT_TRUE((*doc)["m"].is_number_float());
+    EXPECT_TRUE((*doc)["n"].is_null());
+    EXPECT_EQ((*doc)["d"]["k"], "v");
+    EXPECT_EQ(platform::writeJson(*doc),
+              R"({"z":1,"a":9007199254740993,"m":2.5,"t":true,"n":null,"list":[1,"x"],"d":{"k":"v"}})");
+}
+
+TEST(Json, BadDocumentsGiveNothingAndOneWarningEach) {
+    for (const char* text : {"", "{", "{\"a\": }", "[1, 2]", "\"text\"", "{\"a\": 1} trailing"}) {
+        LogCapture log;
+        EXPECT_FALSE(platform::parseJsonObject(text, "Server document").has_value()) << text;
+        EXPECT_EQ(log.count(LogLevel::Warning), 1u) << text;
+    }
+    LogCapture log;
+    EXPECT_TRUE(platform::parseJson("[1, 2]", "list").has_value()) << "any value when asked for one";
+    EXPECT_EQ(log.count(LogLevel::Warning), 0u);
+}
+
+TEST(Json, RecordsAreWrittenInDeclarationOrderAndReadBack) {
+    const Challenge c{"Collect", 12, 2.5, true, {"daily", "gems"}};
+    EXPECT_EQ(platform::writeJson(platform::recordToJson(c)),
+              R"({"name":"Collect","goal":12,"reward":2.5,"done":true,"tags":["daily","gems"]})");
+    Challenge back;
+    ASSERT_TRUE(platform::recordFromJson(platform::recordToJson(c), back, "challenge"));
+    EXPECT_EQ(back.name, "Collect");
+    EXPECT_EQ(back.goal, 12);
+    EXPECT_EQ(back.tags, c.tags);
+}
+
+TEST(Json, AbsentKeysKeepTheDefaultsAndAWrongTypeChangesNothing) {
+    Challenge partial;
+    ASSERT_TRUE(platform::recordFromJson(JsonValue::parse(R"({"goal": 5, "unknown": 1})"), partial, "challenge"));
+    EXPECT_EQ(partial.goal, 5);
+    EXPECT_EQ(partial.name, "");
+    EXPECT_FALSE(partial.done);
+
+    Challenge kept{"Keep", 3, 0, false, {}};
+    for (const char* text : {R"({"goal": "five", "name": "Changed"})", R"([1, 2])", "7"}) {
+        LogCapture log;
+        EXPECT_FALSE(platform::recordFromJson(JsonValue::parse(text), kept, "challenge")) << text;
+        EXPECT_EQ(log.count(LogLevel::Warning), 1u);
+        EXPECT_EQ(kept.name, "Keep");
+        EXPECT_EQ(kept.goal, 3);
+    }
+}
+
+TEST(Json, InvalidTextInStringsIsReplacedWhenWritten) {
+    JsonValue v = JsonValue::object();
+    v["s"] = std::string("ok\xff");
+    EXPECT_NO_THROW(platform::writeJson(v));
+    EXPECT_NE(platform::writeJson(v).find("ok"), std::string::npos);
+}

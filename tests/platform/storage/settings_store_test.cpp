@@ -1,0 +1,253 @@
+#include "platform/storage/settings_store.hpp"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "platform/core/log.hpp"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string fileContent(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class SettingsStoreTest : public testing::Test {
+protected:
+    SettingsStoreTest() {
+        static std::atomic<int> counter{0};
+        dir_ = fs::temp_directory_path() /
+               ("cubehop-settings-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        fs::create_directories(dir_);
+    }
+    ~SettingsStoreTest() override {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+
+    fs::path file() const { return dir_ / "settings.db"; }
+
+    // Runs SQL on the file through a separate connection, as another process would see it.
+    std::string rawQuery(const std::string& sql) const {
+        sqlite3* db = nullptr;
+        std::string result;
+        if (sqlite3_open_v2(file().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+            sqlite3_stmt* statement = nullptr;
+            if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK) {
+                while (sqlite3_step(statement) == SQLITE_ROW) {
+                    if (const unsigned char* text = sqlite3_column_text(statement, 0)) {
+                        result += reinterpret_cast<const char*>(text);
+                    }
+                    result += ';';
+                }
+            } else {
+                result = std::string("error: ") + sqlite3_errmsg(db);
+            }
+            sqlite3_finalize(statement);
+        }
+        sqlite3_close(db);
+        return result;
+    }
+
+    fs::path dir_;
+};
+
+// The behaviour must not depend on whether the store is backed by a file.
+void checkRoundTripAndTypes(SettingsStore& store) {
+    EXPECT_FALSE(store.hasKey("volume"));
+    EXPECT_EQ(store.getInt("volume", 7), 7);
+    EXPECT_EQ(store.getString("name", "nobody"), "nobody");
+
+    store.setInt("volume", -3);
+    store.setInt("max", INT_MAX);
+    store.setInt("min", INT_MIN);
+    store.setString("name", "Ada");
+    store.setString("empty", "");
+    EXPECT_TRUE(store.hasKey("volume"));
+    EXPECT_EQ(store.getInt("volume"), -3);
+    EXPECT_EQ(store.getInt("max"), INT_MAX);
+    EXPECT_EQ(store.getInt("min"), INT_MIN);
+    EXPECT_EQ(store.getString("name"), "Ada");
+    EXPECT_TRUE(store.hasKey("empty"));
+    EXPECT_EQ(store.getString("empty", "x"), "");
+
+    // Asking for the other type gives the fallback, not a conversion.
+    EXPECT_EQ(store.getInt("name", 11), 11);
+    EXPECT_EQ(store.getString("volume", "fb"), "fb");
+
+    // Setting a value of the other type replaces the old one.
+    store.setString("volume", "loud");
+    EXPECT_EQ(store.getInt("volume", 5), 5);
+    EXPECT_EQ(store.getString("volume"), "loud");
+    store.setInt("volume", 9);
+    EXPECT_EQ(store.getInt("volume"), 9);
+    EXPECT_EQ(store.getString("volume", "fb"), "fb");
+
+    store.deleteKey("volume");
+    store.deleteKey("never-set");
+    EXPECT_FALSE(store.hasKey("volume"));
+    EXPECT_EQ(store.getInt("volume", 1), 1);
+}
+
+TEST_F(SettingsStoreTest, InMemoryRoundTripAndTypeMismatch) {
+    auto store = SettingsStore::inMemory();
+    checkRoundTripAndTypes(*store);
+}
+
+TEST_F(SettingsStoreTest, FileRoundTripAndTypeMismatch) {
+    auto store = SettingsStore::open(file());
+    checkRoundTripAndTypes(*store);
+}
+
+TEST_F(SettingsStoreTest, ReopenedFileShowsTheValuesSortedByKey) {
+    {
+        LogCapture capture;
+        auto store = SettingsStore::open(file());
+        store->setString("b", "second");
+        store->setInt("a", 1);
+        store->setInt("c", 3);
+        store->setInt("gone", 4);
+        store->deleteKey("gone");
+        store->setString("c", "three");  // last write wins, with its type
+        EXPECT_EQ(capture.count(LogLevel::Error), 0u);
+    }
+    auto store = SettingsStore::open(file());
+    const auto entries = store->entries();
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0].key, "a");
+    EXPECT_EQ(entries[0].type, SettingsStore::Type::Int);
+    EXPECT_EQ(entries[0].intValue, 1);
+    EXPECT_EQ(entries[1].key, "b");
+    EXPECT_EQ(entries[1].type, SettingsStore::Type::String);
+    EXPECT_EQ(entries[1].stringValue, "second");
+    EXPECT_EQ(entries[2].key, "c");
+    EXPECT_EQ(entries[2].type, SettingsStore::Type::String);
+    EXPECT_EQ(entries[2].stringValue, "three");
+    EXPECT_FALSE(store->hasKey("gone"));
+}
+
+TEST_F(SettingsStoreTest, WritesReachTheDatabaseAtOnceInWalMode) {
+    auto store = SettingsStore::open(file());
+    store->setInt("coins", 250);
+    // Another connection sees the committed row while the store is still open.
+    EXPECT_EQ(rawQuery("SELECT int_value FROM prefs WHERE key = 'coins'"), "250;");
+    EXPECT_EQ(rawQuery("PRAGMA journal_mode"), "wal;");
+    store->deleteAll();
+    EXPECT_EQ(rawQuery("SELECT count(*) FROM prefs"), "0;");
+}
+
+TEST_F(SettingsStoreTest, DeleteAllEmptiesTheStoreForGood) {
+    {
+        auto store = SettingsStore::open(file());
+        store->setInt("x", 1);
+        store->setString("y", "z");
+        store->deleteAll();
+        EXPECT_TRUE(store->entries().empty());
+        EXPECT_FALSE(store->hasKey("x"));
+        store->setInt("after", 2);  // still usable
+    }
+    auto store = SettingsStore::open(file());
+    ASSERT_EQ(store->entries().size(), 1u);
+    EXPECT_EQ(store->getInt("after"), 2);
+}
+
+TEST_F(SettingsStoreTest, KeysAndValuesAreDataNotSql) {
+    const std::string nasty = "it's \"quoted\"'); DROP TABLE prefs; --";
+    const std::string binary("a\0b", 3);
+    {
+        auto store = SettingsStore::open(file());
+        store->setString(nasty, nasty);
+        store->setInt("'", 1);
+        store->setString("", "empty key");
+        store->setString("ключ ✓", "значение");
+        store->setString(binary, binary);
+        EXPECT_EQ(store->getString(nasty), nasty);
+    }
+    auto store = SettingsStore::open(file());
+    EXPECT_EQ(store->getString(nasty), nasty);
+    EXPECT_EQ(store->getInt("'"), 1);
+    EXPECT_EQ(store->getString(""), "empty key");
+    EXPECT_EQ(store->getString("ключ ✓"), "значение");
+    EXPECT_EQ(store->getString(binary), binary);
+    EXPECT_FALSE(store->hasKey("a"));  // the embedded NUL is part of the key
+    EXPECT_EQ(store->entries().size(), 5u);
+}
+
+TEST_F(SettingsStoreTest, GarbageFileIsMovedAsideAndAFreshStoreWorks) {
+    const std::string garbage(3000, 'G');
+    { std::ofstream(file(), std::ios::binary) << garbage; }
+
+    LogCapture capture;
+    {
+        auto store = SettingsStore::open(file());
+        EXPECT_GE(capture.count(LogLevel::Error), 1u);
+        EXPECT_TRUE(store->entries().empty());
+        store->setInt("fresh", 1);
+    }
+    fs::path corrupt = file();
+    corrupt += ".corrupt";
+    ASSERT_TRUE(fs::exists(corrupt));
+    EXPECT_EQ(fileContent(corrupt), garbage);  // the bad file is kept byte for byte
+
+    capture.clear();
+    auto store = SettingsStore::open(file());
+    EXPECT_EQ(store->getInt("fresh"), 1);  // the fresh store is a real file
+    EXPECT_EQ(capture.count(LogLevel::Error), 0u);
+}
+
+TEST_F(SettingsStoreTest, ASecondBadFileDoesNotOverwriteTheFirstOneMovedAside) {
+    fs::path firstAside = file();
+    firstAside += ".corrupt";
+    { std::ofstream(firstAside, std::ios::binary) << "older bad file"; }
+    { std::ofstream(file(), std::ios::binary) << "short junk"; }
+
+    LogCapture capture;
+    auto store = SettingsStore::open(file());
+    store->setInt("ok", 1);
+    EXPECT_EQ(fileContent(firstAside), "older bad file");
+    fs::path secondAside = file();
+    secondAside += ".corrupt.1";
+    EXPECT_EQ(fileContent(secondAside), "short junk");
+    EXPECT_EQ(store->getInt("ok"), 1);
+}
+
+TEST_F(SettingsStoreTest, UnusableLocationFallsBackToMemory) {
+    const fs::path blocker = dir_ / "not-a-folder";
+    { std::ofstream(blocker) << "x"; }
+    LogCapture capture;
+    auto store = SettingsStore::open(blocker / "settings.db");
+    EXPECT_GE(capture.count(LogLevel::Error), 1u);
+    store->setString("still", "works");
+    EXPECT_EQ(store->getString("still"), "works");
+    EXPECT_EQ(fileContent(blocker), "x");  // nothing was moved or replaced
+}
+
+TEST_F(SettingsStoreTest, UnreadableRowsAreSkippedAndTheRestLoads) {
+    SettingsStore::open(file())->setInt("good", 5);
+    rawQuery("INSERT INTO prefs(key, type, int_value, text_value) VALUES('weird', 9, 1, NULL)");
+    rawQuery("INSERT INTO prefs(key, type, int_value, text_value) VALUES('huge', 0, 5000000000, NULL)");
+
+    LogCapture capture;
+    auto store = SettingsStore::open(file());
+    EXPECT_EQ(store->getInt("good"), 5);
+    EXPECT_FALSE(store->hasKey("weird"));
+    EXPECT_FALSE(store->hasKey("huge"));
+    EXPECT_EQ(capture.count(LogLevel::Warning), 2u);
+    EXPECT_EQ(capture.count(LogLevel::Error), 0u);
+    store->setInt("huge", 1);  // a skipped row can be overwritten
+    EXPECT_EQ(rawQuery("SELECT int_value FROM prefs WHERE key = 'huge'"), "1;");
+}
+
+}  // namespace
+}  // namespace platform
