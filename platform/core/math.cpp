@@ -51,3 +51,57 @@ bool operator==(const Color& x, const Color& y) {
 }
 
 }  // namespace platform
+
+namespace platform {
+
+Quat lookRotation(Vec3 forward, Vec3 up) {
+    float len = glm::length(forward);
+    if (!(len > 1e-6f)) return kIdentityRotation;
+    Vec3 f = forward / len;
+    Vec3 u = up;
+    if (!(glm::length(u) > 1e-6f) || glm::length(glm::cross(f, glm::normalize(u))) < 1e-6f) {
+        // Up parallel to forward (or missing): any perpendicular up keeps the rotation defined.
+        u = std::fabs(f.y) < 0.999f ? Vec3(0, 1, 0) : Vec3(0, 0, f.y > 0 ? -1.0f : 1.0f);
+    }
+    Vec3 r = glm::normalize(glm::cross(u, f));
+    Vec3 realUp = glm::cross(f, r);
+    glm::mat3 m(r, realUp, f);  // columns: the rotated x, y and z axes
+    return glm::normalize(glm::quat_cast(m));
+}
+
+float angleBetween(Quat a, Quat b) {
+    float d = std::fabs(glm::dot(glm::normalize(a), glm::normalize(b)));
+    d = std::fmin(d, 1.0f);
+    return glm::degrees(2.0f * std::acos(d));
+}
+
+Quat rotateTowards(Quat from, Quat to, float maxDegrees) {
+    float angle = angleBetween(from, to);
+    if (angle <= 0.0f) return to;
+    float t = std::fmin(1.0f, maxDegrees / angle);
+    if (t >= 1.0f) return to;
+    if (t < -1.0f) t = -1.0f;
+    return glm::normalize(glm::slerp(from, to, t));
+}
+
+Vec3 rotateTowards(Vec3 current, Vec3 target, float maxRadians, float maxMagnitude) {
+    float lc = glm::length(current), lt = glm::length(target);
+    if (lc < 1e-6f || lt < 1e-6f) {
+        Vec3 d = target - current;
+        float dl = glm::length(d);
+        if (dl <= maxMagnitude || dl < 1e-6f) return target;
+        return current + d / dl * maxMagnitude;
+    }
+    Vec3 a = current / lc, b = target / lt;
+    float angle = std::acos(std::fmax(-1.0f, std::fmin(1.0f, glm::dot(a, b))));
+    Vec3 dir = b;
+    if (angle > maxRadians) {
+        Vec3 axis = glm::cross(a, b);
+        if (glm::length(axis) < 1e-6f) axis = std::fabs(a.y) < 0.99f ? glm::cross(a, Vec3(0, 1, 0)) : glm::cross(a, Vec3(1, 0, 0));
+        dir = glm::angleAxis(maxRadians, glm::normalize(axis)) * a;
+    }
+    float len = lc + std::fmax(-maxMagnitude, std::fmin(maxMagnitude, lt - lc));
+    return dir * len;
+}
+
+}  // namespace platform

@@ -18,6 +18,19 @@ Quat quatFromEulerDegrees(Vec3 degrees);
 Vec3 eulerDegreesFromQuat(Quat q);
 Quat angleAxisDegrees(float degrees, Vec3 axis);
 
+// Rotation whose forward (+z) points along `forward` and whose up is as close to `up` as the
+// forward allows. A zero forward gives the identity; a forward parallel to `up` picks a
+// stable other up.
+Quat lookRotation(Vec3 forward, Vec3 up = Vec3(0.0f, 1.0f, 0.0f));
+// Angle in degrees (0..180) between two rotations.
+float angleBetween(Quat a, Quat b);
+// Turns `from` toward `to` by at most `maxDegrees` (a negative step turns away, never past
+// the opposite rotation). Reaches `to` exactly when it is within the step.
+Quat rotateTowards(Quat from, Quat to, float maxDegrees);
+// Turns `current` toward `target` by at most `maxRadians` in direction and moves its length by
+// at most `maxMagnitude`.
+Vec3 rotateTowards(Vec3 current, Vec3 target, float maxRadians, float maxMagnitude);
+
 struct Color {
     float r = 0, g = 0, b = 0, a = 1;
 

@@ -1,0 +1,40 @@
+#include "platform/core/math.hpp"
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+void expectNear(Vec3 a, Vec3 b) {
+    EXPECT_NEAR(a.x, b.x, 1e-4f);
+    EXPECT_NEAR(a.y, b.y, 1e-4f);
+    EXPECT_NEAR(a.z, b.z, 1e-4f);
+}
+}  // namespace
+
+TEST(Math, LookRotationPointsForwardAlongTheDirection) {
+    struct Case { Vec3 forward; Vec3 up; };
+    for (Case c : {Case{{1, 0, 0}, {0, 1, 0}}, Case{{0, 0, -3}, {0, 1, 0}}, Case{{1, 1, 0}, {0, 1, 0}},
+                   Case{{0, 1, 0}, {0, 1, 0}} /* parallel to up */, Case{{0, -2, 0}, {0, 1, 0}}}) {
+        Quat q = lookRotation(c.forward, c.up);
+        expectNear(q * Vec3(0, 0, 1), glm::normalize(c.forward));
+    }
+    Quat q = lookRotation({1, 0, 0});
+    expectNear(q * Vec3(0, 1, 0), {0, 1, 0});  // up kept when it is perpendicular
+    EXPECT_FLOAT_EQ(angleBetween(lookRotation({0, 0, 0}), kIdentityRotation), 0.0f);
+}
+
+TEST(Math, RotateTowardsStepsByTheLimitAndStopsAtTheTarget) {
+    Quat from = kIdentityRotation;
+    Quat to = angleAxisDegrees(90, {0, 1, 0});
+    EXPECT_NEAR(angleBetween(from, to), 90.0f, 1e-3f);
+    Quat step = rotateTowards(from, to, 30);
+    EXPECT_NEAR(angleBetween(from, step), 30.0f, 1e-3f);
+    EXPECT_NEAR(angleBetween(step, to), 60.0f, 1e-3f);
+    EXPECT_NEAR(angleBetween(rotateTowards(from, to, 120), to), 0.0f, 1e-3f);
+    EXPECT_NEAR(angleBetween(rotateTowards(to, to, 5), to), 0.0f, 1e-3f);
+
+    Vec3 v = rotateTowards(Vec3(1, 0, 0), Vec3(0, 0, 2), glm::radians(45.0f), 0.5f);
+    expectNear(v, Vec3(std::sqrt(0.5f), 0, std::sqrt(0.5f)) * 1.5f);
+    expectNear(rotateTowards(Vec3(1, 0, 0), Vec3(0, 0, 1), 10.0f, 10.0f), {0, 0, 1});
+}
