@@ -23,6 +23,7 @@ std::string usageText() {
            "  prefs get KEY           print one stored value\n"
            "  save inspect PATH       print a skin save file as JSON\n"
            "  save write PATH JSON    write a skin save file from a JSON file\n"
+           "  kit                     the retention kit's example scene\n"
            "\n"
            "options:\n"
            "  --help                  this text\n"
@@ -36,7 +37,10 @@ std::string usageText() {
            "  --max-score N           the bot stops steering at N points\n"
            "  --size WxH              window size\n"
            "  --record DIR            write frames as PNG files into DIR\n"
-           "  --every N               with --record: every N-th frame\n";
+           "  --every N               with --record: every N-th frame\n"
+           "  --press NAME[:ARG]      kit: press an example button (repeatable, one per frame)\n"
+           "  --clock +1d             kit: move the local clock (d, h, m or s; repeatable)\n"
+           "  --kit-config FILE       kit: the kit's JSON configuration\n";
 }
 
 ParseResult parseOptions(int argc, char** argv) {
@@ -121,6 +125,15 @@ ParseResult parseOptions(int argc, char** argv) {
                 r.error = "--every needs a whole number of at least 1";
                 return r;
             }
+        } else if (a == "--press" || a == "--clock" || a == "--kit-config") {
+            auto v = need(i, a);
+            if (!v) return r;
+            if (a == "--press")
+                o.presses.emplace_back(*v);
+            else if (a == "--clock")
+                o.clockOffsets.emplace_back(*v);
+            else
+                o.kitConfig = std::filesystem::path(std::string(*v));
         } else if (a.size() > 1 && a[0] == '-') {
             r.error = "unknown option " + std::string(a);
             return r;
