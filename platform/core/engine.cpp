@@ -629,6 +629,8 @@ void Engine::step(float frameSeconds) {
     runStart();
     // 3. physics steps
     runPhysics();
+    // network transfers move on without waiting; finished ones complete here, on the main thread
+    if (services_->http) services_->http->pump();
     // 4. per-frame hooks
     forEachUsable([](Component& c) { c.update(); });
     // 5. timed sequences, 6. repeating calls
