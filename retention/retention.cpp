@@ -11,7 +11,9 @@ namespace retention {
 using namespace platform;
 
 Ref<GameObject> Retention::findCanvas() {
-    if (auto* c = platform::engine().findObjectOfType<Canvas>()) return c->gameObject().ref();
+    // Objects of a scene that has just been built have not woken yet: look at the objects.
+    for (GameObject* g : platform::engine().objects())
+        if (g && !g->isTemplate() && g->activeInHierarchy() && g->getComponent<Canvas>()) return g->ref();
     return {};
 }
 

@@ -41,6 +41,7 @@ void CurrencyPurchase::CalculateCurrQuantity() {
 }
 
 void CurrencyPurchase::Fill(const std::string& currencyId) {
+    if (!rect) rect = Ref<RectTransform>(gameObject().getComponent<RectTransform>());
     const IGCurrency bought = CurrencyManager::GetCurrencyDetails(currencyId);
     spendIds_.clear();
     if (bought.packages.size() < optionPanels.size())
