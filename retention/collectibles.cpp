@@ -95,7 +95,8 @@ void Collectibles::UnlockAction(const std::string& action) {
     const bool inOrder = !kit || kit->collectibles.unlockSequence == ARRAY_SEQ;
     const size_t pick =
         inOrder ? 0 : size_t(self->engine().random().range(0, int(lockedCollectibles.size())));
-    UnlockCollectible(lockedCollectibles[pick]);
+    const std::string chosen = lockedCollectibles[pick];  // a copy: unlocking removes it from the list
+    UnlockCollectible(chosen);
     prefs.setInt(Constants::COLLECTIBLE_INTERVAL, self->drawInterval());
     prefs.setInt(Constants::COLLECTIBLE_COUNT, 0);
 }
