@@ -13,10 +13,7 @@
 #include "retention/currency_manager.hpp"
 #include "retention/kit_files.hpp"
 #include "retention/retention.hpp"
-#if __has_include("retention/web.hpp")
 #include "retention/web.hpp"
-#define RETENTION_HAS_WEB 1
-#endif
 
 namespace retention {
 
@@ -48,12 +45,6 @@ const std::string* stringAt(const JsonValue& obj, const char* key) {
     return it != obj.end() && it->is_string() ? it->get_ptr<const std::string*>() : nullptr;
 }
 
-#ifdef RETENTION_HAS_WEB
-// The document's object, whichever form the web client delivers it in.
-[[maybe_unused]] const JsonValue* asDocument(const JsonValue* v) { return v; }
-[[maybe_unused]] const JsonValue* asDocument(const JsonValue& v) { return &v; }
-[[maybe_unused]] const JsonValue* asDocument(const std::optional<JsonValue>& v) { return v ? &*v : nullptr; }
-#endif
 }  // namespace
 
 void DailyChallenges::resetStatics() {
@@ -231,16 +222,11 @@ void DailyChallenges::FetchChallengesOnline(std::function<void(const DCPtr&)> on
             logError("Host url can't be empty!");
             return;
         }
-#ifdef RETENTION_HAS_WEB
-        Web::Get(url, [onComplete](const auto& delivered) {
-            const JsonValue* doc = asDocument(delivered);
+        Web::Get(url, [onComplete](const std::optional<JsonValue>& doc) {
             if (!doc) return;  // not a JSON object: a failed fetch
             if (auto list = ConvertServerDocument(*doc))
                 if (onComplete) onComplete(std::make_shared<DC>(std::move(*list)));
         });
-#else
-        logError("Web not activated");
-#endif
     }
 }
 

@@ -33,10 +33,7 @@
 #include "retention/ui/daily_rewards_panel.hpp"
 #include "retention/ui/player_level_panel.hpp"
 #include "retention/ui/player_xp.hpp"
-#if __has_include("retention/web.hpp")
 #include "retention/web.hpp"
-#define KIT_SCENE_HAS_WEB 1
-#endif
 
 #ifndef GAME_SCENES_DIR
 #define GAME_SCENES_DIR "scenes"
@@ -157,9 +154,7 @@ Retention& createKitObject(Engine& e, const std::filesystem::path& configFile) {
     auto& toast = child[3]->addComponent<Toast>();
     toast.retention = ref;
     toast.toastPanelTemplate = toastTemplate(e).ref();
-#ifdef KIT_SCENE_HAS_WEB
     child[4]->addComponent<Web>();
-#endif
     child[5]->addComponent<Achievements>().retention = ref;
     child[6]->addComponent<DailyChallenges>().retention = ref;
     child[8]->addComponent<retention::CharacterSelection>().retention = ref;
