@@ -33,15 +33,17 @@ std::string catalogue(int count) {
 
 class DailyChallengesTest : public testing_kit::KitTest {
 protected:
-    void launchChallenges(int mode = DailyChallenges::LOCALFILE, std::string host = "", int entries = 6) {
+    // With `frames` 0 the run is created but not stepped, so a test can listen from the first frame.
+    void launchChallenges(int mode = DailyChallenges::LOCALFILE, std::string host = "", int entries = 6,
+                          int frames = 2) {
         launchKit([&](KitSettings& k) {
             k.currency.currencies = {testing_kit::currency("coins")};
             k.dailyChallenges.useDailyChallenges = true;
             k.dailyChallenges.tabType = mode;
             k.dailyChallenges.jsonFile = catalogue(entries);
             k.dailyChallenges.hostUrl = host;
-        });
-        DailyChallenges::AddOnNewChallengeArriveListener([this](const DailyChallengePtr& c, int i) {
+        }, frames);
+        DailyChallenges::OnNewChallengeArrive.add([this](const DailyChallengePtr& c, int i) {
             arrived.push_back(std::to_string(i) + ":" + c->challengeId);
         });
     }
@@ -255,7 +257,7 @@ protected:
     // A launch in server mode that waits for the fetch to come back (or fail).
     bool launchAndFetch() {
         int fetched = 0;
-        launchChallenges(DailyChallenges::SERVERFILE, server_.url("/"));
+        launchChallenges(DailyChallenges::SERVERFILE, server_.url("/"), 6, 0);
         DailyChallenges::OnTodaysChallengesFetch.add([&](const DCPtr&) { ++fetched; });
         const bool got = testsupport::stepUntil(*engine_, [&] { return fetched > 0; });
         DailyChallenges::OnTodaysChallengesFetch.clear();
@@ -299,8 +301,9 @@ TEST_F(DailyChallengesServerTest, AFailedFetchKeepsTodaysListAndSaysNothing) {
     failing_ = true;
     advanceClock(86400);
     int fetched = 0;
-    launchChallenges(DailyChallenges::SERVERFILE, server_.url("/"));
+    launchChallenges(DailyChallenges::SERVERFILE, server_.url("/"), 6, 0);
     DailyChallenges::OnTodaysChallengesFetch.add([&](const DCPtr&) { ++fetched; });
+    step(1);
     ASSERT_TRUE(testsupport::stepUntil(*engine_, [&] { return engine_->services().http->inFlight() == 0; }));
     step(2);
     EXPECT_EQ(fetched, 0);
