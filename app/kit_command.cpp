@@ -119,9 +119,13 @@ int runKit(const Options& o) {
 
 #ifdef GAME_HAS_FRONTEND
     std::unique_ptr<frontend::Frontend> front;
-    if (!o.headless) {
+    if (!o.headless || o.recordDir) {
         frontend::FrontendConfig fc;
+        fc.offscreen = o.headless;
+        fc.audio = !o.headless;
+        fc.title = "Cube Hop: retention kit";
         front = frontend::Frontend::create(fc, engine);
+        if (front && o.recordDir) front->setRecording(*o.recordDir, o.recordEvery);
     }
     const bool windowed = front && !front->offscreen();
 #else
@@ -134,8 +138,8 @@ int runKit(const Options& o) {
     if (o.frames) frameLimit = *o.frames;
     if (o.seconds) frameLimit = long(std::ceil(*o.seconds / kFrameSeconds));
     // Headless without a limit: the presses, then two seconds for what they started.
-    if (!windowed && frameLimit < 0) frameLimit = long(presses.size()) + 2 + long(2 / kFrameSeconds);
-    frameLimit = std::max(frameLimit, long(presses.size()) + 2);
+    if (!windowed && frameLimit < 0) frameLimit = long(presses.size()) + 3 + long(2 / kFrameSeconds);
+    frameLimit = std::max(frameLimit, long(presses.size()) + 3);
 
     long frame = 0;
     size_t nextPress = 0;
@@ -152,10 +156,10 @@ int runKit(const Options& o) {
             last = now;
         }
 #endif
-        // Frame 0 creates the kit and runs its first frame; the listeners join after it and
-        // the presses follow, one per frame.
-        if (frame == 1) presser.listen();
-        if (frame >= 1 && nextPress < presses.size())
+        // Frame 0 creates the kit and runs its first frame, frame 1 wakes the panels its events
+        // opened; the listeners join after that and the presses follow, one per frame.
+        if (frame == 2) presser.listen();
+        if (frame >= 2 && nextPress < presses.size())
             if (!presser.press(engine, presses[nextPress++])) ++failed;
         clock->advanceSeconds(dt);
         engine.step(dt);

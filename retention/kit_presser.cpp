@@ -170,8 +170,13 @@ bool KitPresser::press(Engine& engine, const KitPress& p) {
             logError("No daily reward panel is open");
             return false;
         }
+        auto reward = DailyRewards::instance ? DailyRewards::instance->reward : nullptr;
         panel->Claim();
-        print("daily reward claimed");
+        if (reward && reward->rewardType == Reward::CHARACTER)
+            print("daily reward claimed: character " + reward->rewardRelativeId +
+                  (CharacterSelection::IsCharacterUnlocked(reward->rewardRelativeId) ? " unlocked" : ""));
+        else
+            print("daily reward claimed");
     } else if (p.name == "BuyCharacter") {
         CharacterSelection::BuyCharacter(arg, [this, arg](bool ok, const std::string& message) {
             print("character " + arg + ": " + (ok ? "bought" : "refused") + ", " + message);

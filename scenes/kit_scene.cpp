@@ -76,9 +76,18 @@ Button& button(Engine& e, GameObject& parent, std::string name, Vec2 at, Vec2 si
     return b;
 }
 
+// A tappable card: a picture that is its own button, with no label of its own.
+Button& cardButton(Engine& e, GameObject& parent, std::string name, Vec2 at, Vec2 size) {
+    GameObject& g = createUiObject(e, std::move(name), parent, at, size);
+    auto& image = g.addComponent<Image>();
+    image.color = kButton;
+    auto& b = g.addComponent<Button>();
+    b.targetGraphic = Ref<Image>(image);
+    return b;
+}
+
 Slider& bar(Engine& e, GameObject& parent, std::string name, Vec2 at, Vec2 size) {
     GameObject& g = createUiObject(e, std::move(name), parent, at, size);
-    g.addComponent<Image>().color = Color{0.3f, 0.7f, 0.35f, 1};
     return g.addComponent<Slider>();
 }
 
@@ -224,7 +233,7 @@ void buildKitScene(Engine& e, const std::filesystem::path& configFile) {
     // Characters, centre (hidden until asked for).
     GameObject& characters = panel(e, canvas, "CharacterPanel", Vec2(-150, 60), Vec2(520, 420));
     GameObject& strip = createUiObject(e, "Cards", characters, Vec2(0), Vec2(520, 360));
-    Button& card = button(e, strip, "Card", Vec2(0), Vec2(300, 320), "");
+    Button& card = cardButton(e, strip, "Card", Vec2(0), Vec2(300, 320));
     picture(e, card.gameObject(), "Picture", Vec2(0, 50), Vec2(160, 160));
     picture(e, card.gameObject(), "Currency", Vec2(-40, -80), Vec2(36, 36));
     label(e, card.gameObject(), "Price", Vec2(30, -80), Vec2(100, 36), "", 26);
@@ -244,11 +253,14 @@ void buildKitScene(Engine& e, const std::filesystem::path& configFile) {
     addText(unlockedBadge, "Unlocked", 16).color = kInk;
     Text& cardName = label(e, collectibles, "CardName", Vec2(0, 100), Vec2(400, 36), "", 26);
     GameObject& cardsStrip = panel(e, collectibles, "AllCards", Vec2(0, 0), Vec2(540, 150), Color{0.9f, 0.9f, 0.9f, 1});
+    auto* stripRect = cardsStrip.getComponent<RectTransform>();
+    stripRect->anchorMin = stripRect->anchorMax = Vec2(0.5f, 0);  // (0, 0): along the panel's bottom edge
+    stripRect->pivot = Vec2(0.5f, 0);
     GameObject& content = createUiObject(e, "Content", cardsStrip, Vec2(0), Vec2(540, 150));
     auto* contentRect = content.getComponent<RectTransform>();
     contentRect->anchorMin = contentRect->anchorMax = Vec2(0, 0.5f);
     contentRect->pivot = Vec2(0, 0.5f);
-    Button& listCard = button(e, content, "ListCard", Vec2(0), Vec2(100, 130), "");
+    Button& listCard = cardButton(e, content, "ListCard", Vec2(0), Vec2(100, 130));
     auto* listRect = listCard.gameObject().getComponent<RectTransform>();
     listRect->anchorMin = listRect->anchorMax = Vec2(0, 0.5f);
     picture(e, listCard.gameObject(), "Picture", Vec2(0, 15), Vec2(80, 80));
@@ -262,21 +274,10 @@ void buildKitScene(Engine& e, const std::filesystem::path& configFile) {
     collectiblesUi.scrollContent = Ref<RectTransform>(contentRect);
     collectiblesUi.scrollCardTemplate = listCard.gameObject().ref();
     Ref<UI::Collectibles> cu(collectiblesUi);
-    button(e, collectibles, "List", Vec2(-200, -240), Vec2(120, 50), "List", [cu] { if (cu) cu->ToggleList(); });
-    button(e, collectibles, "Close", Vec2(200, -240), Vec2(120, 50), "Close", [cu] { if (cu) cu->Close(); });
+    button(e, collectibles, "List", Vec2(-200, 245), Vec2(120, 50), "List", [cu] { if (cu) cu->ToggleList(); });
+    button(e, collectibles, "Close", Vec2(200, 245), Vec2(120, 50), "Close", [cu] { if (cu) cu->Close(); });
     collectibles.setActive(false);
     example.collectiblesPanel = collectibles.ref();
-
-    // Daily reward (opened when a reward is rolled).
-    GameObject& reward = panel(e, canvas, "DailyRewardPanel", Vec2(-150, 60), Vec2(420, 360));
-    auto& rewardUi = reward.addComponent<UI::DailyRewards>();
-    rewardUi.dayText = Ref<Text>(label(e, reward, "Day", Vec2(0, 130), Vec2(380, 44), "", 34));
-    rewardUi.rewardImage = Ref<Image>(picture(e, reward, "RewardImage", Vec2(0, 20), Vec2(140, 140)));
-    rewardUi.qtyText = Ref<Text>(label(e, reward, "Quantity", Vec2(0, -80), Vec2(380, 40), "", 30));
-    Ref<UI::DailyRewards> ru(rewardUi);
-    button(e, reward, "Claim", Vec2(0, -140), Vec2(160, 50), "Claim", [ru] { if (ru) ru->Claim(); });
-    reward.setActive(false);
-    example.dailyRewardPanel = reward.ref();
 
     // XP result (opened on a level-up).
     GameObject& xp = panel(e, canvas, "PlayerXpPanel", Vec2(-150, 60), Vec2(420, 320));
@@ -296,6 +297,17 @@ void buildKitScene(Engine& e, const std::filesystem::path& configFile) {
     button(e, xp, "Close", Vec2(0, -140), Vec2(140, 44), "Close", [xpRef] { if (xpRef) xpRef->setActive(false); });
     xp.setActive(false);
     example.playerXpPanel = xp.ref();
+
+    // Daily reward (opened when a reward is rolled).
+    GameObject& reward = panel(e, canvas, "DailyRewardPanel", Vec2(-150, 60), Vec2(420, 360));
+    auto& rewardUi = reward.addComponent<UI::DailyRewards>();
+    rewardUi.dayText = Ref<Text>(label(e, reward, "Day", Vec2(0, 130), Vec2(380, 44), "", 34));
+    rewardUi.rewardImage = Ref<Image>(picture(e, reward, "RewardImage", Vec2(0, 20), Vec2(140, 140)));
+    rewardUi.qtyText = Ref<Text>(label(e, reward, "Quantity", Vec2(0, -80), Vec2(380, 40), "", 30));
+    Ref<UI::DailyRewards> ru(rewardUi);
+    button(e, reward, "Claim", Vec2(0, -140), Vec2(160, 50), "Claim", [ru] { if (ru) ru->Claim(); });
+    reward.setActive(false);
+    example.dailyRewardPanel = reward.ref();
 
     // The example's buttons, along the bottom.
     std::string firstCurrency, challengeAction = "jump";
