@@ -43,6 +43,8 @@ struct ChallengeServer::Impl {
             int yes = 1;
             setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
         });
+        server.set_keep_alive_max_count(1000);
+        server.set_tcp_nodelay(true);  // headers and body leave at once, not a delayed-ACK later
         server.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
         server.Get("/", [this](const httplib::Request& req, httplib::Response& res) { answer(req, res); });
         if (options.logRequests)
