@@ -11,5 +11,6 @@ int runPrefs(const Options& options);
 int runSave(const Options& options);
 int runHop(const Options& options);
 int runKit(const Options& options);
+int runChallengeServer(const Options& options);
 
 }  // namespace app

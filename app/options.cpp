@@ -24,6 +24,10 @@ std::string usageText() {
            "  save inspect PATH       print a skin save file as JSON\n"
            "  save write PATH JSON    write a skin save file from a JSON file\n"
            "  kit                     the retention kit's example scene\n"
+           "  challenge-server --port P --catalogue FILE [--bind ADDR] [--seed S]\n"
+           "                          serve the daily-challenge document at GET /\n"
+           "  challenge-server --catalogue FILE --export DIR [--days N] [--seed S]\n"
+           "                          write the next N days' documents as DIR/YYYY-MM-DD.json\n"
            "\n"
            "options:\n"
            "  --help                  this text\n"
@@ -40,7 +44,12 @@ std::string usageText() {
            "  --every N               with --record: every N-th frame\n"
            "  --press NAME[:ARG]      kit: press an example button (repeatable, one per frame)\n"
            "  --clock +1d             kit: move the local clock (d, h, m or s; repeatable)\n"
-           "  --kit-config FILE       kit: the kit's JSON configuration\n";
+           "  --kit-config FILE       kit: the kit's JSON configuration\n"
+           "  --port P                challenge-server: the port to listen on\n"
+           "  --catalogue FILE        challenge-server: the challenge catalogue (JSON)\n"
+           "  --bind ADDR             challenge-server: the address to listen on (127.0.0.1)\n"
+           "  --export DIR            challenge-server: write static documents instead of serving\n"
+           "  --days N                challenge-server: with --export, how many days (7)\n";
 }
 
 ParseResult parseOptions(int argc, char** argv) {
@@ -134,6 +143,34 @@ ParseResult parseOptions(int argc, char** argv) {
                 o.clockOffsets.emplace_back(*v);
             else
                 o.kitConfig = std::filesystem::path(std::string(*v));
+        } else if (a == "--port") {
+            auto v = need(i, a);
+            if (!v) return r;
+            int n = 0;
+            if (!parseNumber(*v, n) || n < 1 || n > 65535) {
+                r.error = "--port needs a whole number from 1 to 65535";
+                return r;
+            }
+            o.port = n;
+        } else if (a == "--catalogue") {
+            auto v = need(i, a);
+            if (!v) return r;
+            o.catalogue = std::filesystem::path(std::string(*v));
+        } else if (a == "--bind") {
+            auto v = need(i, a);
+            if (!v) return r;
+            o.bind = std::string(*v);
+        } else if (a == "--export") {
+            auto v = need(i, a);
+            if (!v) return r;
+            o.exportDir = std::filesystem::path(std::string(*v));
+        } else if (a == "--days") {
+            auto v = need(i, a);
+            if (!v) return r;
+            if (!parseNumber(*v, o.days) || o.days < 1 || o.days > 3660) {
+                r.error = "--days needs a whole number from 1 to 3660";
+                return r;
+            }
         } else if (a.size() > 1 && a[0] == '-') {
             r.error = "unknown option " + std::string(a);
             return r;

@@ -27,6 +27,12 @@ struct Options {
     std::vector<std::string> presses;              // --press NAME[:ARG], in order
     std::vector<std::string> clockOffsets;         // --clock +1d style offsets of the local clock
     std::optional<std::filesystem::path> kitConfig;  // --kit-config FILE
+    // challenge-server
+    std::optional<int> port;
+    std::optional<std::filesystem::path> catalogue;
+    std::string bind = "127.0.0.1";
+    std::optional<std::filesystem::path> exportDir;
+    int days = 7;
 };
 
 struct ParseResult {

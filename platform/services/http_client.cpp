@@ -1,8 +1,12 @@
 #include "platform/services/http_client.hpp"
 
 #include <curl/curl.h>
+#include <sys/epoll.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <chrono>
 #include <cctype>
 #include <mutex>
 #include <string_view>
@@ -88,6 +92,13 @@ struct CurlHttpClient::Impl {
     };
 
     CURLM* multi = nullptr;
+    // Readiness of the transfers' sockets is asked of the kernel once per frame (epoll), and
+    // curl is woken only for sockets with something to do and when its timer is due, so a
+    // frame's cost does not grow with transfers that are just waiting.
+    int poller = -1;
+    bool timerSet = false;
+    std::chrono::steady_clock::time_point timerDue{};
+    std::array<epoll_event, 64> events{};
     std::unordered_map<HttpRequestId, std::unique_ptr<Transfer>> transfers;
     std::vector<Finished> finished;  // reused from frame to frame
     std::vector<Finished> delivering;
@@ -113,6 +124,47 @@ struct CurlHttpClient::Impl {
 
     void detach(Transfer& t) { curl_multi_remove_handle(multi, t.easy); }
 
+    static int onSocket(CURL*, curl_socket_t s, int what, void* user, void*) {
+        auto* m = static_cast<Impl*>(user);
+        if (m->poller < 0) return 0;
+        if (what == CURL_POLL_REMOVE) {
+            epoll_ctl(m->poller, EPOLL_CTL_DEL, s, nullptr);
+            return 0;
+        }
+        epoll_event ev{};
+        ev.data.fd = s;
+        ev.events = (what & CURL_POLL_IN ? EPOLLIN : 0u) | (what & CURL_POLL_OUT ? EPOLLOUT : 0u);
+        if (epoll_ctl(m->poller, EPOLL_CTL_MOD, s, &ev) != 0) epoll_ctl(m->poller, EPOLL_CTL_ADD, s, &ev);
+        return 0;
+    }
+    static int onTimer(CURLM*, long timeoutMs, void* user) {
+        auto* m = static_cast<Impl*>(user);
+        m->timerSet = timeoutMs >= 0;
+        if (m->timerSet) m->timerDue = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        return 0;
+    }
+
+    // Lets curl act on ready sockets and a due timer; never waits.
+    void drive() {
+        int running = 0;
+        if (poller < 0) {  // no poller: the plain way, every transfer looked at
+            curl_multi_perform(multi, &running);
+            return;
+        }
+        const int n = epoll_wait(poller, events.data(), static_cast<int>(events.size()), 0);
+        for (int i = 0; i < n; ++i) {
+            int flags = 0;
+            if (events[i].events & (EPOLLIN | EPOLLHUP)) flags |= CURL_CSELECT_IN;
+            if (events[i].events & EPOLLOUT) flags |= CURL_CSELECT_OUT;
+            if (events[i].events & EPOLLERR) flags |= CURL_CSELECT_ERR;
+            curl_multi_socket_action(multi, events[i].data.fd, flags, &running);
+        }
+        if (timerSet && std::chrono::steady_clock::now() >= timerDue) {
+            timerSet = false;
+            curl_multi_socket_action(multi, CURL_SOCKET_TIMEOUT, 0, &running);
+        }
+    }
+
     HttpResponse outcome(Transfer& t, CURLcode code) {
         HttpResponse r;
         curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &r.status);
@@ -134,13 +186,26 @@ struct CurlHttpClient::Impl {
 CurlHttpClient::CurlHttpClient(HttpSettings settings) : settings_(settings), impl_(std::make_unique<Impl>()) {
     initCurlOnce();
     impl_->multi = curl_multi_init();
-    if (!impl_->multi) logError("HTTP: the transfer engine could not be created; every request will fail");
+    if (!impl_->multi) {
+        logError("HTTP: the transfer engine could not be created; every request will fail");
+        return;
+    }
+    impl_->poller = epoll_create1(EPOLL_CLOEXEC);
+    if (impl_->poller < 0) {
+        logWarning("HTTP: no socket poller; transfers are driven one by one each frame");
+        return;
+    }
+    curl_multi_setopt(impl_->multi, CURLMOPT_SOCKETFUNCTION, &Impl::onSocket);
+    curl_multi_setopt(impl_->multi, CURLMOPT_SOCKETDATA, impl_.get());
+    curl_multi_setopt(impl_->multi, CURLMOPT_TIMERFUNCTION, &Impl::onTimer);
+    curl_multi_setopt(impl_->multi, CURLMOPT_TIMERDATA, impl_.get());
 }
 
 CurlHttpClient::~CurlHttpClient() {
     for (auto& [id, t] : impl_->transfers) impl_->detach(*t);
     impl_->transfers.clear();
     if (impl_->multi) curl_multi_cleanup(impl_->multi);
+    if (impl_->poller >= 0) close(impl_->poller);
 }
 
 HttpRequestId CurlHttpClient::send(HttpRequest request, Completion done) {
@@ -240,8 +305,7 @@ void CurlHttpClient::cancel(HttpRequestId id) {
 void CurlHttpClient::pump() {
     Impl& m = *impl_;
     if (!m.transfers.empty()) {
-        int running = 0;
-        curl_multi_perform(m.multi, &running);
+        m.drive();
         int left = 0;
         while (CURLMsg* msg = curl_multi_info_read(m.multi, &left)) {
             if (msg->msg != CURLMSG_DONE) continue;
