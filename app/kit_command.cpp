@@ -143,6 +143,11 @@ int runKit(const Options& o) {
 
     long frame = 0;
     size_t nextPress = 0;
+    bool listening = false;
+    constexpr double kStartupWaitSeconds = 5;
+    const auto startupDeadline = std::chrono::steady_clock::now() +
+                                 std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                     std::chrono::duration<double>(kStartupWaitSeconds));
     int failed = 0;
     auto last = std::chrono::steady_clock::now();
     while (!engine.quitRequested()) {
@@ -158,14 +163,25 @@ int runKit(const Options& o) {
 #endif
         // Frame 0 creates the kit and runs its first frame, frame 1 wakes the panels its events
         // opened; the listeners join after that and the presses follow, one per frame.
-        if (frame == 2) presser.listen();
-        if (frame >= 2 && nextPress < presses.size())
+        if (frame == 2 && !listening) {
+            presser.listen();
+            listening = true;
+        }
+        // Requests the kit sent at launch (today's challenges from a server) are waited for
+        // first, for up to kStartupWaitSeconds of real time; those frames do not count.
+        const bool waiting = frame == 2 && engine.services().http && engine.services().http->inFlight() > 0 &&
+                             std::chrono::steady_clock::now() < startupDeadline;
+        if (frame >= 2 && !waiting && nextPress < presses.size())
             if (!presser.press(engine, presses[nextPress++])) ++failed;
         clock->advanceSeconds(dt);
         engine.step(dt);
 #ifdef GAME_HAS_FRONTEND
         if (front) front->render();
 #endif
+        if (waiting) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            continue;
+        }
         ++frame;
     }
     (void)last;

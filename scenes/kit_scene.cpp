@@ -34,6 +34,7 @@
 #include "retention/ui/player_level_panel.hpp"
 #include "retention/ui/player_xp.hpp"
 #include "retention/web.hpp"
+#include "scenes/ui_clips.hpp"
 
 #ifndef GAME_SCENES_DIR
 #define GAME_SCENES_DIR "scenes"
@@ -341,6 +342,7 @@ void buildKitScene(Engine& e, const std::filesystem::path& configFile) {
 }  // namespace
 
 void registerKitScene(Engine& engine, const std::filesystem::path& configFile) {
+    registerUiClips();
     engine.scenes().add("Kit", [configFile](Engine& e) { buildKitScene(e, configFile); });
 }
 
