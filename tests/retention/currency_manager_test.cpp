@@ -4,6 +4,7 @@
 
 #include "platform/core/log.hpp"
 #include "platform/storage/settings_store.hpp"
+#include "platform/ui/button.hpp"
 #include "platform/ui/text.hpp"
 #include "platform/ui/ui_builder.hpp"
 #include "retention/ui/currency_purchase.hpp"
@@ -163,6 +164,14 @@ TEST_F(CurrencyManagerTest, APanelPaidOnlyInRealMoneyHasNoHeader) {
     EXPECT_FLOAT_EQ(panel->rect->rect().height, panel->heightWithoutHeader);
     for (const auto& slot : panel->pendingQuantities) EXPECT_FALSE(slot.qtPanel->activeSelf());
     EXPECT_FALSE(panel->optionPanels[0].currencySpendImage->gameObject().activeSelf());
+    // The copy's close button closes the copy, not the template.
+    platform::GameObject* close = nullptr;
+    for (auto& child : panel->gameObject().transform().children())
+        if (child->name() == "Close") close = child.get();
+    ASSERT_TRUE(close);
+    close->getComponent<platform::Button>()->press();
+    stepSeconds(0.6f);
+    EXPECT_FALSE(engine_->findObjectOfType<CurrencyPurchase>());
 }
 
 }  // namespace
