@@ -32,6 +32,7 @@ struct ChallengeServer::Impl {
     httplib::Server server;
     std::thread thread;
     int port = 0;
+    int listening = -1;
     std::mutex mutex;
     std::shared_ptr<const Today> today = std::make_shared<Today>();
 
@@ -39,9 +40,10 @@ struct ChallengeServer::Impl {
         if (!options.now) options.now = systemSecondsSinceYearOne;
         const int threads = options.threads > 0 ? options.threads : 1;
         // Address reuse only: another process must not be able to share (and take) the port.
-        server.set_socket_options([](int sock) {
+        server.set_socket_options([this](int sock) {
             int yes = 1;
             setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+            listening = sock;  // the last socket set up is the one that got bound
         });
         server.set_keep_alive_max_count(1000);
         server.set_tcp_nodelay(true);  // headers and body leave at once, not a delayed-ACK later
@@ -89,6 +91,9 @@ struct ChallengeServer::Impl {
             platform::logError("Challenge server: cannot listen on " + options.bind + ":" + std::to_string(options.port));
             return false;
         }
+        // The library listens with a backlog of 5: a burst of new clients would lose SYNs and
+        // wait a second for each retry. Listening again on the bound socket raises it.
+        if (listening >= 0) ::listen(listening, SOMAXCONN);
         return true;
     }
 

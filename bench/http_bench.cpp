@@ -3,6 +3,8 @@
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 
+#include <sys/socket.h>
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -22,6 +24,20 @@ namespace {
 using namespace platform;
 using Clock = std::chrono::steady_clock;
 
+// Binds on loopback with room for a burst of connections (the library's own backlog is 5,
+// which makes the 6th simultaneous client wait a second for a SYN retry).
+int bindWithBacklog(httplib::Server& server) {
+    int listening = -1;
+    server.set_socket_options([&listening](int sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        listening = sock;
+    });
+    const int port = server.bind_to_any_port("127.0.0.1");
+    if (listening >= 0) ::listen(listening, SOMAXCONN);
+    return port;
+}
+
 // A loopback server whose "/hold" answers only once released.
 struct HoldingServer {
     httplib::Server server;
@@ -38,7 +54,7 @@ struct HoldingServer {
             cv.wait(lock, [this] { return released; });
             res.set_content("{}", "application/json");
         });
-        port = server.bind_to_any_port("127.0.0.1");
+        port = bindWithBacklog(server);
         thread = std::thread([this] { server.listen_after_bind(); });
         while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -102,6 +118,49 @@ void BM_FrameWith50RequestsInFlight(benchmark::State& state) {
     state.counters["ratio_to_idle"] = frames ? total / static_cast<double>(frames) / idle : 0.0;
 }
 BENCHMARK(BM_FrameWith50RequestsInFlight)->Unit(benchmark::kMicrosecond);
+
+// Rounds of 50 requests to a server that answers at once: the frames' time (only the time
+// inside Engine::step) per completion delivered.
+void BM_FramesDelivering50Completions(benchmark::State& state) {
+    setLogQuiet(true);
+    httplib::Server server;
+    server.set_tcp_nodelay(true);
+    server.new_task_queue = [] { return new httplib::ThreadPool(64); };
+    server.Get("/", [](const httplib::Request&, httplib::Response& res) { res.set_content("{}", "application/json"); });
+    const int port = bindWithBacklog(server);
+    std::thread serving([&] { server.listen_after_bind(); });
+    while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
+    Engine engine;
+    const double idle = idleFrameNanos(engine);
+    const std::string url = "http://127.0.0.1:" + std::to_string(port) + "/";
+    double inStep = 0;
+    int64_t delivered = 0, frames = 0;
+    for (auto _ : state) {
+        int done = 0;
+        for (int i = 0; i < 50; ++i) {
+            HttpRequest r;
+            r.url = url;
+            engine.services().http->send(std::move(r), [&done](const HttpResponse&) { ++done; });
+        }
+        while (done < 50) {
+            const auto start = Clock::now();
+            engine.step(1.0f / 60.0f);
+            inStep += std::chrono::duration<double, std::nano>(Clock::now() - start).count();
+            ++frames;
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+        delivered += done;
+    }
+    server.stop();
+    serving.join();
+    state.counters["idle_frame_ns"] = idle;
+    state.counters["frames_per_round"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
+    state.counters["frame_ns"] = frames ? inStep / static_cast<double>(frames) : 0.0;
+    state.counters["ns_per_completion_over_idle"] =
+        delivered ? (inStep - idle * static_cast<double>(frames)) / static_cast<double>(delivered) : 0.0;
+}
+BENCHMARK(BM_FramesDelivering50Completions)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 const char* kCatalogue = R"({"challenges":[
   {"challengeId":"coins10","name":"Collect 10 coins","actionId":"coin","maxProgress":"10","rewardId":"gems","rewardAmount":"5"},
