@@ -47,7 +47,7 @@ using namespace retention;
 
 namespace {
 
-const Color kPanel{0.96f, 0.95f, 0.90f, 0.95f};
+const Color kPanel{0.96f, 0.95f, 0.90f, 1};
 const Color kInk{0.15f, 0.15f, 0.2f, 1};
 const Color kButton{1.0f, 0.80f, 0.30f, 1};
 
