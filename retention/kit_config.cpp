@@ -42,8 +42,9 @@ public:
     void integer(const JsonValue& obj, const std::string& path, const char* key, int& out) {
         if (auto* v = field(obj, path, key)) {
             if (!v->is_number_integer()) return fail(at(path, key), "must be a whole number");
-            const auto n = v->get<int64_t>();
-            if (n < std::numeric_limits<int32_t>::min() || n > std::numeric_limits<int32_t>::max())
+            const bool tooLarge = v->is_number_unsigned() && v->get<uint64_t>() > uint64_t(std::numeric_limits<int32_t>::max());
+            const auto n = tooLarge ? int64_t(0) : v->get<int64_t>();
+            if (tooLarge || n < std::numeric_limits<int32_t>::min() || n > std::numeric_limits<int32_t>::max())
                 return fail(at(path, key), "is out of range");
             out = static_cast<int>(n);
         }

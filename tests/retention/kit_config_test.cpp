@@ -41,6 +41,7 @@ TEST(KitConfigTest, MalformedConfigurationsNameTheBadField) {
         {R"({"dailyChallenges":{"jsonFile":"no-such-catalogue.json"}})", "dailyChallenges.jsonFile"},
         {R"({"achievements":{"achievements":{"name":"x"}}})", "achievements.achievements"},
         {R"({"dailyReward":{"currencyRewards":[{"percentage":-5}]}})", "dailyReward.currencyRewards[0].percentage"},
+        {R"({"dailyReward":{"characterRewardPerc":18446744073709551615}})", "dailyReward.characterRewardPerc"},
     };
     for (const Case& c : cases) {
         KitSettings k;
