@@ -1,5 +1,7 @@
 #include "platform/storage/data_files.hpp"
 
+#include "platform/storage/persistence.hpp"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -130,6 +132,7 @@ bool writeFileAtomic(const fs::path& file, std::string_view bytes) {
         logWarning("cannot sync folder " + folder.string() + " after writing " + file.string() + " (" +
                    errnoText(error) + ")");
     }
+    requestDataFolderSync();
     return true;
 }
 

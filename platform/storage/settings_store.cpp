@@ -1,5 +1,7 @@
 #include "platform/storage/settings_store.hpp"
 
+#include "platform/storage/persistence.hpp"
+
 #include <sqlite3.h>
 
 #include <limits>
@@ -172,6 +174,8 @@ struct SettingsStore::Impl {
         const int rc = sqlite3_step(statement);
         if (rc != SQLITE_DONE) {
             logError("settings store " + name + ": could not " + std::string(what) + ": " + lastError());
+        } else {
+            requestDataFolderSync();
         }
         sqlite3_reset(statement);
         sqlite3_clear_bindings(statement);
