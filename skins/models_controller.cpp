@@ -52,7 +52,10 @@ void ModelsController::awake() {
         engine().dontDestroyOnLoad(gameObject());
         instance = this;
     } else if (&live->gameObject() != &gameObject()) {
+        // A duplicate goes without loading: the launch-time load may rewrite or move the
+        // save file that the live catalogue owns.
         engine().destroy(&gameObject());
+        return;
     }
     loadAtLaunch();
 }

@@ -29,7 +29,8 @@ public:
     std::vector<ModelDataPtr> models;
 
     // Becomes the live instance (kept across scene loads) unless another object already is;
-    // a duplicate destroys its own object at the end of the frame. Then runs loadAtLaunch().
+    // a duplicate destroys its own object at the end of the frame and does nothing else.
+    // The live instance then runs loadAtLaunch().
     void awake() override;
 
     // First element named exactly modelName; otherwise a new locked blank record outside the catalogue.

@@ -353,13 +353,21 @@ TEST_F(ModelsControllerTest, DuplicateCatalogueIsDestroyedAndTheInstanceSurvives
     platform::GameObject* duplicate = engine_->find("Second Models Controller");
     ASSERT_NE(duplicate, &live.gameObject());
     platform::Ref<platform::GameObject> duplicateRef(duplicate);
+    // The duplicate must not touch the shared save file, not even one it could not read.
+    ASSERT_TRUE(platform::writeFileAtomic(file(), "not a catalogue"));
+    const ino_t inode = inodeOf(file());
 
+    LogCapture logs;
     engine_->step(kFrame);
 
     EXPECT_FALSE(duplicateRef);
     EXPECT_EQ(ModelsController::instance.get(), &live);
     EXPECT_EQ(live.models.size(), 3u);
     EXPECT_EQ(live.getLockedModels().size(), 1u);
+    EXPECT_TRUE(logs.records().empty());
+    EXPECT_EQ(inodeOf(file()), inode);
+    EXPECT_EQ(fileBytes(), "not a catalogue");
+    EXPECT_FALSE(fs::exists(dir_ / "modelsInfo.dat.corrupt"));
 }
 
 TEST_F(ModelsControllerTest, WithoutDataFolderTheCatalogueLivesInMemory) {
