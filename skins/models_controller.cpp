@@ -143,7 +143,10 @@ ModelsController::LoadResult ModelsController::loadFromFile() {
 
     std::string reason;
     ModelsReadResult read;
-    if (const std::optional<std::string> bytes = platform::readFileBytes(path); !bytes) {
+    std::error_code sizeError;
+    if (const std::uintmax_t size = fs::file_size(path, sizeError); !sizeError && size > kMaxModelsFileBytes) {
+        reason = "the file is larger than " + std::to_string(kMaxModelsFileBytes) + " bytes";
+    } else if (const std::optional<std::string> bytes = platform::readFileBytes(path, kMaxModelsFileBytes); !bytes) {
         reason = "the file cannot be read";
     } else {
         read = readModelsFile(*bytes);

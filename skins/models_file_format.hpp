@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +15,10 @@ struct ModelsFile {
   Models models;
   std::string libraryName;
 };
+
+// The largest save file read: a catalogue of a thousand skins takes some tens of kilobytes, so
+// 4 MiB leaves ample room, and anything larger is not a catalogue.
+inline constexpr std::size_t kMaxModelsFileBytes = std::size_t{4} << 20;
 
 // Encodes the catalogue as one binary object-graph message in the record layout of the
 // platform's binary object serializer (ids handed out in first-seen order: root 1, library 2,

@@ -133,7 +133,7 @@ bool writeFileAtomic(const fs::path& file, std::string_view bytes) {
     return true;
 }
 
-std::optional<std::string> readFileBytes(const fs::path& file) {
+std::optional<std::string> readFileBytes(const fs::path& file, std::size_t maxBytes) {
     FileDescriptor in(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
     if (in.fd < 0) {
         const int error = errno;
@@ -145,11 +145,19 @@ std::optional<std::string> readFileBytes(const fs::path& file) {
         logWarning("cannot read " + file.string() + " (not a regular file)");
         return std::nullopt;
     }
+    const auto tooLarge = [&] {
+        logWarning("cannot read " + file.string() + " (larger than " + std::to_string(maxBytes) + " bytes)");
+        return std::nullopt;
+    };
+    if (info.st_size < 0 || static_cast<std::uintmax_t>(info.st_size) > maxBytes) return tooLarge();
     std::string bytes;
     bytes.reserve(static_cast<std::size_t>(info.st_size));
     char buffer[65536];
     for (;;) {
-        const ssize_t n = ::read(in.fd, buffer, sizeof buffer);
+        // The file may grow while it is read: the bound holds for what is read, not only for the size seen.
+        if (bytes.size() > maxBytes) return tooLarge();
+        const std::size_t room = maxBytes - bytes.size();  // one byte more than the room shows a file too large
+        const ssize_t n = ::read(in.fd, buffer, room < sizeof buffer ? room + 1 : sizeof buffer);
         if (n == 0) break;
         if (n < 0) {
             const int error = errno;
@@ -162,7 +170,9 @@ std::optional<std::string> readFileBytes(const fs::path& file) {
     return bytes;
 }
 
-std::string readTextFile(const fs::path& file) { return readFileBytes(file).value_or(std::string()); }
+std::string readTextFile(const fs::path& file, std::size_t maxBytes) {
+    return readFileBytes(file, maxBytes).value_or(std::string());
+}
 
 bool fileExists(const fs::path& file) {
     std::error_code ec;

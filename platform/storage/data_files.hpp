@@ -1,6 +1,7 @@
 #pragma once
 // The persistent data folder and whole-file access.
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -18,8 +19,14 @@ std::filesystem::path resolveDataFolder(const std::optional<std::filesystem::pat
 // file. Logs an error and returns false on failure (the target is then untouched).
 bool writeFileAtomic(const std::filesystem::path& file, std::string_view bytes);
 
-std::optional<std::string> readFileBytes(const std::filesystem::path& file);  // nullopt when missing or unreadable
-std::string readTextFile(const std::filesystem::path& file);                  // missing or unreadable -> ""
+// Every read is bounded: no save or data file of the game comes near this, and a larger one is refused by its
+// size before anything is allocated, so a huge or endless file cannot exhaust memory.
+inline constexpr std::size_t kMaxDataFileBytes = std::size_t{16} << 20;  // 16 MiB
+
+// nullopt when missing, unreadable or larger than maxBytes (the last two logged as warnings).
+std::optional<std::string> readFileBytes(const std::filesystem::path& file, std::size_t maxBytes = kMaxDataFileBytes);
+// Missing, unreadable or too large -> "".
+std::string readTextFile(const std::filesystem::path& file, std::size_t maxBytes = kMaxDataFileBytes);
 bool fileExists(const std::filesystem::path& file);                           // a regular file (links followed)
 bool deleteFile(const std::filesystem::path& file);  // true when the file is gone (or was never there); no folders
 

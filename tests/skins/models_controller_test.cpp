@@ -269,6 +269,24 @@ TEST_F(ModelsControllerTest, UnusableSaveFileIsKeptAsideAndReplacedByFreshCatalo
     }
 }
 
+TEST_F(ModelsControllerTest, SaveFileLargerThanMemoryIsKeptAsideAndTheGameGoesOn) {
+    addCatalogue(three_);
+    fs::resize_file(file(), std::uintmax_t{1} << 40);  // sparse: 1 TiB that takes no disk
+
+    launch();
+    LogCapture logs;
+    ModelsController& c = addCatalogue(three_);
+
+    EXPECT_EQ(logs.count(LogLevel::Error), 1u);
+    EXPECT_NE(logs.records().back().text.find("larger than " + std::to_string(kMaxModelsFileBytes) + " bytes"),
+              std::string::npos)
+        << logs.records().back().text;
+    EXPECT_EQ(fs::file_size(dir_ / "modelsInfo.dat.corrupt"), std::uintmax_t{1} << 40);
+    ASSERT_EQ(c.models.size(), 3u);
+    expectSound(c);
+    EXPECT_TRUE(savedFile());
+}
+
 TEST_F(ModelsControllerTest, EarlierCorruptFileIsNotOverwritten) {
     addCatalogue(three_);
     ASSERT_TRUE(platform::writeFileAtomic(dir_ / "modelsInfo.dat.corrupt", "first"));

@@ -99,6 +99,26 @@ TEST_F(DataFilesTest, MissingAndUnreadableFiles) {
     EXPECT_FALSE(fileExists(dir_));
 }
 
+TEST_F(DataFilesTest, ReadsAreBoundedBeforeAnythingIsAllocated) {
+    const fs::path file = dir_ / "data.bin";
+    ASSERT_TRUE(writeFileAtomic(file, std::string(100, 'x')));
+    EXPECT_EQ(readFileBytes(file, 100), std::string(100, 'x'));
+    {
+        LogCapture capture;
+        EXPECT_EQ(readFileBytes(file, 99), std::nullopt);
+        EXPECT_TRUE(capture.contains(LogLevel::Warning, "cannot read " + file.string() + " (larger than 99 bytes)"));
+    }
+
+    // A sparse file far larger than memory is refused by its size, not read or reserved.
+    const fs::path huge = dir_ / "huge.bin";
+    { std::ofstream(huge) << "x"; }
+    fs::resize_file(huge, std::uintmax_t{1} << 40);
+    LogCapture capture;
+    EXPECT_EQ(readFileBytes(huge), std::nullopt);
+    EXPECT_EQ(readTextFile(huge), "");
+    EXPECT_EQ(capture.count(LogLevel::Warning), 2u);
+}
+
 TEST_F(DataFilesTest, WriteIntoAMissingFolderFailsWithALogLine) {
     LogCapture capture;
     EXPECT_FALSE(writeFileAtomic(dir_ / "no-such-folder" / "f.txt", "x"));
