@@ -1,6 +1,7 @@
 #include "platform/storage/data_files.hpp"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,7 +21,6 @@ namespace {
 namespace fs = std::filesystem;
 
 std::atomic<bool> g_interruptBeforeRename{false};
-std::atomic<unsigned> g_tempCounter{0};
 
 std::string errnoText(int error) { return std::generic_category().message(error); }
 
@@ -65,6 +65,37 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
+// Opens the target's temporary file, emptied and locked against another writer of the same target. The name is
+// fixed per target, so a write that was killed leaves one file that the next write takes over. Whoever holds the
+// lock owns the name until its rename; a file renamed away while this one waited for the lock is not the temporary
+// file any more, so it opens the name again. Returns -1 with errno set on failure.
+int openTemporaryFor(const fs::path& temp) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            if (errno == ELOOP && ::unlink(temp.c_str()) == 0) continue;  // a link is never written through
+            return -1;
+        }
+        int locked = 0;
+        while ((locked = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
+        }
+        // Without locks (a file system that has none) the write still goes through, unguarded.
+        struct stat opened {}, named {};
+        const bool current = locked != 0 || (::fstat(fd, &opened) == 0 && ::lstat(temp.c_str(), &named) == 0 &&
+                                             opened.st_dev == named.st_dev && opened.st_ino == named.st_ino);
+        if (current) {
+            if (::ftruncate(fd, 0) == 0) return fd;
+            const int error = errno;
+            ::close(fd);
+            errno = error;
+            return -1;
+        }
+        ::close(fd);
+    }
+    errno = EAGAIN;
+    return -1;
+}
+
 bool fsyncRetrying(int fd) {
     while (::fsync(fd) != 0) {
         if (errno != EINTR) return false;
@@ -98,7 +129,7 @@ fs::path resolveDataFolder(const std::optional<fs::path>& explicitPath) {
 bool writeFileAtomic(const fs::path& file, std::string_view bytes) {
     const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
     fs::path temp = file;
-    temp += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(g_tempCounter.fetch_add(1));
+    temp += ".tmp";
 
     const auto failWith = [&](const char* what, int error) {
         logError("cannot write " + file.string() + ": " + what + " (" + errnoText(error) + ")");
@@ -106,7 +137,7 @@ bool writeFileAtomic(const fs::path& file, std::string_view bytes) {
         return false;
     };
 
-    FileDescriptor out(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+    FileDescriptor out(openTemporaryFor(temp));
     if (out.fd < 0) {
         const int error = errno;
         logError("cannot write " + file.string() + ": cannot create a temporary file (" + errnoText(error) + ")");

@@ -14,9 +14,10 @@ namespace platform {
 // XDG_DATA_HOME is ignored). Logs an error and falls back to "./cubehop-data" if the folder cannot be created.
 std::filesystem::path resolveDataFolder(const std::optional<std::filesystem::path>& explicitPath);
 
-// Replaces the file's content atomically: writes a temporary file in the same folder, flushes and fsyncs it,
-// renames it over the target and fsyncs the folder. A crash leaves the old content or the new, never a truncated
-// file. Logs an error and returns false on failure (the target is then untouched).
+// Replaces the file's content atomically: writes the temporary file "<name>.tmp" in the same folder (locked against
+// another writer of the same file), flushes and fsyncs it, renames it over the target and fsyncs the folder. A crash
+// leaves the old content or the new, never a truncated file, and at most the one temporary file, which the next
+// write reuses. Logs an error and returns false on failure (the target is then untouched).
 bool writeFileAtomic(const std::filesystem::path& file, std::string_view bytes);
 
 // Every read is bounded: no save or data file of the game comes near this, and a larger one is refused by its

@@ -86,6 +86,25 @@ TEST_F(DataFilesTest, AWriteInterruptedBeforeTheRenameLeavesTheOldFile) {
     EXPECT_EQ(readTextFile(file), "{\"level\":5}");
 }
 
+TEST_F(DataFilesTest, InterruptedWritesLeaveAtMostOneTemporaryFilePerTarget) {
+    const fs::path file = dir_ / "modelsInfo.dat";
+    ASSERT_TRUE(writeFileAtomic(file, "kept"));
+    setAtomicWriteInterruptForTesting(true);
+    {
+        LogCapture capture;
+        for (int kill = 0; kill < 5; ++kill) EXPECT_FALSE(writeFileAtomic(file, "killed " + std::to_string(kill)));
+        EXPECT_FALSE(writeFileAtomic(dir_ / "other.txt", "killed"));
+    }
+    EXPECT_EQ(listing().size(), 3u) << "the target, its one temporary file and the other target's";
+    EXPECT_EQ(readTextFile(file), "kept");
+
+    setAtomicWriteInterruptForTesting(false);
+    ASSERT_TRUE(writeFileAtomic(file, "new"));
+    ASSERT_TRUE(writeFileAtomic(dir_ / "other.txt", "new"));
+    EXPECT_EQ(listing(), (std::vector<std::string>{"modelsInfo.dat", "other.txt"}));
+    EXPECT_EQ(readTextFile(file), "new");
+}
+
 TEST_F(DataFilesTest, MissingAndUnreadableFiles) {
     const fs::path missing = dir_ / "missing.txt";
     EXPECT_EQ(readTextFile(missing), "");
