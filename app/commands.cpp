@@ -5,6 +5,7 @@
 #include "platform/storage/data_files.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/random.hpp"
 #include "platform/core/scenes.hpp"
 #include "platform/storage/settings_store.hpp"
 #include "scenes/demo_scene.hpp"
@@ -19,10 +20,17 @@ constexpr float kFrameSeconds = 1.0f / 60.0f;
 std::filesystem::path settingsFile(const std::filesystem::path& dataFolder) { return dataFolder / "settings.sqlite3"; }
 }  // namespace
 
+uint64_t announceSeed(const Options& o) {
+    const uint64_t seed = o.seedGiven ? o.seed : nondeterministicSeed();
+    const std::string n = std::to_string(seed);
+    log("Random seed " + n + " (replay with --seed " + n + ")");
+    return seed;
+}
+
 int runDemo(const Options& o) {
     EngineConfig config;
+    config.seed = announceSeed(o);
     config.dataFolder = resolveDataFolder(o.dataDir);
-    config.seed = o.seed;
     Engine engine(config);
     scenes::registerDemoScene(engine);
     engine.scenes().loadNow("Demo");

@@ -55,8 +55,8 @@ int runHop(const Options& o) {
         return 2;
     }
     EngineConfig config;
+    config.seed = announceSeed(o);
     config.dataFolder = resolveDataFolder(o.dataDir);
-    config.seed = o.seedGiven ? o.seed : 0;
     // A bot run keeps its own clock, advanced by the frames, so that a seeded run repeats.
     config.realClock = !o.autoplay && !o.headless;
     Engine engine(config);
@@ -96,7 +96,7 @@ int runHop(const Options& o) {
     std::vector<hop::HopGameResult> results;
     if (autoplay) {
         hop::HopBotConfig bc;
-        bc.seed = o.seedGiven ? o.seed + 1 : 1;
+        bc.seed = config.seed + 1;
         bc.games = o.autoplay ? o.games : 3;
         bc.maxScore = o.maxScore.value_or(-1);
         bot = std::make_unique<hop::HopBot>(bc);

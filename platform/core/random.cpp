@@ -1,6 +1,9 @@
 #include "platform/core/random.hpp"
 
 #include <algorithm>
+#include <chrono>
+#include <exception>
+#include <random>
 
 namespace platform {
 
@@ -18,6 +21,18 @@ constexpr std::uint64_t rotl(std::uint64_t x, int k) { return (x << k) | (x >> (
 constexpr std::uint32_t kUnitSteps = (1u << 24) - 1;  // 24 bits: every k / kUnitSteps is exact in float
 
 }  // namespace
+
+std::uint64_t nondeterministicSeed() {
+    try {
+        std::random_device source;
+        const std::uint64_t high = source();
+        return (high << 32) ^ source();
+    } catch (const std::exception&) {
+        // No entropy source: the moment of the call still differs from launch to launch.
+        std::uint64_t state = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+        return splitmix64(state);
+    }
+}
 
 namespace random_detail {
 
