@@ -62,6 +62,10 @@ void ModelsController::awake() {
 
 void ModelsController::loadAtLaunch() {
     platform::SettingsStore& prefs = engine().prefs();
+    if (!saveFilePath().empty() && !prefs.savesToDisk()) {
+        loadForThisSessionOnly();
+        return;
+    }
     if (prefs.getString(kSavedBeforeKey) == "Yes" && !inDevelopment) {
         const LoadResult result = loadFromFile();
         const fs::path path = saveFilePath();
@@ -104,6 +108,20 @@ void ModelsController::loadAtLaunch() {
     }
     // "Yes" promises a file to load next launch, so it is only set once one was written.
     if (writeSaveFile()) prefs.setString(kSavedBeforeKey, "Yes");
+}
+
+void ModelsController::loadForThisSessionOnly() {
+    const fs::path path = saveFilePath();
+    platform::logWarning("Skin catalogue: the settings are not kept this session, so " + shown(path) +
+                         " is only read and nothing is saved");
+    if (!inDevelopment) {
+        const LoadResult result = loadFromFile();
+        if (result.outcome == LoadOutcome::Loaded) return;
+        if (result.outcome == LoadOutcome::Unreadable)
+            platform::logError("Skin catalogue: cannot read " + shown(path) + " (" + result.reason +
+                               "); it is left as it is and a fresh catalogue is used this session");
+    }
+    buildFreshCatalogue();
 }
 
 void ModelsController::buildFreshCatalogue() {
@@ -157,7 +175,7 @@ ModelsController::LoadResult ModelsController::loadFromFile() {
     }
     if (!reason.empty()) {
         LoadResult result{LoadOutcome::Unreadable, std::move(reason), {}};
-        result.keptAs = keepAside(path, ".corrupt").string();
+        if (engine().prefs().savesToDisk()) result.keptAs = keepAside(path, ".corrupt").string();
         return result;
     }
 
@@ -231,6 +249,7 @@ bool ModelsController::writeSaveFile() {
         logNoFolderOnce();
         return false;
     }
+    if (!engine().prefs().savesToDisk()) return false;  // said once at launch
     if (models.empty()) {
         platform::logWarning("Skin catalogue: the catalogue is empty; " + shown(path) + " was not written");
         return false;

@@ -287,6 +287,46 @@ TEST_F(ModelsControllerTest, SaveFileLargerThanMemoryIsKeptAsideAndTheGameGoesOn
     EXPECT_TRUE(savedFile());
 }
 
+// When the settings store is not the real one (it fell back to memory), the flag that says a
+// catalogue was saved is missing: the session reads the save file and writes no file at all.
+TEST_F(ModelsControllerTest, ASessionWithoutTheRealSettingsStoreWritesNoFile) {
+    struct Case {
+        const char* what;
+        bool garbage;  // the save file cannot be read
+    };
+    for (const Case tc : {Case{"readable save file", false}, Case{"unreadable save file", true}}) {
+        SCOPED_TRACE(tc.what);
+        freshFolder();
+        ModelsController& first = addCatalogue(three_);
+        first.models[2]->unlocked = true;
+        first.changeSelectedModel(first.models[2]);
+        if (tc.garbage) {
+            ASSERT_TRUE(platform::writeFileAtomic(file(), "not a catalogue"));
+        }
+        engine_.reset();
+        for (const char* side : {"", "-wal", "-shm"}) fs::remove(dir_ / ("settings.sqlite3" + std::string(side)));
+        fs::create_directory(dir_ / "settings.sqlite3");  // cannot be opened: this run's store is in memory
+        const std::string owned = fileBytes();
+        const ino_t inode = inodeOf(file());
+
+        launch();
+        ASSERT_FALSE(engine_->prefs().savesToDisk());
+        ModelsController& c = addCatalogue(three_);
+        expectSound(c);
+        EXPECT_EQ(c.selectedModel, c.models[tc.garbage ? 0 : 2]);
+        c.unlockRandomModel();
+        c.changeSelectedModel(c.models[0]);
+        engine_->step(kFrame);
+
+        EXPECT_EQ(fileBytes(), owned);
+        EXPECT_EQ(inodeOf(file()), inode);
+        EXPECT_FALSE(fs::exists(dir_ / "modelsInfo.dat.bak"));
+        EXPECT_FALSE(fs::exists(dir_ / "modelsInfo.dat.corrupt"));
+        engine_.reset();
+        fs::remove(dir_ / "settings.sqlite3");
+    }
+}
+
 TEST_F(ModelsControllerTest, EarlierCorruptFileIsNotOverwritten) {
     addCatalogue(three_);
     ASSERT_TRUE(platform::writeFileAtomic(dir_ / "modelsInfo.dat.corrupt", "first"));
