@@ -105,25 +105,29 @@ bool fsyncRetrying(int fd) {
 
 }  // namespace
 
-fs::path resolveDataFolder(const std::optional<fs::path>& explicitPath) {
-    fs::path folder;
-    if (explicitPath && !explicitPath->empty()) {
-        folder = *explicitPath;
-    } else if (auto own = envPath("CUBEHOP_DATA_DIR")) {
-        folder = *own;
-    } else if (auto xdg = envPath("XDG_DATA_HOME"); xdg && xdg->is_absolute()) {
-        folder = *xdg / "cubehop";
-    } else if (auto home = envPath("HOME")) {
-        folder = *home / ".local" / "share" / "cubehop";
-    }
+fs::path namedDataFolder(const std::optional<fs::path>& explicitPath) {
+    if (explicitPath && !explicitPath->empty()) return *explicitPath;
+    if (auto own = envPath("CUBEHOP_DATA_DIR")) return *own;
+    if (auto xdg = envPath("XDG_DATA_HOME"); xdg && xdg->is_absolute()) return *xdg / "cubehop";
+    if (auto home = envPath("HOME")) return *home / ".local" / "share" / "cubehop";
+    return {};
+}
 
-    std::string why = "no folder given and HOME is not set";
+fs::path resolveDataFolder(const std::optional<fs::path>& explicitPath) {
+    const fs::path folder = namedDataFolder(explicitPath);
+    std::string why = "HOME is not set";
     if (!folder.empty() && ensureFolder(folder, why)) return folder;
 
+    const std::string shown = folder.empty() ? std::string("(none named)") : folder.string();
     const fs::path fallback = "./cubehop-data";
-    logError("data folder " + folder.string() + " cannot be created (" + why + "); using " + fallback.string());
-    if (!ensureFolder(fallback, why)) logError("data folder " + fallback.string() + " cannot be created (" + why + ")");
-    return fallback;
+    std::string fallbackWhy;
+    if (ensureFolder(fallback, fallbackWhy)) {
+        logWarning("data folder " + shown + " cannot be used (" + why + "); using " + fallback.string() + " instead");
+        return fallback;
+    }
+    logError("data folder " + shown + " cannot be used (" + why + "), nor " + fallback.string() + " (" + fallbackWhy +
+             "); nothing will be saved");
+    return {};
 }
 
 bool writeFileAtomic(const fs::path& file, std::string_view bytes) {

@@ -9,9 +9,15 @@
 
 namespace platform {
 
-// Chooses and creates the data folder: the explicit path if given (from --data-dir), else $CUBEHOP_DATA_DIR,
-// else $XDG_DATA_HOME/cubehop, else $HOME/.local/share/cubehop (empty variables count as unset; a relative
-// XDG_DATA_HOME is ignored). Logs an error and falls back to "./cubehop-data" if the folder cannot be created.
+// The data folder that is named, without creating or checking anything: the explicit path if given (from
+// --data-dir), else $CUBEHOP_DATA_DIR, else $XDG_DATA_HOME/cubehop, else $HOME/.local/share/cubehop (empty
+// variables count as unset; a relative XDG_DATA_HOME is ignored). Empty when none is named (no HOME).
+std::filesystem::path namedDataFolder(const std::optional<std::filesystem::path>& explicitPath);
+
+// The game's data folder: the named one, created if missing. When it cannot be used (none named, a file in the
+// way, a path under a file, a parent that may not be written) the game falls back to "./cubehop-data" with one
+// warning naming both folders; when even that cannot be made, one error and an empty path (no data folder: the
+// session keeps everything in memory). Tools that only look must not fall back: they use namedDataFolder.
 std::filesystem::path resolveDataFolder(const std::optional<std::filesystem::path>& explicitPath);
 
 // Replaces the file's content atomically: writes the temporary file "<name>.tmp" in the same folder (locked against

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -82,6 +83,82 @@ TEST_F(GameCommandTest, AnUnseededRunPrintsAFreshSeedFirstAndReplaysFromIt) {
 
     EXPECT_EQ(game("demo --frames 1 --seed 42 --data-dir " + folder("demo")).firstLine(),
               "[info] Random seed 42 (replay with --seed 42)");
+}
+
+// The support commands only look: a folder they cannot use is an error (exit 1) with a clear
+// message, never a fallback, and they create nothing.
+TEST_F(GameCommandTest, PrefsOnAnUnusableFolderFailsAndCreatesNothing) {
+    const std::string file = folder("file");
+    std::fclose(std::fopen(file.c_str(), "w"));
+    struct Case {
+        const char* what;
+        std::string arguments;
+        std::string environment;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"a file", "--data-dir " + file, "", "game: data folder " + file + " is not a folder"},
+        {"under a file", "--data-dir " + file + "/data", "",
+         "game: data folder " + file + "/data cannot be used (Not a directory)"},
+        {"missing", "--data-dir " + folder("missing"), "", "game: data folder " + folder("missing") + " does not exist"},
+        {"no HOME", "", "env -u HOME -u CUBEHOP_DATA_DIR -u XDG_DATA_HOME",
+         "game: no data folder (HOME is not set); give --data-dir DIR"},
+        {"empty HOME", "", "env HOME= CUBEHOP_DATA_DIR= XDG_DATA_HOME=",
+         "game: no data folder (HOME is not set); give --data-dir DIR"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* sub : {"list", "get Coins"}) {
+            const GameRun run = game(std::string("prefs ") + sub + " " + c.arguments, "cd " + dir_.string() + " && " + c.environment);
+            EXPECT_EQ(run.exitCode, 1) << run.output;
+            EXPECT_EQ(run.output, c.message + "\n");
+        }
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename().string());
+        EXPECT_EQ(names, std::vector<std::string>{"file"});
+    }
+}
+
+TEST_F(GameCommandTest, PrefsReadsAStoreWithoutChangingIt) {
+    const std::string data = folder("data");
+    ASSERT_EQ(game("demo --frames 1 --seed 1 --data-dir " + data).exitCode, 0);
+    const GameRun list = game("prefs list --data-dir " + data);
+    EXPECT_EQ(list.exitCode, 0) << list.output;
+    EXPECT_TRUE(list.has("DemoLaunchCount\tint\t1\n")) << list.output;
+    EXPECT_EQ(game("prefs get DemoLaunchCount --data-dir " + data).output, "DemoLaunchCount\tint\t1\n");
+    const GameRun missing = game("prefs get Nothing --data-dir " + data);
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_EQ(missing.output, "game: no key 'Nothing' in the settings store\n");
+
+    // A folder the game has not written yet holds no store: nothing to print, nothing made.
+    fs::create_directories(folder("empty"));
+    const GameRun empty = game("prefs list --data-dir " + folder("empty"));
+    EXPECT_EQ(empty.exitCode, 0);
+    EXPECT_EQ(empty.output, "game: no settings store in " + folder("empty") + " yet\n");
+    EXPECT_TRUE(fs::is_empty(folder("empty")));
+
+    // A store that is not a database is reported and left as it is.
+    fs::create_directories(folder("bad"));
+    { std::FILE* f = std::fopen((folder("bad") + "/settings.sqlite3").c_str(), "w"); std::fputs("junk", f); std::fclose(f); }
+    const GameRun bad = game("prefs list --data-dir " + folder("bad"));
+    EXPECT_EQ(bad.exitCode, 1);
+    EXPECT_EQ(bad.output.rfind("game: cannot read the settings store " + folder("bad") + "/settings.sqlite3: ", 0), 0u)
+        << bad.output;
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder("bad"))) names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"settings.sqlite3"});
+}
+
+// The game itself may fall back to a folder in the working folder, with one warning naming both.
+TEST_F(GameCommandTest, TheGameFallsBackWithOneWarning) {
+    const std::string file = folder("file");
+    std::fclose(std::fopen(file.c_str(), "w"));
+    const GameRun run = game("demo --frames 1 --seed 1 --data-dir " + file, "cd " + dir_.string() + " &&");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(run.has("[warning] data folder " + file + " cannot be used (Not a directory); using ./cubehop-data instead\n"))
+        << run.output;
+    EXPECT_FALSE(run.has("[error]")) << run.output;
+    EXPECT_TRUE(fs::exists(dir_ / "cubehop-data" / "settings.sqlite3"));
 }
 
 }  // namespace

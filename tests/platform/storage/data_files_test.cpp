@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/core/log.hpp"
+#include "tests/platform/storage/permission_bits.hpp"
 
 namespace platform {
 namespace {
@@ -221,18 +222,79 @@ TEST_F(DataFilesTest, DataFolderResolutionOrder) {
     }
 }
 
-TEST_F(DataFilesTest, UncreatableDataFolderFallsBackWithAnError) {
+// The game falls back to a folder in the working folder with one warning naming both; when even
+// that cannot be made it runs without a data folder (one error).
+TEST_F(DataFilesTest, UnusableDataFolderFallsBackWithOneWarning) {
     const fs::path blocker = dir_ / "file";
     ASSERT_TRUE(writeFileAtomic(blocker, "x"));
+    fs::create_directories(dir_ / "locked");
+    struct Case {
+        const char* name;
+        std::optional<fs::path> explicitPath;  // nullopt: HOME is unset (nothing else is set either)
+        bool needsPermissions;
+        std::string shownFolder;
+    };
+    const Case cases[] = {
+        {"a file", blocker, false, blocker.string()},
+        {"under a file", blocker / "data", false, (blocker / "data").string()},
+        {"read-only parent", dir_ / "locked" / "data", true, (dir_ / "locked" / "data").string()},
+        {"no HOME", std::nullopt, false, "(none named)"},
+    };
     const fs::path previous = fs::current_path();
-    fs::current_path(dir_);  // the fallback is relative to the working folder
-    LogCapture capture;
-    const fs::path chosen = resolveDataFolder(blocker / "data");
-    fs::current_path(previous);
-    EXPECT_EQ(chosen, fs::path("./cubehop-data"));
-    EXPECT_EQ(capture.count(LogLevel::Error), 1u);
-    EXPECT_TRUE(fs::is_directory(dir_ / "cubehop-data"));
-    EXPECT_EQ(readTextFile(blocker), "x");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_ / "cubehop-data");
+        fs::permissions(dir_ / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+        ScopedEnv env;
+        for (const char* name : {"CUBEHOP_DATA_DIR", "XDG_DATA_HOME", "HOME"}) env.set(name, nullptr);
+        storage_testing::PermissionBitsBind bits;
+        if (c.needsPermissions && !bits.ok()) continue;
+        fs::current_path(dir_);  // the fallback is relative to the working folder
+        LogCapture capture;
+        const fs::path chosen = resolveDataFolder(c.explicitPath);
+        fs::current_path(previous);
+        EXPECT_EQ(chosen, fs::path("./cubehop-data"));
+        EXPECT_TRUE(fs::is_directory(dir_ / "cubehop-data"));
+        ASSERT_EQ(capture.records().size(), 1u);
+        const LogRecord& line = capture.records()[0];
+        EXPECT_EQ(line.level, LogLevel::Warning);
+        const std::string start = "data folder " + c.shownFolder + " cannot be used (";
+        const std::string end = "); using ./cubehop-data instead";
+        EXPECT_EQ(line.text.rfind(start, 0), 0u) << line.text;
+        EXPECT_TRUE(line.text.size() > end.size() && line.text.ends_with(end)) << line.text;
+        EXPECT_FALSE(fs::exists(dir_ / "locked" / "data"));
+        EXPECT_EQ(readTextFile(blocker), "x");
+    }
+    fs::permissions(dir_ / "locked", fs::perms::owner_all);
+
+    // Neither the folder nor the fallback can be made: no data folder at all.
+    fs::remove_all(dir_ / "cubehop-data");
+    fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
+    {
+        storage_testing::PermissionBitsBind bits;
+        if (bits.ok()) {
+            fs::current_path(dir_);
+            LogCapture capture;
+            const fs::path chosen = resolveDataFolder(blocker);
+            fs::current_path(previous);
+            EXPECT_EQ(chosen, fs::path());
+            EXPECT_EQ(capture.count(LogLevel::Error), 1u);
+            EXPECT_EQ(capture.records().size(), 1u);
+        }
+    }
+    fs::permissions(dir_, fs::perms::owner_all);
+}
+
+TEST_F(DataFilesTest, NamedDataFolderCreatesNothing) {
+    ScopedEnv env;
+    env.set("CUBEHOP_DATA_DIR", nullptr);
+    env.set("XDG_DATA_HOME", nullptr);
+    env.set("HOME", (dir_ / "home").c_str());
+    EXPECT_EQ(namedDataFolder(std::nullopt), dir_ / "home" / ".local" / "share" / "cubehop");
+    EXPECT_EQ(namedDataFolder(dir_ / "x"), dir_ / "x");
+    env.set("HOME", "");
+    EXPECT_EQ(namedDataFolder(std::nullopt), fs::path());
+    EXPECT_EQ(listing(), std::vector<std::string>{});
 }
 
 }  // namespace
