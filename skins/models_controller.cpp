@@ -112,8 +112,9 @@ void ModelsController::loadAtLaunch() {
 
 void ModelsController::loadForThisSessionOnly() {
     const fs::path path = saveFilePath();
-    platform::logWarning("Skin catalogue: the settings are not kept this session, so " + shown(path) +
-                         " is only read and nothing is saved");
+    // The settings store has already warned that nothing is kept; this only says what it means here.
+    platform::log("Skin catalogue: the settings are not kept this session, so " + shown(path) +
+                  " is only read and nothing is saved");
     if (!inDevelopment) {
         const LoadResult result = loadFromFile();
         if (result.outcome == LoadOutcome::Loaded) return;
