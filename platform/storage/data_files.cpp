@@ -47,7 +47,6 @@ struct FileDescriptor {
     ~FileDescriptor() {
         if (fd >= 0) ::close(fd);
     }
-    int release() { return std::exchange(fd, -1); }
 };
 
 bool writeAll(int fd, std::string_view bytes) {
@@ -149,7 +148,8 @@ bool writeFileAtomic(const fs::path& file, std::string_view bytes) {
     }
     if (!writeAll(out.fd, bytes)) return failWith("write failed", errno);
     if (!fsyncRetrying(out.fd)) return failWith("fsync failed", errno);
-    if (::close(out.release()) != 0) return failWith("close failed", errno);
+    // The descriptor (and with it the lock) is kept until after the rename, so that no other writer of the same
+    // file can empty the temporary file between the sync and the rename.
 
     if (g_interruptBeforeRename.load()) {
         logWarning("write of " + file.string() + " interrupted before the rename (test hook)");

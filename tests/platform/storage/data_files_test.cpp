@@ -11,6 +11,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/core/log.hpp"
@@ -104,6 +105,33 @@ TEST_F(DataFilesTest, InterruptedWritesLeaveAtMostOneTemporaryFilePerTarget) {
     ASSERT_TRUE(writeFileAtomic(dir_ / "other.txt", "new"));
     EXPECT_EQ(listing(), (std::vector<std::string>{"modelsInfo.dat", "other.txt"}));
     EXPECT_EQ(readTextFile(file), "new");
+}
+
+// Writers of the same file share its one temporary file; the lock on it keeps every write whole.
+TEST_F(DataFilesTest, ConcurrentWritersOfOneFileNeverMixTheirContent) {
+    const fs::path file = dir_ / "shared.dat";
+    constexpr int kWriters = 4, kWrites = 15;
+    constexpr std::size_t kSize = 64 * 1024;
+    std::atomic<int> failures{0};
+    std::vector<std::thread> writers;
+    for (int w = 0; w < kWriters; ++w) {
+        writers.emplace_back([&, w] {
+            for (int i = 0; i < kWrites; ++i)
+                if (!writeFileAtomic(file, std::string(kSize, static_cast<char>('a' + w)))) ++failures;
+        });
+    }
+    int torn = 0;
+    for (int look = 0; look < 200; ++look) {
+        const std::string seen = readTextFile(file);
+        if (!seen.empty() && (seen.size() != kSize || seen.find_first_not_of(seen[0]) != std::string::npos)) ++torn;
+    }
+    for (std::thread& t : writers) t.join();
+    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(torn, 0);
+    const std::string last = readTextFile(file);
+    EXPECT_EQ(last.size(), kSize);
+    EXPECT_EQ(last.find_first_not_of(last[0]), std::string::npos);
+    EXPECT_EQ(listing(), std::vector<std::string>{"shared.dat"});
 }
 
 TEST_F(DataFilesTest, MissingAndUnreadableFiles) {
