@@ -1,7 +1,9 @@
 #include "platform/core/random.hpp"
 
+#include <unistd.h>
+
 #include <algorithm>
-#include <chrono>
+#include <cstdint>
 #include <exception>
 #include <random>
 
@@ -28,8 +30,10 @@ std::uint64_t nondeterministicSeed() {
         const std::uint64_t high = source();
         return (high << 32) ^ source();
     } catch (const std::exception&) {
-        // No entropy source: the moment of the call still differs from launch to launch.
-        std::uint64_t state = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+        // No entropy source: the process id and where the stack landed still differ from launch to launch.
+        int onTheStack = 0;
+        std::uint64_t state = (static_cast<std::uint64_t>(::getpid()) << 32) ^
+                              static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(&onTheStack));
         return splitmix64(state);
     }
 }

@@ -119,11 +119,8 @@ struct SettingsStore::Impl {
     bool busyWarned = false;
 
     ~Impl() {
-        if (!pending.empty()) {
-            // The last chance to keep them: wait as long as an open would.
-            sqlite3_busy_timeout(db, kOpenWaitMs);
-            retryPending(kOpenWaitMs);
-        }
+        // The last chance to keep them: wait as long as an open would.
+        if (!pending.empty()) retryPending(kOpenWaitMs);
         if (!pending.empty()) {
             std::string keys;
             for (const Pending& p : pending)
@@ -145,8 +142,7 @@ struct SettingsStore::Impl {
         sqlite3_stmt* statement = nullptr;
         if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) return std::nullopt;
         std::optional<std::string> result;
-        const int rc = sqlite3_step(statement);
-        if (rc == SQLITE_ROW) result = columnText(statement, 0);
+        if (sqlite3_step(statement) == SQLITE_ROW) result = columnText(statement, 0);
         sqlite3_finalize(statement);
         return result;
     }
