@@ -59,6 +59,16 @@ protected:
         fs::remove_all(dir_, ec);
     }
     std::string folder(const std::string& name) const { return (dir_ / name).string(); }
+    static void writeText(const std::string& file, const char* text) {
+        std::FILE* f = std::fopen(file.c_str(), "w");
+        std::fputs(text, f);
+        std::fclose(f);
+    }
+    static std::vector<std::string> namesIn(const std::string& dir) {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+        return names;
+    }
 
     fs::path dir_;
 };
@@ -89,7 +99,7 @@ TEST_F(GameCommandTest, AnUnseededRunPrintsAFreshSeedFirstAndReplaysFromIt) {
 // message, never a fallback, and they create nothing.
 TEST_F(GameCommandTest, PrefsOnAnUnusableFolderFailsAndCreatesNothing) {
     const std::string file = folder("file");
-    std::fclose(std::fopen(file.c_str(), "w"));
+    writeText(file, "");
     struct Case {
         const char* what;
         std::string arguments;
@@ -100,7 +110,8 @@ TEST_F(GameCommandTest, PrefsOnAnUnusableFolderFailsAndCreatesNothing) {
         {"a file", "--data-dir " + file, "", "game: data folder " + file + " is not a folder"},
         {"under a file", "--data-dir " + file + "/data", "",
          "game: data folder " + file + "/data cannot be used (Not a directory)"},
-        {"missing", "--data-dir " + folder("missing"), "", "game: data folder " + folder("missing") + " does not exist"},
+        {"missing", "--data-dir " + folder("missing"), "",
+         "game: data folder " + folder("missing") + " does not exist"},
         {"no HOME", "", "env -u HOME -u CUBEHOP_DATA_DIR -u XDG_DATA_HOME",
          "game: no data folder (HOME is not set); give --data-dir DIR"},
         {"empty HOME", "", "env HOME= CUBEHOP_DATA_DIR= XDG_DATA_HOME=",
@@ -109,13 +120,12 @@ TEST_F(GameCommandTest, PrefsOnAnUnusableFolderFailsAndCreatesNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         for (const char* sub : {"list", "get Coins"}) {
-            const GameRun run = game(std::string("prefs ") + sub + " " + c.arguments, "cd " + dir_.string() + " && " + c.environment);
+            const GameRun run =
+                game(std::string("prefs ") + sub + " " + c.arguments, "cd " + dir_.string() + " && " + c.environment);
             EXPECT_EQ(run.exitCode, 1) << run.output;
             EXPECT_EQ(run.output, c.message + "\n");
         }
-        std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename().string());
-        EXPECT_EQ(names, std::vector<std::string>{"file"});
+        EXPECT_EQ(namesIn(dir_.string()), std::vector<std::string>{"file"});
     }
 }
 
@@ -139,23 +149,22 @@ TEST_F(GameCommandTest, PrefsReadsAStoreWithoutChangingIt) {
 
     // A store that is not a database is reported and left as it is.
     fs::create_directories(folder("bad"));
-    { std::FILE* f = std::fopen((folder("bad") + "/settings.sqlite3").c_str(), "w"); std::fputs("junk", f); std::fclose(f); }
+    writeText(folder("bad") + "/settings.sqlite3", "junk");
     const GameRun bad = game("prefs list --data-dir " + folder("bad"));
     EXPECT_EQ(bad.exitCode, 1);
     EXPECT_EQ(bad.output.rfind("game: cannot read the settings store " + folder("bad") + "/settings.sqlite3: ", 0), 0u)
         << bad.output;
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(folder("bad"))) names.push_back(e.path().filename().string());
-    EXPECT_EQ(names, std::vector<std::string>{"settings.sqlite3"});
+    EXPECT_EQ(namesIn(folder("bad")), std::vector<std::string>{"settings.sqlite3"});
 }
 
 // The game itself may fall back to a folder in the working folder, with one warning naming both.
 TEST_F(GameCommandTest, TheGameFallsBackWithOneWarning) {
     const std::string file = folder("file");
-    std::fclose(std::fopen(file.c_str(), "w"));
+    writeText(file, "");
     const GameRun run = game("demo --frames 1 --seed 1 --data-dir " + file, "cd " + dir_.string() + " &&");
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_TRUE(run.has("[warning] data folder " + file + " cannot be used (Not a directory); using ./cubehop-data instead\n"))
+    EXPECT_TRUE(run.has("[warning] data folder " + file +
+                        " cannot be used (Not a directory); using ./cubehop-data instead\n"))
         << run.output;
     EXPECT_FALSE(run.has("[error]")) << run.output;
     EXPECT_TRUE(fs::exists(dir_ / "cubehop-data" / "settings.sqlite3"));
