@@ -148,8 +148,8 @@ int runHop(const Options& o) {
         return 2;
     }
     EngineConfig config;
+    config.seed = announceSeed(o);
     config.dataFolder = resolveDataFolder(o.dataDir);
-    config.seed = o.seedGiven ? o.seed : 0;
     // A bot run keeps its own clock, advanced by the frames, so that a seeded run repeats.
     config.realClock = !o.autoplay && !o.headless;
     auto run = std::make_shared<HopRun>(config);
@@ -183,7 +183,7 @@ int runHop(const Options& o) {
 
     if (autoplay) {
         hop::HopBotConfig bc;
-        bc.seed = o.seedGiven ? o.seed + 1 : 1;
+        bc.seed = config.seed + 1;
         bc.games = o.autoplay ? o.games : 3;
         bc.maxScore = o.maxScore.value_or(-1);
         run->bot = std::make_unique<hop::HopBot>(bc);
