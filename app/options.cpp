@@ -1,8 +1,12 @@
 #include "app/options.hpp"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace app {
 
@@ -12,8 +16,22 @@ constexpr double kMaxSeconds = 1'000'000;
 
 template <class T>
 bool parseNumber(std::string_view text, T& out) {
-    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc() && p == text.data() + text.size();
+    if constexpr (std::is_floating_point_v<T>) {
+        // strtod rather than from_chars: not every standard library has the floating-point form.
+        // The program never changes the C locale, so the decimal point is always '.'.
+        // Plain decimal notation only (strtod would also take hexadecimal, "inf" and "nan").
+        const std::string copy(text);
+        if (copy.empty() || copy.find_first_not_of("0123456789.eE+-") != std::string::npos) return false;
+        char* end = nullptr;
+        errno = 0;
+        const double value = std::strtod(copy.c_str(), &end);
+        if (end != copy.c_str() + copy.size() || errno == ERANGE) return false;
+        out = T(value);
+        return true;
+    } else {
+        auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+        return ec == std::errc() && p == text.data() + text.size();
+    }
 }
 }  // namespace
 
