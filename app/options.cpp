@@ -1,9 +1,8 @@
 #include "app/options.hpp"
+#include "platform/core/number_text.hpp"
 
-#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -17,16 +16,9 @@ constexpr double kMaxSeconds = 1'000'000;
 template <class T>
 bool parseNumber(std::string_view text, T& out) {
     if constexpr (std::is_floating_point_v<T>) {
-        // strtod rather than from_chars: not every standard library has the floating-point form.
-        // The program never changes the C locale, so the decimal point is always '.'.
-        // Plain decimal notation only (strtod would also take hexadecimal, "inf" and "nan").
-        const std::string copy(text);
-        if (copy.empty() || copy.find_first_not_of("0123456789.eE+-") != std::string::npos) return false;
-        char* end = nullptr;
-        errno = 0;
-        const double value = std::strtod(copy.c_str(), &end);
-        if (end != copy.c_str() + copy.size() || errno == ERANGE) return false;
-        out = T(value);
+        const std::optional<double> value = platform::parseDouble(text);
+        if (!value) return false;
+        out = T(*value);
         return true;
     } else {
         auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
@@ -45,6 +37,10 @@ std::string usageText() {
            "  prefs get KEY           print one stored value\n"
            "  save inspect PATH       print a skin save file as JSON\n"
            "  save write PATH JSON    write a skin save file from a JSON file\n"
+           "  challenge-server --port P --catalogue FILE [--bind ADDR] [--seed S]\n"
+           "                          serve the daily-challenge document at GET /\n"
+           "  challenge-server --catalogue FILE --export DIR [--days N] [--seed S]\n"
+           "                          write the next N days' documents as DIR/YYYY-MM-DD.json\n"
            "\n"
            "options:\n"
            "  --help                  this text\n"
@@ -59,7 +55,12 @@ std::string usageText() {
            "  --max-score N           the bot stops steering at N points\n"
            "  --size WxH              window size\n"
            "  --record DIR            write frames as PNG files into DIR\n"
-           "  --every N               with --record: every N-th frame\n";
+           "  --every N               with --record: every N-th frame\n"
+           "  --port P                challenge-server: the port to listen on\n"
+           "  --catalogue FILE        challenge-server: the challenge catalogue (JSON)\n"
+           "  --bind ADDR             challenge-server: the address to listen on (127.0.0.1)\n"
+           "  --export DIR            challenge-server: write static documents instead of serving\n"
+           "  --days N                challenge-server: with --export, how many days (7)\n";
 }
 
 ParseResult parseOptions(int argc, char** argv) {
@@ -140,6 +141,34 @@ ParseResult parseOptions(int argc, char** argv) {
             if (!v) return r;
             if (!parseNumber(*v, o.recordEvery) || o.recordEvery < 1) {
                 r.error = "--every needs a whole number of at least 1";
+                return r;
+            }
+        } else if (a == "--port") {
+            auto v = need(i, a);
+            if (!v) return r;
+            int n = 0;
+            if (!parseNumber(*v, n) || n < 1 || n > 65535) {
+                r.error = "--port needs a whole number from 1 to 65535";
+                return r;
+            }
+            o.port = n;
+        } else if (a == "--catalogue") {
+            auto v = need(i, a);
+            if (!v) return r;
+            o.catalogue = std::filesystem::path(std::string(*v));
+        } else if (a == "--bind") {
+            auto v = need(i, a);
+            if (!v) return r;
+            o.bind = std::string(*v);
+        } else if (a == "--export") {
+            auto v = need(i, a);
+            if (!v) return r;
+            o.exportDir = std::filesystem::path(std::string(*v));
+        } else if (a == "--days") {
+            auto v = need(i, a);
+            if (!v) return r;
+            if (!parseNumber(*v, o.days) || o.days < 1 || o.days > 3660) {
+                r.error = "--days needs a whole number from 1 to 3660";
                 return r;
             }
         } else if (a.size() > 1 && a[0] == '-') {

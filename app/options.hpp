@@ -24,6 +24,12 @@ struct Options {
     std::optional<std::string> size;  // WxH
     std::optional<std::filesystem::path> recordDir;
     int recordEvery = 1;
+    // challenge-server
+    std::optional<int> port;
+    std::optional<std::filesystem::path> catalogue;
+    std::string bind = "127.0.0.1";
+    std::optional<std::filesystem::path> exportDir;
+    int days = 7;
 };
 
 struct ParseResult {

@@ -20,7 +20,7 @@ add_custom_command(TARGET game POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_SOURCE_DIR}/web/index.html" "${CMAKE_BINARY_DIR}/page/index.html")
 
 add_executable(game_node ${APP_SOURCES} "${CMAKE_SOURCE_DIR}/frontend/web/libc_shims.c")
-target_link_libraries(game_node PRIVATE gamelib)
+target_link_libraries(game_node PRIVATE gamelib challenge_server)
 target_compile_options(game_node PRIVATE ${GAME_WARNINGS})
 target_link_options(game_node PRIVATE ${WEB_COMMON_LINK} -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1)
 set_target_properties(game_node PROPERTIES SUFFIX ".js")
