@@ -111,6 +111,7 @@ int runCommand(const Options& o) {
     if (cmd == "prefs") return runPrefs(o);
     if (cmd == "save") return runSave(o);
     if (cmd == "hop") return runHop(o);
+    if (cmd == "kit") return runKit(o);
     if (cmd == "challenge-server") return runChallengeServer(o);
     std::cerr << "game: unknown command '" << cmd << "'\n\n" << usageText();
     return 2;

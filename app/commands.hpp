@@ -14,6 +14,7 @@ int runDemo(const Options& options);
 int runPrefs(const Options& options);
 int runSave(const Options& options);
 int runHop(const Options& options);
+int runKit(const Options& options);
 int runChallengeServer(const Options& options);
 
 }  // namespace app

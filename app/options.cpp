@@ -37,6 +37,7 @@ std::string usageText() {
            "  prefs get KEY           print one stored value\n"
            "  save inspect PATH       print a skin save file as JSON\n"
            "  save write PATH JSON    write a skin save file from a JSON file\n"
+           "  kit                     the retention kit's example scene\n"
            "  challenge-server --port P --catalogue FILE [--bind ADDR] [--seed S]\n"
            "                          serve the daily-challenge document at GET /\n"
            "  challenge-server --catalogue FILE --export DIR [--days N] [--seed S]\n"
@@ -56,6 +57,9 @@ std::string usageText() {
            "  --size WxH              window size\n"
            "  --record DIR            write frames as PNG files into DIR\n"
            "  --every N               with --record: every N-th frame\n"
+           "  --press NAME[:ARG]      kit: press an example button (repeatable, one per frame)\n"
+           "  --clock +1d             kit: move the local clock (d, h, m or s; repeatable)\n"
+           "  --kit-config FILE       kit: the kit's JSON configuration\n"
            "  --port P                challenge-server: the port to listen on\n"
            "  --catalogue FILE        challenge-server: the challenge catalogue (JSON)\n"
            "  --bind ADDR             challenge-server: the address to listen on (127.0.0.1)\n"
@@ -143,6 +147,15 @@ ParseResult parseOptions(int argc, char** argv) {
                 r.error = "--every needs a whole number of at least 1";
                 return r;
             }
+        } else if (a == "--press" || a == "--clock" || a == "--kit-config") {
+            auto v = need(i, a);
+            if (!v) return r;
+            if (a == "--press")
+                o.presses.emplace_back(*v);
+            else if (a == "--clock")
+                o.clockOffsets.emplace_back(*v);
+            else
+                o.kitConfig = std::filesystem::path(std::string(*v));
         } else if (a == "--port") {
             auto v = need(i, a);
             if (!v) return r;

@@ -24,6 +24,9 @@ struct Options {
     std::optional<std::string> size;  // WxH
     std::optional<std::filesystem::path> recordDir;
     int recordEvery = 1;
+    std::vector<std::string> presses;              // --press NAME[:ARG], in order
+    std::vector<std::string> clockOffsets;         // --clock +1d style offsets of the local clock
+    std::optional<std::filesystem::path> kitConfig;  // --kit-config FILE
     // challenge-server
     std::optional<int> port;
     std::optional<std::filesystem::path> catalogue;
