@@ -26,6 +26,23 @@ std::string formatDouble(double value) {
     return buf;
 }
 
+std::string formatFloat(float value) {
+    if (!std::isfinite(value)) return formatDouble(value);
+    char buf[64];
+    const float magnitude = std::fabs(value);
+    if (magnitude == 0 || (magnitude >= 1e-5f && magnitude < 1e7f)) {
+        for (int decimals = 0; decimals <= 12; ++decimals) {
+            std::snprintf(buf, sizeof buf, "%.*f", decimals, double(value));
+            if (std::strtof(buf, nullptr) == value) return buf;
+        }
+    }
+    for (int precision = 1; precision <= 9; ++precision) {
+        std::snprintf(buf, sizeof buf, "%.*g", precision, double(value));
+        if (std::strtof(buf, nullptr) == value) break;
+    }
+    return buf;
+}
+
 std::string formatFixed(double value, int decimals) {
     char buf[352];
     std::snprintf(buf, sizeof buf, "%.*f", decimals < 0 ? 0 : decimals > 17 ? 17 : decimals, value);

@@ -11,6 +11,8 @@ namespace platform {
 // The shortest text that reads back as exactly `value` ("0.5", "1e+20"); "nan" or "inf" when
 // the value is not finite.
 std::string formatDouble(double value);
+// The same for a float: the shortest text that reads back as exactly that float ("0.1").
+std::string formatFloat(float value);
 // `value` rounded to `decimals` digits after the point ("12", "3.14").
 std::string formatFixed(double value, int decimals);
 // A number in plain decimal notation (digits, one optional sign, point and exponent), the whole

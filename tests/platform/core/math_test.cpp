@@ -45,6 +45,8 @@ TEST(NumberText, FormatsShortestRoundTripAndParsesPlainDecimalsOnly) {
     EXPECT_EQ(platform::formatDouble(0.1), "0.1");
     EXPECT_EQ(platform::formatDouble(100), "100");
     EXPECT_EQ(platform::formatFixed(12.6, 0), "13");
+    EXPECT_EQ(platform::formatFloat(0.1f), "0.1");
+    EXPECT_EQ(platform::formatFloat(2.5f), "2.5");
     for (double v : {0.1, 1.0 / 3.0, 1e300, -2.5e-7})
         EXPECT_EQ(platform::parseDouble(platform::formatDouble(v)), v);
     EXPECT_EQ(platform::parseDouble("12.5"), 12.5);
