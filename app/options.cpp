@@ -1,15 +1,29 @@
 #include "app/options.hpp"
+#include "platform/core/number_text.hpp"
 
 #include <charconv>
+#include <cmath>
+#include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace app {
 
 namespace {
+// About eleven and a half days of game time: far beyond any run, far within a frame count.
+constexpr double kMaxSeconds = 1'000'000;
+
 template <class T>
 bool parseNumber(std::string_view text, T& out) {
-    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc() && p == text.data() + text.size();
+    if constexpr (std::is_floating_point_v<T>) {
+        const std::optional<double> value = platform::parseDouble(text);
+        if (!value) return false;
+        out = T(*value);
+        return true;
+    } else {
+        auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+        return ec == std::errc() && p == text.data() + text.size();
+    }
 }
 }  // namespace
 
@@ -32,10 +46,11 @@ std::string usageText() {
            "options:\n"
            "  --help                  this text\n"
            "  --data-dir DIR          the persistent data folder\n"
-           "  --seed N                seed of the random generator (runs repeat exactly)\n"
+           "  --seed N                seed of the random generator (runs repeat exactly;\n"
+           "                          without it a fresh seed is chosen and printed first)\n"
            "  --headless              run without a window\n"
            "  --frames N              stop after N frames (headless)\n"
-           "  --seconds S             stop after S seconds of game time (headless)\n"
+           "  --seconds S             stop after S seconds of game time (headless; at most 1000000)\n"
            "  --autoplay              a bot plays\n"
            "  --games K               the bot plays K games\n"
            "  --max-score N           the bot stops steering at N points\n"
@@ -94,15 +109,13 @@ ParseResult parseOptions(int argc, char** argv) {
         } else if (a == "--seconds") {
             auto v = need(i, a);
             if (!v) return r;
-            try {
-                size_t used = 0;
-                double s = std::stod(std::string(*v), &used);
-                if (used != v->size() || s < 0) throw 0;
-                o.seconds = s;
-            } catch (...) {
-                r.error = "--seconds needs a non-negative number";
+            // Refusing nan, infinities and huge values keeps the frame count they become in range.
+            double s = 0;
+            if (!parseNumber(*v, s) || !std::isfinite(s) || s < 0 || s > kMaxSeconds) {
+                r.error = "--seconds needs a number of seconds from 0 to " + std::to_string(long(kMaxSeconds));
                 return r;
             }
+            o.seconds = s;
         } else if (a == "--games") {
             auto v = need(i, a);
             if (!v) return r;

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "platform/core/random.hpp"
+#include "platform/core/number_text.hpp"
 
 namespace retention {
 
@@ -30,9 +31,10 @@ bool isDecimalNumber(const std::string& s, bool wholeOnly) {
         auto [p, ec] = std::from_chars(s.data(), end, v);
         return ec == std::errc() && p == end && v >= INT32_MIN && v <= INT32_MAX;
     }
-    double v = 0;
-    auto [p, ec] = std::from_chars(s.data(), end, v, std::chars_format::fixed);
-    return ec == std::errc() && p == end && std::isfinite(v) && v > 0;
+    // Fixed notation: no exponent.
+    if (s.find_first_of("eE") != std::string::npos) return false;
+    const std::optional<double> v = platform::parseDouble(s);
+    return v && *v > 0;
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "retention/kit_files.hpp"
 #include "retention/retention.hpp"
 #include "retention/web.hpp"
+#include "platform/core/number_text.hpp"
 
 namespace retention {
 
@@ -29,10 +30,9 @@ DailyChallenges* live() {
 }
 
 std::optional<float> parseFloat(const std::string& s) {
-    float v = 0;
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || p != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
-    return v;
+    const std::optional<double> v = platform::parseDouble(s);
+    if (!v || !std::isfinite(float(*v))) return std::nullopt;
+    return float(*v);
 }
 std::optional<int> parseInt(const std::string& s) {
     auto v = parseInt64(s);

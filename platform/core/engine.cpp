@@ -663,6 +663,8 @@ void Engine::step(float frameSeconds) {
         flushDestroyed();
     }
     input_->endFrame();
+    // Settings the database refused while another program held it are written as soon as it lets go.
+    if (prefs_->hasPendingWrites()) prefs_->retryPendingWrites();
 }
 
 }  // namespace platform

@@ -1,13 +1,13 @@
 #include "platform/services/game_services.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <utility>
 
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/storage/settings_store.hpp"
+#include "platform/core/number_text.hpp"
 
 namespace platform {
 
@@ -16,15 +16,12 @@ namespace {
 constexpr std::string_view kProgressPrefix = "GameServices.progress.";
 
 std::string formatPercent(double value) {
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
-    return ec == std::errc() ? std::string(buf, end) : "0";
+    return std::isfinite(value) ? formatDouble(value) : "0";
 }
 
 double parsePercent(const std::string& text) {
-    double v = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    return ec == std::errc() && end == text.data() + text.size() && std::isfinite(v) ? std::clamp(v, 0.0, 100.0) : 0.0;
+    const std::optional<double> v = parseDouble(text);
+    return v ? std::clamp(*v, 0.0, 100.0) : 0.0;
 }
 
 }  // namespace

@@ -94,6 +94,9 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
+// The platform's real client: libcurl on a desktop, the browser's fetch in a page.
+std::unique_ptr<HttpClient> makePlatformHttpClient();
+
 // The URL-encoded form of the fields ("a=1&b=x%20y"); data of file parts is not included.
 std::string urlEncodeForm(const std::vector<HttpFormField>& fields);
 

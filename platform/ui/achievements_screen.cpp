@@ -1,11 +1,12 @@
 #include "platform/ui/achievements_screen.hpp"
 
-#include <charconv>
+#include <cmath>
 
 #include "platform/core/engine.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/text.hpp"
 #include "platform/ui/ui_builder.hpp"
+#include "platform/core/number_text.hpp"
 
 namespace platform {
 
@@ -14,9 +15,7 @@ constexpr const char* kScreenName = "Achievements Screen";
 constexpr float kRowHeight = 44.0f;
 
 std::string percentText(double value) {
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 0);
-    return (ec == std::errc() ? std::string(buf, end) : std::string("0")) + "%";
+    return (std::isfinite(value) ? formatFixed(value, 0) : std::string("0")) + "%";
 }
 }  // namespace
 

@@ -1,14 +1,13 @@
 #include "retention/ui/ui_find.hpp"
 
-#include <charconv>
+#include <cmath>
+
+#include "platform/core/number_text.hpp"
 
 namespace retention::UI {
 
 std::string shortFloat(float value) {
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
-    if (ec != std::errc()) return "0";
-    return std::string(buf, end);
+    return std::isfinite(value) ? platform::formatFloat(value) : "0";
 }
 
 }  // namespace retention::UI
