@@ -12,6 +12,7 @@
 #include "platform/core/local_clock.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/ref.hpp"
+#include "platform/core/scenes.hpp"
 #include "platform/rendering/render.hpp"
 #include "frontend/frame_buffer.hpp"
 #include "frontend/gl.hpp"
@@ -73,6 +74,19 @@ struct Frontend::Impl {
     std::optional<std::filesystem::path> recordFolder;
     int recordEvery = 1;
     uint64_t recorded = 0;
+    bool recordingDue = false;  // a recorded frame held back until the scene is built
+
+    // Scene loads run at the end of a frame: the new scene's creation and first-frame hooks
+    // run at the start of the next. A frame that ends with a load is therefore not drawn (the
+    // lane, the shop's buttons and the camera itself would be missing); what is on the screen
+    // stays, and captures and recordings wait for the next frame.
+    int seenSceneLoads = -1;
+    bool sceneHalfBuilt() {
+        const int loads = engine.scenes().loadCount();
+        const bool fresh = seenSceneLoads >= 0 && loads != seenSceneLoads;
+        seenSceneLoads = loads;
+        return fresh;
+    }
 
     Impl(platform::Engine& e, const FrontendConfig& c) : engine(e), config(c) {}
 
@@ -382,7 +396,10 @@ void Frontend::render() {
     Impl& impl = *impl_;
     auto& captures = impl.engine.render().captureRequests;
     const uint64_t frame = impl.engine.time().frameCount;
-    const bool recordNow = impl.recordFolder && frame % uint64_t(impl.recordEvery) == 0;
+    if (impl.recordFolder && frame % uint64_t(impl.recordEvery) == 0) impl.recordingDue = true;
+    if (impl.sceneHalfBuilt()) return;
+    const bool recordNow = impl.recordingDue;
+    impl.recordingDue = false;
     const bool needed = !impl.context->offscreen() || impl.config.drawEveryFrame || !captures.empty() || recordNow;
     if (!needed) return;
     impl.draw();

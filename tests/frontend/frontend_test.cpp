@@ -368,3 +368,48 @@ TEST_F(FrontendTest, WithoutADisplayAWindowRequestDrawsOffscreen) {
     EXPECT_TRUE(log.contains(LogLevel::Info, "Frontend: no display here; drawing offscreen"));
     EXPECT_EQ(front->readPixels().width, kW);
 }
+
+TEST_F(FrontendTest, SceneChangesShowNoClearedOrHalfBuiltFrame) {
+    LogCapture quiet;
+    EngineConfig config;
+    config.dataFolder = dir;
+    Engine engine(config);
+    auto front = open(engine);
+    if (!front) GTEST_SKIP() << "no offscreen OpenGL 3.3 context here";
+    scenes::registerHopScenes(engine);
+    engine.scenes().loadNow("Splash");
+    front->setRecording(dir / "frames", 1);
+    auto frame = [&] {
+        front->pumpEvents();
+        engine.step(1.0f / 60.0f);
+        front->render();
+    };
+    auto press = [&](const char* name) {
+        GameObject* g = engine.find(name);
+        ASSERT_NE(g, nullptr) << name;
+        g->getComponent<Button>()->press();
+    };
+    // Splash, then "GamePlay" by itself, "Settings" and back.
+    int frames = 0;
+    for (; engine.scenes().loadCount() < 2; ++frames) frame();
+    for (int i = 0; i < 3; ++i, ++frames) frame();
+    press("SettingsButton");
+    for (int i = 0; i < 4; ++i, ++frames) frame();
+    press("BackButton");
+    for (int i = 0; i < 4; ++i, ++frames) frame();
+    ASSERT_EQ(engine.scenes().activeName(), "GamePlay");
+
+    int files = 0;
+    for (auto& e : std::filesystem::directory_iterator(dir / "frames")) {
+        const auto img = frontend::loadPng(e.path());
+        ASSERT_TRUE(img.has_value());
+        ++files;
+        bool uniform = true;
+        for (size_t i = 4; i < img->rgba.size() && uniform; i += 4)
+            uniform = std::equal(img->rgba.begin(), img->rgba.begin() + 4, img->rgba.begin() + long(i));
+        EXPECT_FALSE(uniform) << e.path().filename() << " is one colour";
+    }
+    // The three frames that ended with a scene load (before the new scene's hooks ran) were
+    // held back; every other one was recorded.
+    EXPECT_EQ(files, frames - 3);
+}
