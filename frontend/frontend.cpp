@@ -187,7 +187,11 @@ struct Frontend::Impl {
             case SDLK_RIGHT:
             case SDLK_d: right = down; break;
             case SDLK_ESCAPE:
-                if (down && overlayState->videoPlaying()) overlayState->skipVideo();
+                // Skips a playing video; otherwise it is the back key of the screen.
+                if (down && overlayState->videoPlaying())
+                    overlayState->skipVideo();
+                else if (down)
+                    engine.input().pressButton("Cancel");
                 break;
             case SDLK_F11:
                 if (down) toggleFullscreen();

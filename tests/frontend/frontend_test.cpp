@@ -378,7 +378,6 @@ TEST_F(FrontendTest, SceneChangesShowNoClearedOrHalfBuiltFrame) {
     if (!front) GTEST_SKIP() << "no offscreen OpenGL 3.3 context here";
     scenes::registerHopScenes(engine);
     engine.scenes().loadNow("Splash");
-    front->setRecording(dir / "frames", 1);
     auto frame = [&] {
         front->pumpEvents();
         engine.step(1.0f / 60.0f);
@@ -389,13 +388,17 @@ TEST_F(FrontendTest, SceneChangesShowNoClearedOrHalfBuiltFrame) {
         ASSERT_NE(g, nullptr) << name;
         g->getComponent<Button>()->press();
     };
-    // Splash, then "GamePlay" by itself, "Settings" and back.
+    // Splash, then "GamePlay" by itself, "Settings" and back with Escape.
+    while (engine.time().time < 2.9) frame();  // the splash loads "GamePlay" after 3 s
+    front->setRecording(dir / "frames", 1);
     int frames = 0;
     for (; engine.scenes().loadCount() < 2; ++frames) frame();
     for (int i = 0; i < 3; ++i, ++frames) frame();
     press("SettingsButton");
     for (int i = 0; i < 4; ++i, ++frames) frame();
-    press("BackButton");
+    ASSERT_EQ(engine.scenes().activeName(), "Settings");
+    frontend::testing::pushKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, true);
+    frontend::testing::pushKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, false);
     for (int i = 0; i < 4; ++i, ++frames) frame();
     ASSERT_EQ(engine.scenes().activeName(), "GamePlay");
 
