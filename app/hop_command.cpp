@@ -32,6 +32,10 @@ using namespace platform;
 
 namespace {
 constexpr float kFrameSeconds = 1.0f / 60.0f;
+// The screen of a run without a window and without --size: a phone held upright.
+constexpr struct {
+    int x, y;
+} kHeadlessSize{540, 960};
 // A bot game that runs this long (game time) is stopped: something is stuck.
 constexpr double kMaxSecondsPerGame = 1800;
 
@@ -49,9 +53,14 @@ bool parseSize(const std::optional<std::string>& s, int& w, int& h) {
 }  // namespace
 
 int runHop(const Options& o) {
-    int width = 1280, height = 720;
+    if (!o.arguments.empty()) {
+        std::cerr << "game: hop takes no arguments, not '" << o.arguments.front() << "'\n\n" << usageText();
+        return 2;
+    }
+    // Without --size: a phone held upright, fitted to the display by the front-end.
+    int width = 0, height = 0;
     if (!parseSize(o.size, width, height)) {
-        std::cerr << "game: --size needs WxH, for example 1280x720\n";
+        std::cerr << "game: --size needs WxH, for example 720x1280\n";
         return 2;
     }
     EngineConfig config;
@@ -67,8 +76,8 @@ int runHop(const Options& o) {
         botClock = clock.get();
         engine.setClock(std::move(clock));
     }
-    engine.screen().width = width;
-    engine.screen().height = height;
+    engine.screen().width = width > 0 ? width : kHeadlessSize.x;
+    engine.screen().height = height > 0 ? height : kHeadlessSize.y;
     scenes::registerHopScenes(engine);
     engine.scenes().loadNow("Splash");
 
@@ -103,8 +112,8 @@ int runHop(const Options& o) {
         bot->onGameFinished = [&](const hop::HopGameResult& r) {
             results.push_back(r);
             char line[200];
-            std::snprintf(line, sizeof line, "game %zu: score %d, best %d, gems %d, games played %d, gravity %.0f",
-                          results.size(), r.score, r.bestScore, r.gems, r.gamesPlayed, r.gravityY);
+            std::snprintf(line, sizeof line, "game %zu: score %d, best %d, gems %d, games played %d", results.size(),
+                          r.score, r.bestScore, r.gems, r.gamesPlayed);
             std::cout << line << std::endl;
         };
     }
@@ -116,23 +125,22 @@ int runHop(const Options& o) {
     size_t lastResults = 0;
     bool stuck = false;
     auto last = std::chrono::steady_clock::now();
+    const auto framePeriod = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(1.0 / double(std::max(1, o.fps))));
     while (!engine.quitRequested()) {
         if (frameLimit >= 0 && frame >= frameLimit) break;
         if (bot && bot->done()) break;
         float dt = kFrameSeconds;
 #ifdef GAME_HAS_FRONTEND
         if (front && !front->pumpEvents()) break;
-        if (windowed && !bot) {
-            auto now = std::chrono::steady_clock::now();
-            dt = std::clamp(std::chrono::duration<float>(now - last).count(), 0.0f, 0.1f);
-            last = now;
-        } else if (windowed) {
-            // The bot steps fixed frames; in a window they are paced to real time so that
-            // it can be watched, whatever the display's refresh does.
-            const auto due = last + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                        std::chrono::duration<float>(kFrameSeconds));
+        if (windowed) {
+            // A window runs at --fps frames per second whatever the display's refresh, so
+            // rules that act per frame (the keyboard slide) mean the same on every display.
+            // A player's frames take the time that passed; the bot's are fixed steps.
+            const auto due = last + framePeriod;
             std::this_thread::sleep_until(due);
             const auto now = std::chrono::steady_clock::now();
+            if (!bot) dt = std::clamp(std::chrono::duration<float>(now - last).count(), 0.0f, 0.1f);
             last = now - due > std::chrono::milliseconds(100) ? now : due;
         }
 #endif
@@ -157,7 +165,10 @@ int runHop(const Options& o) {
     }
     (void)last;
 
-    if (bot) {
+    if (bot && results.empty()) {
+        std::cout << "summary: stopped after " << frame << " frames (" << engine.time().time
+                  << " s of game time), before the first game ended" << std::endl;
+    } else if (bot) {
         int best = 0, lowest = 0, highest = 0;
         double sum = 0;
         for (size_t i = 0; i < results.size(); ++i) {
@@ -173,6 +184,7 @@ int runHop(const Options& o) {
                       results.size(), lowest, highest, results.empty() ? 0.0 : sum / double(results.size()), best,
                       frame, engine.time().time);
         std::cout << line << std::endl;
+        if (!bot->done() && !stuck) std::cout << "stopped before game " << results.size() + 1 << " ended" << std::endl;
     }
     std::optional<std::filesystem::path> screenshot;
     const auto& captures = engine.render().captureRequests;

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <string_view>
 
+#include "platform/storage/data_files.hpp"
+
 namespace app {
 
 namespace {
@@ -26,17 +28,31 @@ std::string usageText() {
            "\n"
            "options:\n"
            "  --help                  this text\n"
-           "  --data-dir DIR          the persistent data folder\n"
+           "  --data-dir DIR          the persistent data folder (default below)\n"
            "  --seed N                seed of the random generator (runs repeat exactly)\n"
            "  --headless              run without a window\n"
-           "  --frames N              stop after N frames (headless)\n"
-           "  --seconds S             stop after S seconds of game time (headless)\n"
-           "  --autoplay              a bot plays\n"
-           "  --games K               the bot plays K games\n"
-           "  --max-score N           the bot stops steering at N points\n"
-           "  --size WxH              window size\n"
+           "  --frames N              stop after N frames\n"
+           "  --seconds S             stop after S seconds of game time\n"
+           "  --autoplay              a bot plays (headless without a frame limit, it always does)\n"
+           "  --games K               the bot plays K games (default 1; 3 when it takes over headless)\n"
+           "  --max-score N           the bot stops steering at N points (default: never)\n"
+           "  --size WxH              window size (default: upright, fitted to the display;\n"
+           "                          540x960 headless)\n"
+           "  --fps N                 frames per second of the window (default 60)\n"
            "  --record DIR            write frames as PNG files into DIR\n"
-           "  --every N               with --record: every N-th frame\n";
+           "  --every N               with --record: every N-th frame (default 1)\n"
+           "\n"
+           "default data folder: $CUBEHOP_DATA_DIR, else $XDG_DATA_HOME/cubehop, else\n"
+           "~/.local/share/cubehop; here: " +
+           platform::resolveDataFolder(std::nullopt).string() +
+           "\n"
+           "\n"
+           "controls: slide the ball with the mouse held down, a finger, the arrow keys or A/D;\n"
+           "click or tap buttons; Escape goes back (and skips a video); F11 switches full screen.\n"
+           "\n"
+           "examples:\n"
+           "  game hop --size 720x1280\n"
+           "  game hop --headless --autoplay --games 5 --seed 1 --record /tmp/frames --every 30\n";
 }
 
 ParseResult parseOptions(int argc, char** argv) {
@@ -49,6 +65,7 @@ ParseResult parseOptions(int argc, char** argv) {
         }
         return std::string_view(argv[++i]);
     };
+    bool everyGiven = false;
     for (int i = 1; i < argc; ++i) {
         std::string_view a = argv[i];
         if (a == "--help" || a == "-h") {
@@ -114,9 +131,17 @@ ParseResult parseOptions(int argc, char** argv) {
             auto v = need(i, a);
             if (!v) return r;
             o.recordDir = std::filesystem::path(std::string(*v));
+        } else if (a == "--fps") {
+            auto v = need(i, a);
+            if (!v) return r;
+            if (!parseNumber(*v, o.fps) || o.fps < 1 || o.fps > 1000) {
+                r.error = "--fps needs a whole number from 1 to 1000";
+                return r;
+            }
         } else if (a == "--every") {
             auto v = need(i, a);
             if (!v) return r;
+            everyGiven = true;
             if (!parseNumber(*v, o.recordEvery) || o.recordEvery < 1) {
                 r.error = "--every needs a whole number of at least 1";
                 return r;
@@ -130,6 +155,7 @@ ParseResult parseOptions(int argc, char** argv) {
             o.arguments.emplace_back(a);
         }
     }
+    if (everyGiven && !o.recordDir) r.error = "--every needs --record DIR";
     return r;
 }
 

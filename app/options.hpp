@@ -24,6 +24,7 @@ struct Options {
     std::optional<std::string> size;  // WxH
     std::optional<std::filesystem::path> recordDir;
     int recordEvery = 1;
+    int fps = 60;  // frames per second of a window
 };
 
 struct ParseResult {
