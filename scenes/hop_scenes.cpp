@@ -194,7 +194,7 @@ void giftTemplates(Engine& engine, Ref<GameObject>& present, Ref<GameObject>& ex
     rr.material.setColor(Color{1.0f, 0.85f, 0.2f, 1});
     present = p;
     // The present bursts into gold flakes that are gone well before its one second is up.
-    explosion = particleBurstTemplate(engine, "PresentExplosion", Color{1.0f, 0.85f, 0.2f, 1}, 0.35f, 6.0f, 14);
+    explosion = particleBurstTemplate(engine, "PresentExplosion", Color{1.0f, 0.85f, 0.2f, 1}, 0.45f, 8.0f, 14);
 }
 
 // ---------------------------------------------------------------- Splash
@@ -355,7 +355,7 @@ void buildGamePlay(Engine& engine) {
     ui.bestScoreTexts.push_back(label(engine, startMenu, "BestScoreText", kTop, {0, -250}, {500, 56}, "BEST: 0", 40));
     {
         Ref<hop::PlayerControllerHoppy> ballRef = hoppy;
-        button(engine, startMenu, "StartButton", kBottom, {0, 240}, {420, 100}, "TAP TO START", [ballRef] {
+        button(engine, startMenu, "StartButton", kBottom, {0, 230}, {420, 100}, "TAP TO START", [ballRef] {
             if (auto* b = ballRef.get()) b->startGame();
         }, 40);
     }
@@ -497,6 +497,11 @@ void buildSettings(Engine& engine) {
     Button& sound = button(engine, canvas, "SoundButton", kCentre, {0, 110}, {340, 90}, "SOUND",
                            call(&hop::SettingsController::onSoundButtonClicked));
     sound.transition = Button::Transition::SpriteSwap;
+    // The face says on (green) or off (red); sound plays until it is switched off.
+    if (auto* img = sound.targetGraphic.get()) {
+        img->color = Color::white();
+        img->sprite = sc.soundOnUnPressed;
+    }
     sc.soundButton = sound;
     button(engine, canvas, "RemoveAdsButton", kCentre, {0, 0}, {340, 80}, "REMOVE ADS",
            call(&hop::SettingsController::onRemoveAdsButtonClicked));
@@ -513,7 +518,7 @@ void buildShop(Engine& engine) {
     addSounds(engine);
     // Looking level from below the preview ball at (0, 5.1, 0): the ball sits above the
     // middle of the screen, clear of the skin list along the bottom.
-    addCamera(engine, {0, 4.5f, -3.2f}, {0, 0, 0}, v::kSkyColor);
+    addCamera(engine, {0, 4.75f, -3.2f}, {0, 0, 0}, v::kSkyColor);
     addLight(engine);
     GameObject& canvas = hopCanvas(engine, "ShopCanvas");
     // A skin button's sphere is 10 units across: 90 layout units fill most of its 120-unit button.
