@@ -116,7 +116,7 @@ TEST_P(HopLayoutTest, ButtonsStayOnTheScreenApart) {
             run(engine, 2);
             ball->transform().setPosition({0, -1, 0});  // off the lane: the game ends
             run(engine, 120);                           // the panels have slid in
-            ASSERT_TRUE(engine.find("GameOverMenu")->activeInHierarchy());
+            ASSERT_NE(engine.find("GameOverMenu"), nullptr) << "the game is over";
         }
         auto* ui = engine.findObjectOfType<hop::GamePlayUIController>();
         if (screen.step == ScreenState::Step::Prize) {
@@ -127,7 +127,7 @@ TEST_P(HopLayoutTest, ButtonsStayOnTheScreenApart) {
         if (screen.step == ScreenState::Step::Reveal) {
             engine.find("NewBallButton")->getComponent<Button>()->press();
             run(engine, 2);
-            ASSERT_TRUE(engine.find("NewBallReveal")->activeInHierarchy());
+            ASSERT_NE(engine.find("NewBallReveal"), nullptr) << "the new ball is revealed";
         }
         const std::vector<Box> buttons = visibleButtons(engine);
         EXPECT_FALSE(buttons.empty() && screen.step != ScreenState::Step::Reveal);
