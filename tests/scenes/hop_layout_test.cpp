@@ -11,6 +11,7 @@
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/scenes.hpp"
+#include "platform/physics/physics_body.hpp"
 #include "platform/storage/settings_store.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/rect_transform.hpp"
@@ -114,7 +115,7 @@ TEST_P(HopLayoutTest, ButtonsStayOnTheScreenApart) {
             ASSERT_NE(ball, nullptr);
             ball->startGame();
             run(engine, 2);
-            ball->transform().setPosition({0, -1, 0});  // off the lane: the game ends
+            ball->gameObject().getComponent<Rigidbody>()->movePosition({0, -5, 0});  // below the lane: the game ends
             run(engine, 120);                           // the panels have slid in
             ASSERT_NE(engine.find("GameOverMenu"), nullptr) << "the game is over";
         }
