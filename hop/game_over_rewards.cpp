@@ -24,10 +24,13 @@ void GameOverRewards::start() {
 }
 
 void GameOverRewards::update() {
-    if (newBestShown_) return;
     const GamePlayUIController* screen = ui.get();
     const platform::GameObject* menu = screen ? screen->gameOverMenu.get() : nullptr;
-    if (!menu || !menu->activeInHierarchy() || screen->score <= bestBefore_) return;
+    const bool menuUp = menu && menu->activeInHierarchy();
+    // The reveal belongs to the game-over menu: it goes when another menu (the prize) opens.
+    if (!menuUp)
+        if (auto* r = reveal.get(); r && r->activeSelf()) r->setActive(false);
+    if (newBestShown_ || !menuUp || screen->score <= bestBefore_) return;
     newBestShown_ = true;
     show(newBestLabel, true);
     HopSounds::playInScene(engine(), HopSound::NewBest);

@@ -12,6 +12,7 @@
 #include "platform/storage/settings_store.hpp"
 #include "platform/ui/button.hpp"
 #include "scenes/hop_scenes.hpp"
+#include "skins/free_gift_controller.hpp"
 #include "skins/models_controller.hpp"
 
 using namespace platform;
@@ -25,6 +26,7 @@ struct GameOverRewardsTest : ::testing::Test {
 
     void SetUp() override {
         skins::ModelsController::instance = {};
+        skins::FreeGiftController::resetForTests();
         scenes::registerHopScenes(engine);
     }
     void TearDown() override { skins::ModelsController::instance = {}; }
@@ -86,4 +88,15 @@ TEST_F(GameOverRewardsTest, APurchaseRevealsTheNewSkinForAWhile) {
             EXPECT_FALSE(reveal->activeInHierarchy());
         }
     }
+}
+
+TEST_F(GameOverRewardsTest, TheRevealLeavesWithTheGameOverMenu) {
+    engine.prefs().setInt("NumberOfPickUps", 150);
+    playTo(0);
+    engine.find("NewBallButton")->getComponent<Button>()->press();
+    run(1);
+    ASSERT_TRUE(rewards->reveal->activeInHierarchy());
+    engine.find("FreeGiftButton")->getComponent<Button>()->press();  // the gift's screen takes over
+    run(1);
+    EXPECT_FALSE(rewards->reveal->activeInHierarchy());
 }
