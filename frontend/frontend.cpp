@@ -291,10 +291,20 @@ struct Frontend::Impl {
         const UiFrame frame = collectUi(engine);
         // The button under a mouse that holds none, found in the frame being drawn.
         const platform::Button* hovered = !pointerDown && mouseAt ? topmostButton(frame, *mouseAt) : nullptr;
-        ui.render(frame, w, h, pointerDown ? pressed.get() : nullptr, {}, hovered);
-        // 3D objects placed on the UI (the shop's skin spheres) go over it, the overlays over all.
-        scene.renderUiMeshes(engine, fbo, w, h);
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        // The UI back to front, with the 3D objects placed on it (the shop's skin spheres)
+        // drawn at their place in it: over their own element, under the elements after it.
+        const platform::Button* held = pointerDown ? pressed.get() : nullptr;
+        size_t from = 0;
+        for (const UiMesh& mesh : frame.meshes) {
+            if (mesh.drawAfter > from) {
+                ui.renderItems(frame, from, mesh.drawAfter, w, h, held, hovered);
+                from = mesh.drawAfter;
+            }
+            scene.renderUiMesh(engine, *mesh.renderer, fbo, w, h);
+            glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        }
+        ui.renderItems(frame, from, frame.items.size(), w, h, held, hovered);
+        // The overlays over all.
         if (overlays.video || !overlays.banners.empty()) ui.render(UiFrame{}, w, h, nullptr, overlays);
         drewOnce = true;
         drawnFrame = engine.time().frameCount;

@@ -207,6 +207,16 @@ bool UiRenderer::init(const std::filesystem::path& fontFile) {
 
 void UiRenderer::render(const UiFrame& frame, int width, int height, const platform::Button* pressed,
                         const Overlays& overlays, const platform::Button* hovered) {
+    draw(frame, 0, frame.items.size(), width, height, pressed, &overlays, hovered);
+}
+
+void UiRenderer::renderItems(const UiFrame& frame, size_t from, size_t to, int width, int height,
+                             const platform::Button* pressed, const platform::Button* hovered) {
+    draw(frame, from, to, width, height, pressed, nullptr, hovered);
+}
+
+void UiRenderer::draw(const UiFrame& frame, size_t from, size_t to, int width, int height,
+                      const platform::Button* pressed, const Overlays* overlays, const platform::Button* hovered) {
     Impl& m = *impl_;
     m.drawCalls = 0;
     if (!m.ready) {
@@ -216,7 +226,9 @@ void UiRenderer::render(const UiFrame& frame, int width, int height, const platf
     }
     if (width <= 0 || height <= 0) return;
     m.batch.begin(width, height);
-    for (const UiItem& item : frame.items) {
+    to = std::min(to, frame.items.size());
+    for (size_t i = from; i < to; ++i) {
+        const UiItem& item = frame.items[i];
         if (!item.component) continue;
         switch (item.kind) {
             case UiItem::Kind::Image:
@@ -232,7 +244,7 @@ void UiRenderer::render(const UiFrame& frame, int width, int height, const platf
             }
         }
     }
-    m.overlays(overlays, width, height);
+    if (overlays) m.overlays(*overlays, width, height);
     m.batch.flush();
     m.drawCalls = m.batch.drawCalls();
 }
