@@ -21,7 +21,8 @@ public:
     float matchWidthOrHeight = 0.5f;  // 0: follow the width, 1: follow the height
     bool matchShorterSide = false;    // follow the shorter side (overrides matchWidthOrHeight)
     // 3D objects placed under this canvas's elements are drawn on the UI, centred on their
-    // element (plus their local x, y), this many layout units across per world unit of size.
+    // element (plus their local x, y), this many layout units across per world unit of size,
+    // in the UI's drawing order: over their element, under the elements that come after it.
     float meshUnitPixels = 1.0f;
 
     // Screen pixels per layout unit on a screen of this size (1 without a reference resolution).
