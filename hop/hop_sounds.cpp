@@ -19,6 +19,15 @@ std::string_view hopSoundName(HopSound sound) {
 }
 
 void HopSounds::awake() {
+    // One set of sounds for the whole game, kept across scene loads: a tap on a button that
+    // loads another scene is still heard. A later scene's copy steps aside.
+    for (HopSounds* other : engine().findObjectsOfType<HopSounds>())
+        if (other != this && &other->gameObject() != &gameObject()) {
+            setEnabled(false);
+            engine().destroy(&gameObject());
+            return;
+        }
+    engine().dontDestroyOnLoad(gameObject());
     for (std::size_t i = 0; i < kHopSoundCount; ++i) {
         auto& source = gameObject().addComponent<platform::AudioSource>();
         source.playOnAwake = false;

@@ -1,7 +1,8 @@
 #pragma once
 // HopSounds: the hop game's short sounds, one audio source per sound on the object that
 // carries it. Every play reads the stored "sound" setting first: "Off" keeps the game quiet,
-// any other value (or none) lets it play.
+// any other value (or none) lets it play. The first one lives across scene loads (sounds
+// outlast the scene that started them); copies in later scenes destroy themselves.
 #include <array>
 #include <cstddef>
 #include <memory>
@@ -30,7 +31,7 @@ public:
     std::array<std::shared_ptr<const platform::AudioClip>, kHopSoundCount> clips;
     float volume = 0.8f;
 
-    void awake() override;  // one audio source per sound
+    void awake() override;  // one audio source per sound, or steps aside for a live one
     // Plays the sound from its start unless sound is switched off; a sound without a clip
     // stays silent.
     void play(HopSound sound);

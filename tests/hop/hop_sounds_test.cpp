@@ -15,6 +15,7 @@
 #include "platform/services/fakes/recording_audio.hpp"
 #include "platform/services/services.hpp"
 #include "platform/storage/settings_store.hpp"
+#include "platform/ui/button.hpp"
 #include "scenes/hop_scenes.hpp"
 #include "skins/models_controller.hpp"
 
@@ -87,3 +88,25 @@ INSTANTIATE_TEST_SUITE_P(Settings, HopSoundsTest,
                          [](const ::testing::TestParamInfo<Played>& info) {
                              return std::string(info.param.sound ? info.param.sound : "Unset");
                          });
+
+TEST(HopSoundsAcrossScenes, ATapThatChangesTheSceneIsHeardOut) {
+    skins::ModelsController::instance = {};
+    LogCapture quiet;
+    Engine engine;
+    auto audio = std::make_unique<RecordingAudio>();
+    RecordingAudio* recording = audio.get();
+    engine.services().audio = std::move(audio);
+    scenes::registerHopScenes(engine);
+    engine.scenes().loadNow("GamePlay");
+    engine.step(1.0f / 60.0f);
+    engine.find("SettingsButton")->getComponent<Button>()->press();
+    ASSERT_EQ(recording->plays.size(), 1u);
+    engine.step(1.0f / 60.0f);
+    engine.step(1.0f / 60.0f);
+    ASSERT_EQ(engine.scenes().activeName(), "Settings");
+    EXPECT_TRUE(recording->isPlaying(recording->plays[0].voice)) << "the tap was cut off by the scene load";
+    EXPECT_EQ(engine.findObjectsOfType<hop::HopSounds>().size(), 1u);
+    engine.find("BackButton")->getComponent<Button>()->press();
+    EXPECT_EQ(recording->plays.size(), 2u) << "the kept sounds still play in the next scene";
+    skins::ModelsController::instance = {};
+}
