@@ -239,7 +239,12 @@ void UiRenderer::draw(const UiFrame& frame, size_t from, size_t to, int width, i
                 break;
             case UiItem::Kind::Text: {
                 const auto& t = static_cast<const platform::Text&>(*item.component);
-                m.text(t.text, t.fontSize * item.scale, item.rect, t.alignment, t.color, item.clip);
+                float size = t.fontSize * item.scale;
+                if (t.shrinkToFit && m.fontReady && size > 0) {
+                    const float wide = m.font.measure(t.text, size);
+                    if (wide > item.rect.width && item.rect.width > 0) size *= item.rect.width / wide;
+                }
+                m.text(t.text, size, item.rect, t.alignment, t.color, item.clip);
                 break;
             }
         }

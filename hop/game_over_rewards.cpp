@@ -1,5 +1,7 @@
 #include "hop/game_over_rewards.hpp"
 
+#include <cctype>
+
 #include "hop/hop_sounds.hpp"
 #include "platform/storage/settings_store.hpp"
 #include "skins/models_controller.hpp"
@@ -30,6 +32,11 @@ void GameOverRewards::update() {
     // The reveal belongs to the game-over menu: it goes when another menu (the prize) opens.
     if (!menuUp)
         if (auto* r = reveal.get(); r && r->activeSelf()) r->setActive(false);
+    if (auto* caption = nextGiftCaption.get()) {
+        const platform::Text* label = screen ? screen->remainingTimeForTheNextGift.get() : nullptr;
+        const bool counting = label && !label->text.empty() && std::isdigit(static_cast<unsigned char>(label->text[0]));
+        if (caption->activeSelf() != counting) caption->setActive(counting);
+    }
     if (newBestShown_ || !menuUp || screen->score <= bestBefore_) return;
     newBestShown_ = true;
     show(newBestLabel, true);

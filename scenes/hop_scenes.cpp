@@ -406,12 +406,14 @@ void buildGamePlay(Engine& engine) {
         Button& gift = button(engine, giftPanel, "FreeGiftButton", kCentre, {0, 0}, {640, 50}, "FREE GIFT!",
                               call(&hop::GamePlayUIController::onFreeGiftButtonClicked));
         ui.freeGiftButton = gift;
-        // The countdown, with its caption; both show and hide together.
+        // The countdown, with its caption while it counts (a long notice shrinks to fit).
         Text& countdown = label(engine, giftPanel, "NextGiftText", kCentre, {0, 0}, {640, 50}, "", 30);
+        countdown.shrinkToFit = true;
         ui.remainingTimeForTheNextGift = countdown;
         Text& caption = label(engine, countdown.gameObject(), "NextGiftCaption", kCentre, {-200, 0}, {240, 50},
                               "NEXT GIFT IN", 24, kAccent);
         caption.alignment = Text::Align::Left;
+        rewards.nextGiftCaption = caption.gameObject();
         countdown.gameObject().setActive(false);
     }
     GameObject& progressPanel = addPanel("GemProgressPanel", 4);
@@ -595,6 +597,8 @@ void buildGift(Engine& engine) {
     countdown.interactable = false;
     gift.remainingTimeUIText = countdown;
     label(engine, countdown.gameObject(), "NextGiftCaption", kTop, {0, 24}, {360, 36}, "NEXT GIFT IN", 24, kAccent);
+    if (GameObject* l = countdown.gameObject().transform().child(0))
+        if (auto* t = l->getComponent<Text>()) t->shrinkToFit = true;  // the wrong-clock notice is long
     GameObject& prizeMenu = fullScreen(engine, canvas, "PrizeMenu");
     gift.prizeMenu = prizeMenu;
     gift.newGemsText = label(engine, prizeMenu, "NewGemsText", kTop, {0, -240}, {400, 90}, "+0", 80, kAccent);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "hop/player_controller_hoppy.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
@@ -11,6 +13,7 @@
 #include "platform/physics/physics_body.hpp"
 #include "platform/storage/settings_store.hpp"
 #include "platform/ui/button.hpp"
+#include "platform/ui/text.hpp"
 #include "scenes/hop_scenes.hpp"
 #include "skins/free_gift_controller.hpp"
 #include "skins/models_controller.hpp"
@@ -99,4 +102,17 @@ TEST_F(GameOverRewardsTest, TheRevealLeavesWithTheGameOverMenu) {
     engine.find("FreeGiftButton")->getComponent<Button>()->press();  // the gift's screen takes over
     run(1);
     EXPECT_FALSE(rewards->reveal->activeInHierarchy());
+}
+
+TEST_F(GameOverRewardsTest, TheGiftCaptionShowsOnlyWithACountdown) {
+    playTo(0);
+    Text* countdown = rewards->ui->remainingTimeForTheNextGift.get();
+    ASSERT_NE(countdown, nullptr);
+    for (const auto& [text, shown] : {std::pair{"1:59:58", true}, std::pair{"1.00:00:00", true},
+                                      std::pair{"Adjust the date and the time to the actual date and time.", false},
+                                      std::pair{"", false}}) {
+        countdown->text = text;
+        run(1);
+        EXPECT_EQ(rewards->nextGiftCaption->activeSelf(), shown) << '"' << text << '"';
+    }
 }
