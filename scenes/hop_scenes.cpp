@@ -110,7 +110,8 @@ Text& label(Engine& engine, GameObject& parent, std::string name, Vec2 anchor, V
     return t;
 }
 
-// Every button taps audibly, then does its work.
+// Every button does its work, then taps audibly (so switching sound on is heard, and
+// switching it off is not).
 Button& button(Engine& engine, GameObject& parent, std::string name, Vec2 anchor, Vec2 at, Vec2 size, std::string text,
                std::function<void()> onClick, float fontSize = 32) {
     Button& b = createButton(engine, std::move(name), parent, at, size, std::move(text));
@@ -118,8 +119,8 @@ Button& button(Engine& engine, GameObject& parent, std::string name, Vec2 anchor
     if (auto* img = b.targetGraphic.get()) img->color = kButtonColor;
     if (GameObject* l = b.gameObject().transform().child(0))
         if (auto* t = l->getComponent<Text>()) t->fontSize = fontSize;
-    b.onClick.addListener([&engine] { hop::HopSounds::playInScene(engine, hop::HopSound::ButtonTap); });
     b.onClick.addListener(std::move(onClick));
+    b.onClick.addListener([&engine] { hop::HopSounds::playInScene(engine, hop::HopSound::ButtonTap); });
     return b;
 }
 

@@ -110,3 +110,24 @@ TEST(HopSoundsAcrossScenes, ATapThatChangesTheSceneIsHeardOut) {
     EXPECT_EQ(recording->plays.size(), 2u) << "the kept sounds still play in the next scene";
     skins::ModelsController::instance = {};
 }
+
+TEST(HopSoundsAcrossScenes, TheSoundSwitchIsHeardTurningOnNotOff) {
+    skins::ModelsController::instance = {};
+    LogCapture quiet;
+    Engine engine;
+    auto audio = std::make_unique<RecordingAudio>();
+    RecordingAudio* recording = audio.get();
+    engine.services().audio = std::move(audio);
+    engine.prefs().setString("sound", "On");
+    scenes::registerHopScenes(engine);
+    engine.scenes().loadNow("Settings");
+    engine.step(1.0f / 60.0f);
+    Button* sound = engine.find("SoundButton")->getComponent<Button>();
+    sound->press();
+    EXPECT_EQ(engine.prefs().getString("sound"), "Off");
+    EXPECT_TRUE(recording->plays.empty());
+    sound->press();
+    EXPECT_EQ(engine.prefs().getString("sound"), "On");
+    EXPECT_EQ(recording->plays.size(), 1u);
+    skins::ModelsController::instance = {};
+}
