@@ -7,6 +7,8 @@
 #include <string_view>
 #include <type_traits>
 
+#include "platform/storage/data_files.hpp"
+
 namespace app {
 
 namespace {
@@ -45,18 +47,20 @@ std::string usageText() {
            "\n"
            "options:\n"
            "  --help                  this text\n"
-           "  --data-dir DIR          the persistent data folder\n"
+           "  --data-dir DIR          the persistent data folder (default below)\n"
            "  --seed N                seed of the random generator (runs repeat exactly;\n"
            "                          without it a fresh seed is chosen and printed first)\n"
            "  --headless              run without a window\n"
-           "  --frames N              stop after N frames (headless)\n"
-           "  --seconds S             stop after S seconds of game time (headless; at most 1000000)\n"
-           "  --autoplay              a bot plays\n"
-           "  --games K               the bot plays K games\n"
-           "  --max-score N           the bot stops steering at N points\n"
-           "  --size WxH              window size\n"
+           "  --frames N              stop after N frames\n"
+           "  --seconds S             stop after S seconds of game time (at most 1000000)\n"
+           "  --autoplay              a bot plays (headless without a frame limit, it always does)\n"
+           "  --games K               the bot plays K games (default 1; 3 when it takes over headless)\n"
+           "  --max-score N           the bot stops steering at N points (default: never)\n"
+           "  --size WxH              window size (default: upright, fitted to the display;\n"
+           "                          540x960 headless)\n"
+           "  --fps N                 frames per second of the window (default 60)\n"
            "  --record DIR            write frames as PNG files into DIR\n"
-           "  --every N               with --record: every N-th frame\n"
+           "  --every N               with --record: every N-th frame (default 1)\n"
            "  --press NAME[:ARG]      kit: press an example button (repeatable, one per frame)\n"
            "  --clock +1d             kit: move the local clock (d, h, m or s; repeatable)\n"
            "  --kit-config FILE       kit: the kit's JSON configuration\n"
@@ -64,7 +68,19 @@ std::string usageText() {
            "  --catalogue FILE        challenge-server: the challenge catalogue (JSON)\n"
            "  --bind ADDR             challenge-server: the address to listen on (127.0.0.1)\n"
            "  --export DIR            challenge-server: write static documents instead of serving\n"
-           "  --days N                challenge-server: with --export, how many days (7)\n";
+           "  --days N                challenge-server: with --export, how many days (7)\n"
+           "\n"
+           "default data folder: $CUBEHOP_DATA_DIR, else $XDG_DATA_HOME/cubehop, else\n"
+           "~/.local/share/cubehop; here: " +
+           platform::resolveDataFolder(std::nullopt).string() +
+           "\n"
+           "\n"
+           "controls: slide the ball with the mouse held down, a finger, the arrow keys or A/D;\n"
+           "click or tap buttons; Escape goes back (and skips a video); F11 switches full screen.\n"
+           "\n"
+           "examples:\n"
+           "  game hop --size 720x1280\n"
+           "  game hop --headless --autoplay --games 5 --seed 1 --record /tmp/frames --every 30\n";
 }
 
 ParseResult parseOptions(int argc, char** argv) {
@@ -77,6 +93,7 @@ ParseResult parseOptions(int argc, char** argv) {
         }
         return std::string_view(argv[++i]);
     };
+    bool everyGiven = false;
     for (int i = 1; i < argc; ++i) {
         std::string_view a = argv[i];
         if (a == "--help" || a == "-h") {
@@ -140,9 +157,17 @@ ParseResult parseOptions(int argc, char** argv) {
             auto v = need(i, a);
             if (!v) return r;
             o.recordDir = std::filesystem::path(std::string(*v));
+        } else if (a == "--fps") {
+            auto v = need(i, a);
+            if (!v) return r;
+            if (!parseNumber(*v, o.fps) || o.fps < 1 || o.fps > 1000) {
+                r.error = "--fps needs a whole number from 1 to 1000";
+                return r;
+            }
         } else if (a == "--every") {
             auto v = need(i, a);
             if (!v) return r;
+            everyGiven = true;
             if (!parseNumber(*v, o.recordEvery) || o.recordEvery < 1) {
                 r.error = "--every needs a whole number of at least 1";
                 return r;
@@ -193,6 +218,7 @@ ParseResult parseOptions(int argc, char** argv) {
             o.arguments.emplace_back(a);
         }
     }
+    if (everyGiven && !o.recordDir) r.error = "--every needs --record DIR";
     return r;
 }
 

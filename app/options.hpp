@@ -33,6 +33,7 @@ struct Options {
     std::string bind = "127.0.0.1";
     std::optional<std::filesystem::path> exportDir;
     int days = 7;
+    int fps = 60;  // frames per second of a window
 };
 
 struct ParseResult {
