@@ -141,6 +141,10 @@ bool Engine::usable(const Component& c) const {
     return c.awoken_ && !c.destroyed_ && c.enabled_ && !c.owner_->destroyQueued_ && c.owner_->activeInHierarchy();
 }
 
+bool Engine::findable(const Component& c) const {
+    return !c.destroyed_ && c.enabled_ && !c.owner_->destroyQueued_ && c.owner_->activeInHierarchy();
+}
+
 void Engine::callEnable(Component& c) {
     if (c.enabledCalled_) return;
     c.enabledCalled_ = true;

@@ -65,13 +65,17 @@ public:
     void dontDestroyOnLoad(GameObject& object);
 
     // ---- look-ups (active objects only, in creation order) ----
+    // The type look-ups see every enabled component on an active, live object, including one
+    // whose creation hook has not run yet: a component created in the same scene load (or
+    // instantiated earlier in the frame) is found from any creation hook, whichever of the two
+    // the scene builder created first. Disabled components and templates are never found.
     GameObject* findWithTag(std::string_view tag) const;
     std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
     GameObject* find(std::string_view name) const;
     template <class T>
     T* findObjectOfType() const {
         for (Component* c : components_)
-            if (auto* t = dynamic_cast<T*>(c); t && usable(*c)) return t;
+            if (auto* t = dynamic_cast<T*>(c); t && findable(*c)) return t;
         return nullptr;
     }
     template <class T>
@@ -85,7 +89,7 @@ public:
     void findObjectsOfType(std::vector<T*>& out) const {
         out.clear();
         for (Component* c : components_)
-            if (auto* t = dynamic_cast<T*>(c); t && usable(*c)) out.push_back(t);
+            if (auto* t = dynamic_cast<T*>(c); t && findable(*c)) out.push_back(t);
     }
     size_t objectCount() const { return objects_.size(); }
     // Every live object, in creation order (templates included).
@@ -141,6 +145,7 @@ public:
     void onActiveChanged(GameObject& object, bool wasActiveInHierarchy);
     void setComponentEnabled(Component& c, bool on);
     bool usable(const Component& c) const;  // awoken, enabled, active, not destroyed
+    bool findable(const Component& c) const;  // enabled, active, not destroyed (awoken or not)
 
 private:
     struct SequenceEntry;
