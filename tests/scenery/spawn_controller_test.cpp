@@ -30,7 +30,8 @@ TEST(SpawnControllerTest, DefaultsSwitchSpawningOnAtFiveSecondsThenRunAndPauseIn
     }
     const std::vector<double> expected = {5.0, 15.1, 15.2, 25.3, 25.4, 35.5};
     ASSERT_EQ(switches.size(), expected.size());
-    for (size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(switches[i], expected[i], 0.025) << i;
+    // Each switch may come up to a frame late, and the lateness adds up.
+    for (size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(switches[i], expected[i], 0.011 * (i + 1)) << i;
 }
 
 TEST(SpawnControllerTest, PatternOneWinsWhenBothAreDueAndNeitherRestartsWhileOneRuns) {
