@@ -105,6 +105,10 @@ void StoreManager::AddScrollAbilities() {
 }
 
 void StoreManager::update() {
+    // A purchase that leaves the record at or above the shown amount (coins added in the same
+    // frame) has nothing to count down: follow the record again instead of holding forever.
+    if (justBoughtCannon && !isInvoking(kCountdown) && GameManager::CoinCount >= temporaryCoinCount)
+        justBoughtCannon = false;
     if (!justBoughtCannon) temporaryCoinCount = GameManager::CoinCount;
     showCoins();
     if (GameManager::CoinCount < temporaryCoinCount && !isInvoking(kCountdown)) {

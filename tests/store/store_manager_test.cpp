@@ -116,6 +116,20 @@ TEST_F(StoreManagerTest, TheCounterFollowsOtherChangesAtOnceAndASecondPurchaseRu
     EXPECT_FALSE(store->justBoughtCannon);
 }
 
+TEST_F(StoreManagerTest, APurchaseInTheFrameCoinsWereAddedDoesNotFreezeTheCounter) {
+    addCannons({0, 100});
+    addStore();
+    step(2);
+    GameManager::CoinCount = 300;  // not shown yet: the counter still reads 0
+    press(1);
+    step();
+    EXPECT_FALSE(store->justBoughtCannon);
+    EXPECT_EQ(coinText->text, "200");
+    GameManager::CoinCount += 5;
+    step();
+    EXPECT_EQ(coinText->text, "205");
+}
+
 TEST_F(StoreManagerTest, AFreeCannonIsBoughtWithoutACountdown) {
     addCannons({0, 0});
     addStore();
