@@ -10,5 +10,6 @@ int runDemo(const Options& options);
 int runPrefs(const Options& options);
 int runSave(const Options& options);
 int runHop(const Options& options);
+int runStore(const Options& options);
 
 }  // namespace app

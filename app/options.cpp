@@ -19,6 +19,7 @@ std::string usageText() {
            "commands:\n"
            "  hop                     the hop game (default)\n"
            "  demo                    a small demo scene of the engine layer\n"
+           "  runner store            the level runner's cannon store\n"
            "  prefs list              print the settings store (key, type, value)\n"
            "  prefs get KEY           print one stored value\n"
            "  save inspect PATH       print a skin save file as JSON\n"
@@ -36,7 +37,9 @@ std::string usageText() {
            "  --max-score N           the bot stops steering at N points\n"
            "  --size WxH              window size\n"
            "  --record DIR            write frames as PNG files into DIR\n"
-           "  --every N               with --record: every N-th frame\n";
+           "  --every N               with --record: every N-th frame\n"
+           "  --press Buy:N|Use:N     (runner store, headless) press card N; repeat for more\n"
+           "  --coins N               (runner store) coins owned before the first press\n";
 }
 
 ParseResult parseOptions(int argc, char** argv) {
@@ -121,6 +124,19 @@ ParseResult parseOptions(int argc, char** argv) {
                 r.error = "--every needs a whole number of at least 1";
                 return r;
             }
+        } else if (a == "--press") {
+            auto v = need(i, a);
+            if (!v) return r;
+            o.presses.emplace_back(*v);
+        } else if (a == "--coins") {
+            auto v = need(i, a);
+            if (!v) return r;
+            int n = 0;
+            if (!parseNumber(*v, n) || n < 0) {
+                r.error = "--coins needs a non-negative whole number";
+                return r;
+            }
+            o.coins = n;
         } else if (a.size() > 1 && a[0] == '-') {
             r.error = "unknown option " + std::string(a);
             return r;

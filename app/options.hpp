@@ -24,6 +24,8 @@ struct Options {
     std::optional<std::string> size;  // WxH
     std::optional<std::filesystem::path> recordDir;
     int recordEvery = 1;
+    std::vector<std::string> presses;  // --press WORD:N, in order (headless store)
+    std::optional<int> coins;          // --coins N: coins owned before the first press
 };
 
 struct ParseResult {
