@@ -9,6 +9,8 @@
 #include "platform/core/input.hpp"
 #include "platform/core/local_clock.hpp"
 #include "platform/core/log.hpp"
+#include "platform/navigation/navigation.hpp"
+#include "platform/navigation/recast_navigation.hpp"
 #include "platform/physics/physics.hpp"
 #include "platform/physics/physics2d.hpp"
 #include "platform/core/random.hpp"
@@ -84,6 +86,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     tweens_ = std::make_unique<Tweens>(*this);
     physics_ = std::make_unique<PhysicsWorld>(*this);
     physics2D_ = std::make_unique<Physics2D>(*this);
+    navigation_ = makeRecastNavigation(*this);
     services_ = std::make_unique<Services>();
     installLocalServices(*services_, *this);
     syncWaitClock();
@@ -96,6 +99,7 @@ Engine::~Engine() {
     sequences_.clear();
     invokes_.clear();
     services_.reset();
+    navigation_.reset();
     physics2D_.reset();
     physics_.reset();
     tweens_.reset();
@@ -110,6 +114,10 @@ Engine& Engine::current() {
     return *g_engine;
 }
 bool Engine::hasCurrent() { return g_engine != nullptr; }
+
+void Engine::setNavigation(std::unique_ptr<Navigation> navigation) {
+    if (navigation) navigation_ = std::move(navigation);
+}
 
 void Engine::setClock(std::unique_ptr<LocalClock> clock) {
     if (clock) clock_ = std::move(clock);
@@ -638,6 +646,8 @@ void Engine::step(float frameSeconds) {
     // 5. timed sequences, 6. repeating calls
     runSequences();
     runInvokes();
+    // navigation agents walk their paths
+    navigation_->update(time_.deltaTime);
     // 7. late hooks
     forEachUsable([](Component& c) { c.lateUpdate(); });
     // 8. tweens
