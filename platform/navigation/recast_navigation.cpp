@@ -1,5 +1,6 @@
 #include "platform/navigation/recast_navigation.hpp"
 
+#include <DetourCommon.h>
 #include <DetourCrowd.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
@@ -32,6 +33,8 @@ constexpr float kArrivalSlack = 0.05f;
 // How far from the mesh an agent may stand (or a destination lie) and still be placed on it.
 constexpr float kPlaceHalfExtents[3] = {2.0f, 4.0f, 2.0f};
 constexpr int kMaxCorners = 256;
+// A new destination this close to the current one moves the path's end instead of replanning.
+constexpr float kSlideDistance = 1.0f;
 
 struct MeshDeleter {
     void operator()(dtNavMesh* m) const { dtFreeNavMesh(m); }
@@ -150,6 +153,19 @@ public:
         float nearest[3];
         if (dtStatusFailed(query_->findNearestPoly(&destination.x, kPlaceHalfExtents, &filter_, &ref, nearest)) || !ref)
             return false;
+        // A destination that only moved a little (a chased target) slides the end of the
+        // current path along the mesh instead of planning again every frame.
+        dtCrowdAgent* ag = crowd_->getEditableAgent(e->index);
+        const Vec3 to(nearest[0], nearest[1], nearest[2]);
+        if (a.hasDestination_ && !e->stopped && ag->targetState == DT_CROWDAGENT_TARGET_VALID &&
+            glm::distance(to, a.destination_) < kSlideDistance &&
+            ag->corridor.moveTargetPosition(nearest, query_.get(), &filter_)) {
+            const float* t = ag->corridor.getTarget();
+            dtVcopy(ag->targetPos, t);
+            ag->targetRef = ag->corridor.getLastPoly();
+            a.destination_ = to;
+            return true;
+        }
         if (!crowd_->requestMoveTarget(e->index, ref, nearest)) return false;
         a.destination_ = Vec3(nearest[0], nearest[1], nearest[2]);
         a.hasDestination_ = true;
