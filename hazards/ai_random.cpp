@@ -1,5 +1,7 @@
 #include "hazards/ai_random.hpp"
 
+#include <cmath>
+
 #include <glm/geometric.hpp>
 
 #include "platform/core/random.hpp"
@@ -13,13 +15,23 @@ void AIRandom::start() {
     calcuateNewMovementVector();
 }
 
+bool AIRandom::planarDirection(float x, float z, Vec3& out) {
+    const Vec3 d(x, 0, z);
+    const float len = glm::length(d);
+    if (!(len > 0) || !std::isfinite(len)) return false;
+    out = d / len;
+    return true;
+}
+
 void AIRandom::calcuateNewMovementVector() {
     Random& r = engine().random();
     Vec3 d(0.0f);
-    do {
-        d = Vec3(r.range(-1.0f, 1.0f), 0, r.range(-1.0f, 1.0f));
-    } while (d.x == 0 && d.z == 0);
-    movementDirection = glm::normalize(d);
+    while (true) {
+        const float x = r.range(-1.0f, 1.0f);
+        const float z = r.range(-1.0f, 1.0f);
+        if (planarDirection(x, z, d)) break;
+    }
+    movementDirection = d;
     movementPerSecond = movementDirection * characterVelocity;
 }
 

@@ -20,6 +20,8 @@ public:
     // A unit direction in the ground plane from x and z drawn in [-1, 1]; a draw of length
     // zero is drawn again, so the direction is never NaN.
     void calcuateNewMovementVector();
+    // The unit direction of (x, 0, z); false for a length of zero (no direction to take).
+    static bool planarDirection(float x, float z, platform::Vec3& out);
 };
 
 }  // namespace hazards
