@@ -65,6 +65,7 @@ int runCommand(const Options& o) {
     if (cmd == "prefs") return runPrefs(o);
     if (cmd == "save") return runSave(o);
     if (cmd == "hop") return runHop(o);
+    if (cmd == "hazards") return runHazards(o);
     if (cmd == "runner" && !o.arguments.empty() && o.arguments[0] == "store") return runStore(o);
     std::cerr << "game: unknown command '" << cmd << "'\n\n" << usageText();
     return 2;

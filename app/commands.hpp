@@ -11,5 +11,6 @@ int runPrefs(const Options& options);
 int runSave(const Options& options);
 int runHop(const Options& options);
 int runStore(const Options& options);
+int runHazards(const Options& options);
 
 }  // namespace app

@@ -20,6 +20,7 @@ std::string usageText() {
            "  hop                     the hop game (default)\n"
            "  demo                    a small demo scene of the engine layer\n"
            "  runner store            the level runner's cannon store\n"
+           "  hazards                 the hazards course: turrets, movers, agents, pixel camera\n"
            "  prefs list              print the settings store (key, type, value)\n"
            "  prefs get KEY           print one stored value\n"
            "  save inspect PATH       print a skin save file as JSON\n"

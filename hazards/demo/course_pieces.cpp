@@ -1,0 +1,51 @@
+#include "hazards/demo/course_pieces.hpp"
+
+#include "hazards/demo/event_log.hpp"
+#include "hazards/health.hpp"
+#include "platform/physics/physics_collider.hpp"
+
+namespace hazards {
+
+using namespace platform;
+
+void GravityPad::onTriggerEnter(Collider& other) {
+    if (used || !other.gameObject().compareTag("Player")) return;
+    used = true;
+    if (GameObject* d = dragon.get()) engine().instantiate(*d, transform().position(), kIdentityRotation);
+    HazardsEventLog::emit(engine(), "gravity flipped at " + gameObject().name());
+}
+
+void EnemyBullet::start() { engine().destroy(&gameObject(), lifetime); }
+
+void EnemyBullet::update() { transform().setPosition(transform().position() + velocity * engine().time().deltaTime); }
+
+void FollowPlayer::update() {
+    const GameObject* p = player.get();
+    if (!p) return;
+    const Vec3 at = p->transform().position();
+    const Vec3 own = transform().position();
+    transform().setPosition({at.x + offset.x, at.y * 0.5f + offset.y, own.z});
+}
+
+void Revive::start() {
+    if (auto* bus = gameObject().getComponent<MessageHandler>()) {
+        Ref<Revive> self(*this);
+        bus->RegisterDelegate(MessageDelegate::of(*this, [self](MessageType t, GameObject*, const MessageData*) {
+            if (Revive* r = self.get(); r && t == MessageType::DIED && r->downFor_ < 0) r->downFor_ = 0;
+        }));
+    }
+}
+
+void Revive::update() {
+    if (downFor_ < 0) return;
+    downFor_ += engine().time().deltaTime;
+    if (downFor_ < delay) return;
+    downFor_ = -1;
+    if (Health* h = gameObject().getComponent<Health>()) {
+        h->m_curHealth = 0;
+        h->DoDamage(-h->maxHealth, nullptr);  // back to full, announced to its bar
+    }
+    HazardsEventLog::emit(engine(), "revived " + gameObject().name());
+}
+
+}  // namespace hazards
