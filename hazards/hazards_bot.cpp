@@ -16,7 +16,7 @@ void HazardsBot::beforeFrame(Engine& engine) {
     engine.findObjectsOfType(deadly_);
     for (runner::SpikeController* s : deadly_) {
         const Vec3 d = s->transform().position() - at;
-        if (d.x > 0.3f && d.x < lookAhead && std::abs(d.z) < 1.6f && std::abs(d.y) < 2.0f) {
+        if (d.x > 0.3f && d.x < lookAhead && std::abs(d.z) < 1.6f && d.y > -1.0f && d.y < 1.2f) {
             p->ProcessInputDoubleJump();
             ++jumps_;
             return;

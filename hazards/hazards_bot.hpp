@@ -1,6 +1,7 @@
 #pragma once
 // A bot for the hazards course: before each frame it looks a little ahead of the runner
-// player for anything deadly near the lane and jumps (the double jump) to clear it.
+// player for anything deadly low on the lane and jumps (the double jump) to clear it; what
+// hangs higher it runs under.
 #include <vector>
 
 namespace platform {

@@ -89,10 +89,11 @@ Rigidbody& body(GameObject& g, bool kinematic, bool gravity = false, float mass 
 void giveHealth(Engine& e, GameObject& target, int maxHealth, GameObject& hud, int row) {
     target.addComponent<MessageHandler>().messages = {MessageType::DAMAGED, MessageType::HEALTHCHANGED, MessageType::DIED};
     target.addComponent<Health>().maxHealth = maxHealth;
-    const float y = -40.0f - 34.0f * float(row);
-    GameObject& label = createUiObject(e, target.name() + " label", hud, {110, y}, {200, 30});
+    // Rows from the top of the HUD panel (420 x 360, positions from its centre).
+    const float y = 150.0f - 34.0f * float(row);
+    GameObject& label = createUiObject(e, target.name() + " label", hud, {-100, y}, {200, 30});
     addText(label, target.name(), 20).color = Color{1, 1, 1, 1};
-    GameObject& bar = createUiObject(e, target.name() + " bar", hud, {300, y}, {160, 18});
+    GameObject& bar = createUiObject(e, target.name() + " bar", hud, {90, y}, {160, 18});
     auto& slider = bar.addComponent<Slider>();
     slider.setValue(1);
     target.addComponent<HealthUi>().slider = slider;
@@ -272,7 +273,7 @@ void buildHazardsScene(Engine& e) {
     critter.addComponent<AIRandom>().characterVelocity = 1;
 
     // 55-90: shuttles across and over the lane.
-    shuttle<SpikeVertical>(e, "SpikeVertical", {58, 2, 0}, {0.8f, 0.8f, 0.8f}, true);
+    shuttle<SpikeVertical>(e, "SpikeVertical", {58, 5.3f, 0}, {0.8f, 0.8f, 0.8f}, true);
     shuttle<SpikeHorizontal>(e, "SpikeHorizontal", {67, 0.1f, 0}, {0.8f, 0.8f, 0.8f}, true);
     shuttle<BlockMovesHorizontal>(e, "BlockMovesHorizontal", {76, 0.2f, -1.5f}, {1, 1, 1}, false).getComponent<BlockMovesHorizontal>()->minRandomRange = 0.6f;
     shuttle<BlockMovesVertical>(e, "BlockMovesVertical", {85, 3, 0}, {1.5f, 0.5f, 2}, false);

@@ -36,7 +36,17 @@ void RunDirector::update() {
     if (axis > 0.5f && lastAxis_ <= 0.5f) p->ProcessInputDoubleJump();
     if (axis < -0.5f) p->ProcessInputJetPack();
     lastAxis_ = axis;
-    const Vec3 at = p->transform().position();
+    // The course is a lane: whatever bumps the player sideways, it stays at z = 0.
+    Vec3 at = p->transform().position();
+    if (at.z != 0) {
+        at.z = 0;
+        p->transform().setPosition(at);
+        if (Rigidbody* body = p->gameObject().getComponent<Rigidbody>()) {
+            Vec3 v = body->velocity();
+            v.z = 0;
+            body->setVelocity(v);
+        }
+    }
     if (at.x >= courseEnd) endRun("lap complete");
     else if (at.y < fallLimit || at.y > -fallLimit) endRun("fell off the course");
 }

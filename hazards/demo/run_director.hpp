@@ -1,7 +1,7 @@
 #pragma once
 // RunDirector: runs the hazards demonstration course with the runner player. It sets the
 // player's pace, puts it under physics, turns the "Horizontal" axis into jumps (right) and
-// jet-pack thrust (left), and starts the course again (reloading the scene) when the player
+// jet-pack thrust (left), keeps it in its lane (z = 0), and starts the course again (reloading the scene) when the player
 // dies of its wounds, touches something deadly, falls off or reaches the end.
 #include <string>
 
