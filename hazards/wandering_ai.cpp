@@ -17,6 +17,7 @@ void WanderingAI::onEnable() {
 }
 
 void WanderingAI::start() {
+    if (!agent) agent = gameObject().getComponent<NavMeshAgent>();  // added after this component
     player = findRunnerPlayer(engine());
     MyTarget = player ? &player->gameObject() : nullptr;
 }
