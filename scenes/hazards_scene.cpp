@@ -128,7 +128,7 @@ Templates makeTemplates(Engine& e) {
     t.beam = beam;
     GameObject& bullet = shot("EnemyBullet", v::kEnemy);
     bullet.addComponent<runner::SpikeController>();
-    bullet.addComponent<EnemyBullet>().velocity = Vec3(-8, -1.2f, 0);
+    bullet.addComponent<EnemyBullet>().velocity = Vec3(-8, -0.6f, 0);  // over a running player, into a jumping one
     t.enemyBullet = bullet;
     GameObject& flash = e.createTemplate("MuzzleFlash");
     flash.transform().setLocalScale(Vec3(0.6f));
