@@ -104,11 +104,14 @@ int runStore(const Options& o) {
 
 #ifdef GAME_HAS_FRONTEND
     std::unique_ptr<frontend::Frontend> front;
-    if (!o.headless) {
+    if (!o.headless || o.recordDir) {
         frontend::FrontendConfig fc;
         fc.width = 1280;
         fc.height = 720;
+        fc.offscreen = o.headless;
+        fc.audio = !o.headless;
         front = frontend::Frontend::create(fc, engine);
+        if (front && o.recordDir) front->setRecording(*o.recordDir, o.recordEvery);
     }
     if (front && !front->offscreen()) {
         auto last = std::chrono::steady_clock::now();
@@ -126,7 +129,13 @@ int runStore(const Options& o) {
 
     CounterPrinter counter;
     auto frame = [&] {
+#ifdef GAME_HAS_FRONTEND
+        if (front) front->pumpEvents();
+#endif
         engine.step(kFrameSeconds);
+#ifdef GAME_HAS_FRONTEND
+        if (front) front->render();
+#endif
         counter.check();
     };
     frame();  // the cards' creation
