@@ -18,4 +18,6 @@ void Burst::update() {
     transform().setLocalScale(base_ * (1.0f + (growTo - 1.0f) * t));
 }
 
+void Lifetime::start() { engine().destroy(&gameObject(), seconds); }
+
 }  // namespace scenes
