@@ -15,6 +15,7 @@
 #include "platform/core/scenes.hpp"
 #include "platform/storage/data_files.hpp"
 #include "runner/game_manager.hpp"
+#include "scenes/runner_scenes.hpp"
 #include "scenes/store_scene.hpp"
 #include "store/card_panel.hpp"
 #include "store/cannon_names.hpp"
@@ -49,14 +50,6 @@ std::optional<Press> parsePress(const std::string& text) {
     if (!n) return std::nullopt;
     p.card = *n;
     return p;
-}
-
-// Scene 0 of the runner's build is its main menu; this stand-in leads to the store.
-void registerMenuStandIn(Engine& engine) {
-    engine.scenes().add("Main Menu", [](Engine& e) {
-        e.createObject("Main Menu");
-        e.atEndOfFrame([&e] { e.scenes().load(scenes::kStoreScene); });
-    });
 }
 
 std::string ownedList() {
@@ -96,8 +89,7 @@ int runStore(const Options& o) {
     config.dataFolder = resolveDataFolder(o.dataDir);
     config.seed = o.seedGiven ? o.seed : 0;
     Engine engine(config);
-    registerMenuStandIn(engine);
-    scenes::registerStoreScene(engine);
+    scenes::registerRunnerScenes(engine);
     engine.scenes().loadNow(scenes::kStoreScene);
     engine.step(kFrameSeconds);  // first-launch records and the store's first frame
     if (o.coins) GameManager::CoinCount = *o.coins;

@@ -8,6 +8,8 @@
 #include "platform/physics/physics_body.hpp"
 #include "platform/physics/physics_collider.hpp"
 #include "platform/rendering/mesh_renderer.hpp"
+#include "runner/game_manager.hpp"
+#include "scenery/camera_movement.hpp"
 #include "scenery/change_color.hpp"
 #include "scenery/rotator.hpp"
 #include "scenery/spawn_controller.hpp"
@@ -16,6 +18,9 @@
 #include "scenery/spawn_random_building.hpp"
 #include "scenery/spawn_rows.hpp"
 #include "scenery/transform_controller.hpp"
+#include "scenes/cannons.hpp"
+#include "store/cannon_array.hpp"
+#include "store/gameplay_manager.hpp"
 
 namespace scenes {
 
@@ -34,6 +39,12 @@ constexpr float kTreeEvery = 40;        // a scatter every 40 units
 constexpr float kBuildingEvery = 60;    // a building piece every 60 units
 constexpr float kBuildingZ = 18;
 constexpr int kTreesPerBox = 12;
+// Trees, buildings and hedges stand along the first stretch of a course; the meadow and the
+// sun keep level with the player for the rest of it.
+constexpr float kDressedLength = 480;
+// The rocking main-menu camera: up to 3 degrees of roll, 2 degrees per second.
+constexpr float kRockDegrees = 3;
+constexpr float kRockSpeed = 2;
 const std::vector<Color> kLeafTints = {
     {0.22f, 0.55f, 0.20f, 1}, {0.30f, 0.65f, 0.25f, 1}, {0.45f, 0.62f, 0.18f, 1}, {0.18f, 0.45f, 0.30f, 1}};
 const std::vector<Color> kWallTints = {
@@ -164,6 +175,32 @@ void addLevelScenery(platform::Engine& engine, float courseLength) {
         m.transform().setPosition({26.0f + 1.5f * i, 9, 3.0f + (i % 2)});
         *marks[i] = m.ref();
     }
+}
+
+void dressRunnerLevel(platform::Engine& engine, platform::Ref<platform::Component> levelSceneManager, bool levelmode) {
+    // The cannons sit beside the scene's records; without records they get an object of their own.
+    runner::GameManager* records = engine.findObjectOfType<runner::GameManager>();
+    GameObject& holder = records ? records->gameObject() : engine.createObject("Cannons");
+    addCannons(engine, holder.addComponent<store::CannonArray>());
+    engine.createObject("GameplayManager").addComponent<store::GameplayManager>();
+
+    // The meadow behind the course follows the player, so the endless course never runs out of it.
+    GameObject& meadow = engine.createObject("Meadow");
+    shape(engine, meadow, "Grass", PrimitiveType::Cube, {0, 0, 0}, {240, 0.5f, 40}, {0.42f, 0.66f, 0.32f, 1});
+    auto& follow = meadow.addComponent<scenery::TransformController>();
+    follow.x = 60;
+    follow.y = kGroundY - 0.25f;
+    follow.z = 23;
+    follow.frequency = 0.1f;
+
+    addLevelScenery(engine, kDressedLength);
+    if (!levelmode) addSpawnSwitch(engine, levelSceneManager);
+}
+
+void addCameraRock(platform::Engine& engine) {
+    auto& rock = engine.createObject("Camera Rock").addComponent<scenery::CameraMovement>();
+    rock.speed = kRockDegrees;
+    rock.speed2 = kRockSpeed;
 }
 
 GameObject& addSpawnSwitch(platform::Engine& engine, platform::Ref<platform::Component> spawner) {

@@ -28,6 +28,14 @@ SceneryTemplates addSceneryTemplates(platform::Engine& engine);
 // with the player and a drop trigger where four crates fall as the player passes.
 void addLevelScenery(platform::Engine& engine, float courseLength);
 
+// What the store and the scenery add to a runner level scene: the cannons beside the scene's
+// GameManager with the placer of the equipped cannon, the scenery, and in endless mode the
+// switch of the level scene manager's block spawning.
+void dressRunnerLevel(platform::Engine& engine, platform::Ref<platform::Component> levelSceneManager, bool levelmode);
+
+// A main camera (tagged "MainCamera") that rocks gently from side to side.
+void addCameraRock(platform::Engine& engine);
+
 // The endless scene's switch of block spawning: turns `spawner` on after 5 s, then runs it
 // 10.1 s and pauses 0.1 s in turns.
 platform::GameObject& addSpawnSwitch(platform::Engine& engine, platform::Ref<platform::Component> spawner);

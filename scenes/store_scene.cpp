@@ -125,6 +125,4 @@ void buildStore(Engine& engine) {
     storeManager.notEnoughCoinsPanel = notEnough.ref();
 }
 
-void registerStoreScene(Engine& engine) { engine.scenes().add(std::string(kStoreScene), buildStore); }
-
 }  // namespace scenes
