@@ -1,5 +1,6 @@
 // `game runner store`: the level runner's cannon store, in a window, or headless with
-// --press Buy:N / Use:N pressing cards in order and printing what each press did.
+// --press Buy:N / Use:N pressing cards in order and printing what each press did, or with
+// --autoplay the store bot spending the coins.
 #include <algorithm>
 #include <chrono>
 #include <iostream>
@@ -19,6 +20,7 @@
 #include "scenes/store_scene.hpp"
 #include "store/card_panel.hpp"
 #include "store/cannon_names.hpp"
+#include "store/store_bot.hpp"
 #include "store/store_manager.hpp"
 
 #ifdef GAME_HAS_FRONTEND
@@ -162,6 +164,14 @@ int runStore(const Options& o) {
         for (int i = 0; i < kMaxSettleFrames; ++i) {
             frame();
             if (s && !s->justBoughtCannon && !s->isInvoking("DecrementCoins")) break;
+        }
+    }
+    if (o.autoplay) {
+        store::StoreBot bot;
+        bot.onEvent = [](const std::string& line) { std::cout << line << "\n"; };
+        for (int i = 0; i < 60 * 600 && !bot.done(); ++i) {
+            bot.beforeFrame(engine);
+            frame();
         }
     }
     std::cout << "summary: " << GameManager::CoinCount << " coins, equipped " << GameManager::CANNON_INDEX_CHECK
