@@ -184,6 +184,18 @@ TEST_F(StoreManagerTest, AnUnusableCountdownIntervalShowsTheRecordAtOnce) {
     EXPECT_EQ(log.count(LogLevel::Warning), 1u);
 }
 
+TEST_F(StoreManagerTest, AStoreMissingItsStripOrRecordsWarnsAndStillCounts) {
+    auto& bare = engine.createObject("Bare Store").addComponent<StoreManager>();
+    auto& text = addText(engine.createObject("Coins"), "");
+    bare.coinCountText = text;
+    LogCapture log;
+    step();
+    EXPECT_EQ(log.count(LogLevel::Warning), 2u);  // no cards made, no scroll view added
+    GameManager::CoinCount = 12;
+    step();
+    EXPECT_EQ(text.text, "12");
+}
+
 TEST_F(StoreManagerTest, EquippedCannonFillsThePanelAndCloseHidesTheSingletonsPanel) {
     addCannons({0});
     addStore();
