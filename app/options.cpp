@@ -40,7 +40,8 @@ std::string usageText() {
            "  --record DIR            write frames as PNG files into DIR\n"
            "  --every N               with --record: every N-th frame\n"
            "  --press Buy:N|Use:N     (runner store, headless) press card N; repeat for more\n"
-           "  --coins N               (runner store) coins owned before the first press\n";
+           "  --coins N               (runner store) coins owned before the first press\n"
+           "                          (runner store --autoplay: the store bot spends the coins)\n";
 }
 
 ParseResult parseOptions(int argc, char** argv) {

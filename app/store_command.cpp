@@ -1,5 +1,6 @@
 // `game runner store`: the level runner's cannon store, in a window, or headless with
-// --press Buy:N / Use:N pressing cards in order and printing what each press did.
+// --press Buy:N / Use:N pressing cards in order and printing what each press did, or with
+// --autoplay the store bot spending the coins.
 #include <algorithm>
 #include <chrono>
 #include <iostream>
@@ -15,9 +16,11 @@
 #include "platform/core/scenes.hpp"
 #include "platform/storage/data_files.hpp"
 #include "runner/game_manager.hpp"
+#include "scenes/runner_scenes.hpp"
 #include "scenes/store_scene.hpp"
 #include "store/card_panel.hpp"
 #include "store/cannon_names.hpp"
+#include "store/store_bot.hpp"
 #include "store/store_manager.hpp"
 
 #ifdef GAME_HAS_FRONTEND
@@ -49,14 +52,6 @@ std::optional<Press> parsePress(const std::string& text) {
     if (!n) return std::nullopt;
     p.card = *n;
     return p;
-}
-
-// Scene 0 of the runner's build is its main menu; this stand-in leads to the store.
-void registerMenuStandIn(Engine& engine) {
-    engine.scenes().add("Main Menu", [](Engine& e) {
-        e.createObject("Main Menu");
-        e.atEndOfFrame([&e] { e.scenes().load(scenes::kStoreScene); });
-    });
 }
 
 std::string ownedList() {
@@ -96,19 +91,21 @@ int runStore(const Options& o) {
     config.dataFolder = resolveDataFolder(o.dataDir);
     config.seed = o.seedGiven ? o.seed : 0;
     Engine engine(config);
-    registerMenuStandIn(engine);
-    scenes::registerStoreScene(engine);
+    scenes::registerRunnerScenes(engine);
     engine.scenes().loadNow(scenes::kStoreScene);
     engine.step(kFrameSeconds);  // first-launch records and the store's first frame
     if (o.coins) GameManager::CoinCount = *o.coins;
 
 #ifdef GAME_HAS_FRONTEND
     std::unique_ptr<frontend::Frontend> front;
-    if (!o.headless) {
+    if (!o.headless || o.recordDir) {
         frontend::FrontendConfig fc;
         fc.width = 1280;
         fc.height = 720;
+        fc.offscreen = o.headless;
+        fc.audio = !o.headless;
         front = frontend::Frontend::create(fc, engine);
+        if (front && o.recordDir) front->setRecording(*o.recordDir, o.recordEvery);
     }
     if (front && !front->offscreen()) {
         auto last = std::chrono::steady_clock::now();
@@ -126,7 +123,13 @@ int runStore(const Options& o) {
 
     CounterPrinter counter;
     auto frame = [&] {
+#ifdef GAME_HAS_FRONTEND
+        if (front) front->pumpEvents();
+#endif
         engine.step(kFrameSeconds);
+#ifdef GAME_HAS_FRONTEND
+        if (front) front->render();
+#endif
         counter.check();
     };
     frame();  // the cards' creation
@@ -161,6 +164,14 @@ int runStore(const Options& o) {
         for (int i = 0; i < kMaxSettleFrames; ++i) {
             frame();
             if (s && !s->justBoughtCannon && !s->isInvoking("DecrementCoins")) break;
+        }
+    }
+    if (o.autoplay) {
+        store::StoreBot bot;
+        bot.onEvent = [](const std::string& line) { std::cout << line << "\n"; };
+        for (int i = 0; i < 60 * 600 && !bot.done(); ++i) {
+            bot.beforeFrame(engine);
+            frame();
         }
     }
     std::cout << "summary: " << GameManager::CoinCount << " coins, equipped " << GameManager::CANNON_INDEX_CHECK

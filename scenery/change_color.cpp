@@ -14,8 +14,16 @@ void changeColor::start() {
     if (TintColors.empty()) return;
     platform::Random& random = engine().random();
     auto pick = [&] { return TintColors[random.range(0, static_cast<int>(TintColors.size()))]; };
-    for (auto& r : rend)
-        if (platform::MeshRenderer* m = r.get()) m->material.setColor(platform::Material::kBaseColor, pick());
+    for (auto& r : rend) {
+        platform::MeshRenderer* m = r.get();
+        if (!m) continue;
+        // A renderer drawing a shared material gets its own copy first, so the tint stays on it.
+        if (m->sharedMaterial) {
+            m->material = *m->sharedMaterial;
+            m->sharedMaterial.reset();
+        }
+        m->material.setColor(platform::Material::kBaseColor, pick());
+    }
     if (isImage)
         if (auto* image = gameObject().getComponent<platform::Image>()) image->color = pick();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // changeColor: a random tint. On its first frame every mesh renderer on this object and below
-// gets "_BaseColor" = a uniform pick of `TintColors` (one pick each, on its own material), and
+// gets "_BaseColor" = a uniform pick of `TintColors` (one pick each, on its own material: a
+// shared material is copied first and left unchanged), and
 // with isImage the UI image on this object gets one more pick. An empty list changes nothing.
 #include <vector>
 

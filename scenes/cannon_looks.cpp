@@ -93,6 +93,14 @@ platform::Texture drawCannon(int n) {
     return t;
 }
 
+// Each pixel as a 2 x 2 block: the picture shows at card size with crisp pixel edges.
+platform::Texture doubled(const platform::Texture& small) {
+    platform::Texture big = platform::makeSolidTexture(small.name, small.width * 2, small.height * 2, Color::clear());
+    for (int y = 0; y < big.height; ++y)
+        for (int x = 0; x < big.width; ++x) platform::setTexturePixel(big, x, y, platform::texturePixel(small, x / 2, y / 2));
+    return big;
+}
+
 }  // namespace
 
 CannonLook cannonLook(int n) {
@@ -112,7 +120,7 @@ std::shared_ptr<const platform::Sprite> cannonPicture(int n) {
     if (!slot) {
         auto sprite = std::make_shared<platform::Sprite>();
         sprite->name = "cannon " + std::to_string(n);
-        sprite->texture = std::make_shared<platform::Texture>(drawCannon(n));
+        sprite->texture = std::make_shared<platform::Texture>(doubled(drawCannon(n)));
         slot = std::move(sprite);
     }
     return slot;

@@ -22,7 +22,7 @@ struct CannonLook {
 // so together unique below 132) pick the barrel, the wheel and the hue.
 CannonLook cannonLook(int n);
 
-// The picture of cannon n (a 96 x 64 sprite), drawn once per process and then shared.
+// The picture of cannon n (a 192 x 128 sprite), drawn once per process and then shared.
 std::shared_ptr<const platform::Sprite> cannonPicture(int n);
 
 }  // namespace scenes

@@ -26,8 +26,11 @@ std::int32_t cannonCost(int n) { return n <= 0 ? 0 : 100 + 2 * (n - 1); }
 
 namespace {
 
-// The cannon's place in a level: beside the start of the course, pointing along the run.
-constexpr Vec3 kPlacement{-3.0f, 0.5f, 2.5f};
+// The cannon's place in a level: on the starting ground behind the player's lane, a little
+// before the start, pointing along the run; half as big again, its wheels resting on the
+// ground's top (y = -0.5).
+constexpr Vec3 kPlacement{-2.5f, -0.275f, 1.3f};
+constexpr float kScale = 1.5f;
 constexpr Color kWood{0.45f, 0.28f, 0.14f, 1};
 constexpr Color kIron{0.18f, 0.18f, 0.20f, 1};
 
@@ -74,6 +77,7 @@ void addCannons(platform::Engine& engine, store::CannonArray& cannons) {
     for (int n = 0; n < runner::GameManager::kCannonCount; ++n) {
         GameObject& t = engine.createTemplate(store::cannonName(n));
         t.transform().setPosition(kPlacement);
+        t.transform().setLocalScale(Vec3(kScale));
         t.addComponent<store::Cannon>().cost = cannonCost(n);
         buildCannon(engine, t, n);
         cannons.cannonTemplates.push_back(t.ref());

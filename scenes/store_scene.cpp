@@ -67,7 +67,7 @@ GameObject& cardTemplate(Engine& engine) {
     card.addComponent<Image>().color = kCardColor;
     auto& p = card.addComponent<store::CardPanel>();
     p.cannonName = label(engine, card, "Cannon Name", {0, 135}, {260, 40}, "", 26);
-    p.cannonImage = createUiObject(engine, "Cannon Image", card, {0, 35}, {192, 128}).addComponent<Image>();
+    p.cannonImage = createUiObject(engine, "Cannon Image", card, {0, 30}, {192, 128}).addComponent<Image>();
     p.cannonImage->preserveAspect = true;
     p.cannonPrice = label(engine, card, "Cannon Price", {0, -70}, {260, 40}, "", 30, Color{0.55f, 0.40f, 0.05f, 1});
     Button& b = button(engine, card, "Buy And Use", {0, -125}, {200, 56}, "Buy", nullptr);
@@ -109,10 +109,10 @@ void buildStore(Engine& engine) {
     storeManager.cardPanelTemplate = cardTemplate(engine).ref();
 
     // The equipped cannon: its name (the panel's first text) and picture.
-    GameObject& equipped = panel(engine, canvas, "Equiped Panel", {0, 135}, {360, 210}, kPanelColor);
-    label(engine, equipped, "Equipped Name", {0, -80}, {340, 40}, "", 28);
-    createUiObject(engine, "cannonImage", equipped, {0, 10}, {192, 128}).addComponent<Image>().preserveAspect = true;
-    label(engine, equipped, "Equipped Title", {0, 85}, {340, 36}, "EQUIPPED", 26);
+    GameObject& equipped = panel(engine, canvas, "Equiped Panel", {0, 150}, {360, 200}, kPanelColor);
+    label(engine, equipped, "Equipped Name", {0, -78}, {340, 40}, "", 28);
+    createUiObject(engine, "cannonImage", equipped, {0, 8}, {144, 96}).addComponent<Image>().preserveAspect = true;
+    label(engine, equipped, "Equipped Title", {0, 80}, {340, 36}, "EQUIPPED", 26);
     storeManager.equippedCannonPanel = equipped.ref();
 
     GameObject& notEnough = panel(engine, canvas, "Not Enough Coins", {0, 0}, {520, 260}, Color{0.98f, 0.90f, 0.88f, 1});
@@ -124,7 +124,5 @@ void buildStore(Engine& engine) {
     notEnough.setActive(false);
     storeManager.notEnoughCoinsPanel = notEnough.ref();
 }
-
-void registerStoreScene(Engine& engine) { engine.scenes().add(std::string(kStoreScene), buildStore); }
 
 }  // namespace scenes

@@ -1,5 +1,5 @@
 #pragma once
-// The cannon store scene "Store": the card strip of the 111 cannons, the coin counter, the
+// The cannon store scene "CannonStore": the card strip of the 111 cannons, the coin counter, the
 // not-enough-coins panel and the equipped-cannon panel; its back button loads scene 0 (the
 // runner's main menu).
 #include <string_view>
@@ -10,11 +10,9 @@ class Engine;
 
 namespace scenes {
 
-inline constexpr std::string_view kStoreScene = "Store";
+inline constexpr std::string_view kStoreScene = "CannonStore";
 
-// Appends "Store" to the engine's build list.
-void registerStoreScene(platform::Engine& engine);
-// Builds the store's objects into the running scene (the "Store" builder).
+// Builds the store's objects into the running scene (the runner's build list holds it).
 void buildStore(platform::Engine& engine);
 
 }  // namespace scenes

@@ -120,7 +120,17 @@ void StoreManager::update() {
             justBoughtCannon = false;
             return;
         }
-        invokeRepeating(kCountdown, [this] { DecrementCoins(); }, 0, timeBetweenDecrement);
+        countdownInterval_ = timeBetweenDecrement;
+        countdownDue_ = engine().time().time;  // the first step at once
+        invokeRepeating(kCountdown, [this] { countdownTick(); }, 0, timeBetweenDecrement);
+    }
+}
+
+void StoreManager::countdownTick() {
+    const double now = engine().time().time + 1e-9;  // a step due this instant is made now
+    while (isInvoking(kCountdown) && countdownDue_ <= now) {
+        DecrementCoins();
+        countdownDue_ += countdownInterval_;
     }
 }
 

@@ -55,6 +55,12 @@ public:
 
 private:
     void showCoins();
+    // The repeating countdown fires at most once a frame; each firing makes every step that
+    // fell due since the last one, so a countdown keeps its interval of game time (and its
+    // length of about decrementTimeConstant) even when the interval is shorter than a frame.
+    void countdownTick();
+    double countdownDue_ = 0;       // game time of the next step
+    float countdownInterval_ = 0;   // the interval the running countdown was started with
 };
 
 }  // namespace store

@@ -35,6 +35,16 @@ TEST_F(ChangeColorTest, EveryRendererAndTheImageGetAColourFromTheList) {
     EXPECT_TRUE(inList(image.color));
 }
 
+TEST_F(ChangeColorTest, ASharedMaterialIsCopiedNotRecoloured) {
+    auto shared = std::make_shared<platform::Material>(platform::Color{0.5f, 0.5f, 0.5f, 1});
+    child.sharedMaterial = shared;
+    tint.TintColors = {{1, 0, 0, 1}};
+    step();
+    EXPECT_EQ(child.sharedMaterial, nullptr);
+    EXPECT_EQ(child.drawnMaterial().color(), (platform::Color{1, 0, 0, 1}));
+    EXPECT_EQ(shared->color(), (platform::Color{0.5f, 0.5f, 0.5f, 1}));  // other holders keep it
+}
+
 TEST_F(ChangeColorTest, AnEmptyListChangesNothing) {
     step();
     EXPECT_EQ(tint.rend.size(), 2u);

@@ -1,4 +1,4 @@
-// The "Store" scene as built: 111 cards over the real strip, prices that rise, pictures that
+// The "CannonStore" scene as built: 111 cards over the real strip, prices that rise, pictures that
 // differ, and buying and equipping through the cards' buttons.
 #include "scenes/store_scene.hpp"
 
@@ -28,7 +28,7 @@ struct StoreSceneTest : ::testing::Test {
         GameManager::instance.reset();
         store::StoreManager::instance.reset();
         engine.scenes().add("Main Menu", [](platform::Engine& e) { e.createObject("Menu"); });
-        registerStoreScene(engine);
+        engine.scenes().add(std::string(kStoreScene), buildStore);
         engine.scenes().loadNow(kStoreScene);
         step(3);
     }

@@ -63,8 +63,9 @@ TEST_F(StoreManagerTest, APurchaseCountsTheCounterDownOneCoinAtATimeOverAboutOne
         int cost;
         float frame;
     };
-    for (const Case c : {Case{200, 0.005f}, Case{1, 1.0f / 60}, Case{40, 1.0f / 60}}) {
-        SCOPED_TRACE(c.cost);
+    // Steps shorter than a frame (1/200 s at 60 frames a second) are all made, several a frame.
+    for (const Case c : {Case{200, 0.005f}, Case{200, 1.0f / 60}, Case{1, 1.0f / 60}, Case{40, 1.0f / 60}}) {
+        SCOPED_TRACE(std::to_string(c.cost) + " at " + std::to_string(c.frame));
         testing::StoreFixture f;
         f.addCannons({0, c.cost});
         f.addStore();
@@ -84,13 +85,16 @@ TEST_F(StoreManagerTest, APurchaseCountsTheCounterDownOneCoinAtATimeOverAboutOne
             f.step(1, c.frame);
             ++frames;
             const int now = std::stoi(f.coinText->text);
-            EXPECT_TRUE(now == shown - 1 || now == shown) << now;  // at most one coin a frame
+            // Never up, and never more steps than the time since the purchase allows.
+            EXPECT_LE(now, shown);
+            const double elapsed = f.engine.time().time - boughtAt;
+            EXPECT_LE(500 - now, int(elapsed * c.cost + 1e-6) + 1) << elapsed;
             shown = now;
         }
         EXPECT_FALSE(f.store->justBoughtCannon);
         EXPECT_EQ(f.store->temporaryCoinCount, 500 - c.cost);
         // The first step comes at once, the other cost - 1 steps one interval (1 / cost s) apart.
-        EXPECT_NEAR(f.engine.time().time - boughtAt, (c.cost - 1.0) / c.cost, 0.03 + c.frame);
+        EXPECT_NEAR(f.engine.time().time - boughtAt, (c.cost - 1.0) / c.cost, 0.01 + c.frame);
         f.step(3, c.frame);
         EXPECT_EQ(f.coinText->text, std::to_string(500 - c.cost));
         EXPECT_FALSE(f.store->isInvoking("DecrementCoins"));
@@ -178,6 +182,18 @@ TEST_F(StoreManagerTest, AnUnusableCountdownIntervalShowsTheRecordAtOnce) {
     EXPECT_EQ(coinText->text, "60");
     EXPECT_FALSE(store->justBoughtCannon);
     EXPECT_EQ(log.count(LogLevel::Warning), 1u);
+}
+
+TEST_F(StoreManagerTest, AStoreMissingItsStripOrRecordsWarnsAndStillCounts) {
+    auto& bare = engine.createObject("Bare Store").addComponent<StoreManager>();
+    auto& text = addText(engine.createObject("Coins"), "");
+    bare.coinCountText = text;
+    LogCapture log;
+    step();
+    EXPECT_EQ(log.count(LogLevel::Warning), 2u);  // no cards made, no scroll view added
+    GameManager::CoinCount = 12;
+    step();
+    EXPECT_EQ(text.text, "12");
 }
 
 TEST_F(StoreManagerTest, EquippedCannonFillsThePanelAndCloseHidesTheSingletonsPanel) {
