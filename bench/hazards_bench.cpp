@@ -76,7 +76,6 @@ void addCrowd(Engine& e) {
         auto& range = t.addComponent<SphereCollider>();
         range.isTrigger = true;
         range.radius = 10;
-        t.addComponent<Rigidbody>().isKinematic = true;
         GameObject& spawn = e.createObject("Muzzle", &t);
         spawn.transform().setLocalPosition({0, 0, 1.1f});
         t.addComponent<RangeChecker>().tags = {"Player", "Enemy"};
@@ -108,6 +107,7 @@ void addCrowd(Engine& e) {
         w.transform().setPosition({float(i) * 2.6f, 0, (i % 2) ? 4.0f : -4.0f});
         w.transform().setLocalScale(Vec3(0.8f));
         w.addComponent<BoxCollider>();
+        w.addComponent<Rigidbody>().isKinematic = true;
         auto& a = w.addComponent<NavMeshAgent>();
         a.speed = 2.5f;
         a.radius = 0.4f;

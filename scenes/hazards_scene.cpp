@@ -149,10 +149,12 @@ void turret(Engine& e, std::string name, Vec3 at, Rule rule, const Ref<GameObjec
     g.transform().setPosition(at);
     paint(g, PrimitiveType::Cube, v::kTurret);
     g.addComponent<BoxCollider>();
+    // No rigid body: the range is a static trigger that turns with the turret, so it pairs
+    // with the moving things (the player, the agents' kinematic bodies) and never with the
+    // floor it stands in.
     auto& range = g.addComponent<SphereCollider>();
     range.isTrigger = true;
     range.radius = v::kTurretRange;
-    body(g, true);
     GameObject& barrel = e.createObject("Barrel", &g);
     barrel.transform().setLocalPosition({0, 0, 0.6f});
     barrel.transform().setLocalScale({0.3f, 0.3f, 0.7f});
@@ -193,6 +195,7 @@ GameObject& agentBox(Engine& e, std::string name, Vec3 at, Color color, float sp
     g.transform().setLocalScale(Vec3(0.8f));
     paint(g, PrimitiveType::Cube, color);
     g.addComponent<BoxCollider>();
+    body(g, true);  // moved by the navigation; kinematic so that ranges and the player meet it
     auto& a = g.addComponent<NavMeshAgent>();
     a.speed = speed;
     a.acceleration = 12;
