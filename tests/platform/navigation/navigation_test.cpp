@@ -121,3 +121,23 @@ TEST(Navigation, AgentsOffTheMeshRefuseDestinationsAndAgentsAddedBeforeTheMeshAr
     EXPECT_FALSE(early.setDestination({100, 0, 100})) << "a destination far off the mesh";
     EXPECT_FLOAT_EQ(early.remainingDistance(), 0) << "no destination: nothing left";
 }
+
+TEST(Navigation, AgentChasingAMovingTargetClosesInAndAMovedTransformWarpsIt) {
+    Ground g;
+    g.box("Floor", {0, -0.5f, 0}, {30, 1, 30});
+    NavMeshAgent& chaser = g.agent({-10, 0, -10});
+    chaser.speed = 5;
+    g.engine.step(kDt);
+    Vec3 target(8, 0, -8);
+    for (int i = 0; i < 60 * 8; ++i) {
+        target.z += 2.0f * kDt;  // the target walks on at 2 units per second
+        chaser.setDestination(target);
+        g.engine.step(kDt);
+    }
+    EXPECT_LT(glm::distance(chaser.transform().position(), target), 1.5f) << "caught up";
+    chaser.transform().setPosition({-12, 0, 12});
+    g.engine.step(kDt);
+    EXPECT_TRUE(chaser.isOnNavMesh());
+    EXPECT_LT(glm::distance(chaser.transform().position(), Vec3(-12, 0, 12)), 0.3f) << "put where code moved it";
+    EXPECT_FALSE(chaser.hasDestination()) << "a warp ends the path";
+}
