@@ -38,6 +38,7 @@
 #include "platform/rendering/line_renderer.hpp"
 #include "platform/rendering/mesh_renderer.hpp"
 #include "platform/rendering/render.hpp"
+#include "platform/ui/canvas.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/slider.hpp"
@@ -85,18 +86,19 @@ Rigidbody& body(GameObject& g, bool kinematic, bool gravity = false, float mass 
     return b;
 }
 
-// Health, its bus and a bar in the HUD's column.
-void giveHealth(Engine& e, GameObject& target, int maxHealth, GameObject& hud, int row) {
+// Health, its bus and a bar that the camera shows over the target.
+void giveHealth(Engine& e, GameObject& target, int maxHealth, GameObject& canvas, std::vector<Ref<BarOverTarget>>& bars) {
     target.addComponent<MessageHandler>().messages = {MessageType::DAMAGED, MessageType::HEALTHCHANGED, MessageType::DIED};
     target.addComponent<Health>().maxHealth = maxHealth;
-    // Rows from the top of the HUD panel (420 x 360, positions from its centre).
-    const float y = 150.0f - 34.0f * float(row);
-    GameObject& label = createUiObject(e, target.name() + " label", hud, {-100, y}, {200, 30});
-    addText(label, target.name(), 20).color = Color{1, 1, 1, 1};
-    GameObject& bar = createUiObject(e, target.name() + " bar", hud, {90, y}, {160, 18});
+    GameObject& bar = createUiObject(e, target.name() + " health", canvas, {0, 0}, {70, 10});
+    if (auto* rt = bar.getComponent<RectTransform>()) rt->anchorMin = rt->anchorMax = Vec2(0);
     auto& slider = bar.addComponent<Slider>();
     slider.setValue(1);
     target.addComponent<HealthUi>().slider = slider;
+    auto& over = bar.addComponent<BarOverTarget>();
+    over.target = target;
+    over.canvas = canvas.getComponent<Canvas>();
+    bars.emplace_back(over);
 }
 
 struct Templates {
@@ -204,7 +206,7 @@ GameObject& agentBox(Engine& e, std::string name, Vec3 at, Color color, float sp
     return g;
 }
 
-GameObject& buildPlayer(Engine& e, GameObject& hud) {
+GameObject& buildPlayer(Engine& e, GameObject& canvas, std::vector<Ref<BarOverTarget>>& bars) {
     GameObject& player = e.createObject("Player");
     player.setTag("Player");
     player.transform().setPosition({0, 0, 0});
@@ -217,7 +219,7 @@ GameObject& buildPlayer(Engine& e, GameObject& hud) {
     pc.FLY_SPEED = v::kFlySpeed;
     pc.meshColor = mesh;
     pc.playerCollider = collider;
-    giveHealth(e, player, v::kPlayerHealth, hud, 0);
+    giveHealth(e, player, v::kPlayerHealth, canvas, bars);
     // What the goal-walking chasers head for.
     GameObject& beacon = e.createObject("Beacon", &player);
     beacon.setTag("Respawn");
@@ -236,11 +238,7 @@ void buildHazardsScene(Engine& e) {
     light.addComponent<Light>();
 
     GameObject& canvas = createCanvas(e, "HUD");
-    GameObject& hud = createUiObject(e, "HealthBars", canvas, {0, 0}, {420, 360});
-    if (auto* rt = hud.getComponent<RectTransform>()) {
-        rt->anchorMin = rt->anchorMax = Vec2(0, 1);
-        rt->pivot = Vec2(0, 1);
-    }
+    std::vector<Ref<BarOverTarget>> bars;
 
     // The floor the runner and the agents share, a ceiling for the gravity section, pillars.
     GameObject& floor = block(e, "Bound", {(v::kFloorFrom + v::kFloorTo) / 2, v::kFloorTop - 0.5f, 0},
@@ -252,7 +250,7 @@ void buildHazardsScene(Engine& e) {
         for (float z : {-3.0f, 3.0f}) block(e, "Pillar", {x, 1, z + (x == 247 ? -1.0f : 1.0f)}, {1.5f, 3, 1.5f}, v::kPillar, false);
 
     const Templates t = makeTemplates(e);
-    GameObject& player = buildPlayer(e, hud);
+    GameObject& player = buildPlayer(e, canvas, bars);
 
     // 0-50: a turret of each rule, walkers of three strengths in range.
     turret(e, "Turret NEAREST", {10, 0.5f, 5}, Rule::NEAREST, t.bolt, false, 1.2f, 8);
@@ -266,7 +264,7 @@ void buildHazardsScene(Engine& e) {
         auto& ai = w.addComponent<WanderingAI>();
         ai.wanderRadius = 6;
         ai.DistanceToAttack = 4;
-        giveHealth(e, w, strengths[i], hud, i + 1);
+        giveHealth(e, w, strengths[i], canvas, bars);
         w.addComponent<Revive>();
     }
     GameObject& critter = e.createObject("Critter");
@@ -376,6 +374,8 @@ void buildHazardsScene(Engine& e) {
     auto& pixel = camObject.addComponent<PixelCamera>();
     pixel.referenceHeight = v::kReferenceHeight;
     pixel.pixelsPerUnit = v::kPixelsPerUnit;
+    for (auto& b : bars)
+        if (BarOverTarget* over = b.get()) over->camera = cam;
 
     GameObject& director = e.createObject("RunDirector");
     auto& run = director.addComponent<RunDirector>();

@@ -1,8 +1,14 @@
 #include "hazards/demo/course_pieces.hpp"
 
+#include <algorithm>
+
 #include "hazards/demo/event_log.hpp"
 #include "hazards/health.hpp"
 #include "platform/physics/physics_collider.hpp"
+#include "platform/rendering/camera.hpp"
+#include "platform/ui/canvas.hpp"
+#include "platform/ui/rect_transform.hpp"
+#include "platform/ui/screen.hpp"
 
 namespace hazards {
 
@@ -46,6 +52,25 @@ void Revive::update() {
         h->DoDamage(-h->maxHealth, nullptr);  // back to full, announced to its bar
     }
     HazardsEventLog::emit(engine(), "revived " + gameObject().name());
+}
+
+void BarOverTarget::lateUpdate() {
+    const GameObject* t = target.get();
+    const Camera* cam = camera.get();
+    RectTransform* rt = gameObject().getComponent<RectTransform>();
+    if (!t || !cam || !rt) return;
+    const Vec2 screen(float(engine().screen().width), float(engine().screen().height));
+    const Camera::Viewport& r = cam->rect;
+    const float aspect = (r.width * screen.x) / std::max(1.0f, r.height * screen.y);
+    const Vec3 vp = cam->worldToViewportPoint(t->transform().position() + offset, aspect);
+    // Off the view: parked far off the screen (deactivating would stop this very update).
+    if (!(vp.z > 0 && vp.x >= 0 && vp.x <= 1 && vp.y >= 0 && vp.y <= 1)) {
+        rt->anchoredPosition = Vec2(-100000.0f);
+        return;
+    }
+    const float scale = canvas ? canvas->scaleFactor(screen) : 1.0f;
+    const Vec2 pixel((r.x + vp.x * r.width) * screen.x, (r.y + vp.y * r.height) * screen.y);
+    rt->anchoredPosition = pixel / std::max(scale, 1e-6f);
 }
 
 }  // namespace hazards

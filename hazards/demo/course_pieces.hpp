@@ -4,12 +4,16 @@
 //  - EnemyBullet: flies along `velocity` and is gone after `lifetime` seconds.
 //  - FollowPlayer: keeps its object at the player's x and y plus an offset (the camera rig).
 //  - Revive: a target that died stands up again with full health after `delay` seconds.
+//  - BarOverTarget: keeps its UI element (a health bar on a screen canvas) over a target as the
+//    camera sees it, and parks it off the screen while the target is out of view.
 #include "hazards/message_handler.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/math.hpp"
 #include "platform/core/ref.hpp"
 
 namespace platform {
+class Camera;
+class Canvas;
 class Collider;
 }
 
@@ -45,6 +49,15 @@ public:
 
 private:
     float downFor_ = -1;  // seconds since death; negative while alive
+};
+
+class BarOverTarget : public platform::Behaviour<BarOverTarget> {
+public:
+    platform::Ref<platform::GameObject> target;
+    platform::Ref<platform::Camera> camera;
+    platform::Ref<platform::Canvas> canvas;
+    platform::Vec3 offset{0, 1, 0};  // world units above the target
+    void lateUpdate() override;
 };
 
 }  // namespace hazards
