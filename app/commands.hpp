@@ -10,5 +10,7 @@ int runDemo(const Options& options);
 int runPrefs(const Options& options);
 int runSave(const Options& options);
 int runHop(const Options& options);
+int runRunner(const Options& options);
+int runRunnerBalance(const Options& options);
 
 }  // namespace app

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace app {
@@ -24,6 +25,12 @@ struct Options {
     std::optional<std::string> size;  // WxH
     std::optional<std::filesystem::path> recordDir;
     int recordEvery = 1;
+    // The level runner.
+    std::optional<int> level;              // --level N
+    bool endless = false;                  // --endless
+    std::optional<std::pair<int, int>> levels;  // --levels A..B
+    int runs = 3;                          // --runs K (balance)
+    std::optional<std::filesystem::path> out;   // --out DIR (balance)
 };
 
 struct ParseResult {

@@ -263,8 +263,8 @@ void buildLevelScene(Engine& engine, bool levelmode) {
     // The ground the run starts on, up to where the course begins.
     GameObject& startGround = engine.createObject("Bound");
     startGround.setTag("Bound");
-    startGround.transform().setPosition({-7, v::kGroundTop - 0.5f, 0});
-    startGround.transform().setLocalScale({46, 1, v::kDepth});
+    startGround.transform().setPosition({-7, v::kGroundTop - v::kSlab / 2, 0});
+    startGround.transform().setLocalScale({46, v::kSlab, v::kDepth});
     startGround.addComponent<MeshRenderer>().sharedMaterial = sharedMaterial(v::kGroundMaterial, v::kGround);
     startGround.addComponent<BoxCollider>();
 
