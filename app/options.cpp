@@ -43,6 +43,7 @@ std::string usageText() {
            "  --press Buy:N|Use:N     (runner store, headless) press card N; repeat for more\n"
            "  --coins N               (runner store) coins owned before the first press\n"
            "                          (runner store --autoplay: the store bot spends the coins)\n"
+           "  --shop                  runner bot: spend the coins in the store after each won level\n"
            "  --level N               runner: play level N (1-500; 0 is the endless course)\n"
            "  --endless               runner: play the endless scene\n"
            "  --levels A..B           runner: the levels the bot plays (or balance measures)\n"
@@ -133,6 +134,8 @@ ParseResult parseOptions(int argc, char** argv) {
                 r.error = "--every needs a whole number of at least 1";
                 return r;
             }
+        } else if (a == "--shop") {
+            o.shop = true;
         } else if (a == "--press") {
             auto v = need(i, a);
             if (!v) return r;

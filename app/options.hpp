@@ -27,6 +27,7 @@ struct Options {
     int recordEvery = 1;
     std::vector<std::string> presses;  // --press WORD:N, in order (headless store)
     std::optional<int> coins;          // --coins N: coins owned before the first press
+    bool shop = false;                 // --shop: the runner bot shops in the store between levels
     // The level runner.
     std::optional<int> level;              // --level N
     bool endless = false;                  // --endless
