@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace app {
@@ -26,6 +27,13 @@ struct Options {
     int recordEvery = 1;
     std::vector<std::string> presses;  // --press WORD:N, in order (headless store)
     std::optional<int> coins;          // --coins N: coins owned before the first press
+    bool shop = false;                 // --shop: the runner bot shops in the store between levels
+    // The level runner.
+    std::optional<int> level;              // --level N
+    bool endless = false;                  // --endless
+    std::optional<std::pair<int, int>> levels;  // --levels A..B
+    int runs = 3;                          // --runs K (balance)
+    std::optional<std::filesystem::path> out;   // --out DIR (balance)
 };
 
 struct ParseResult {

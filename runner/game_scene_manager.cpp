@@ -339,8 +339,11 @@ void GameSceneManager::LBlocksFunction() {
             platform::log("win scenario");
             if (!placeOne(Stream::Win, pointerScenarioBlocks)) break;
             const PlayerController* p = player.get();
-            // One win sequence at a time, however many win pieces this frame places.
-            if (p && f() >= veryHardDistance && f() >= WinFloat && p->inWinBlock && !gameWinRunning())
+            // One win sequence at a time, however many win pieces this frame places; a player
+            // already hit (its collider off until the game over or a revive) can't win.
+            const platform::Collider* body = p ? p->playerCollider.get() : nullptr;
+            const bool alive = p && (!body || body->enabled());
+            if (alive && f() >= veryHardDistance && f() >= WinFloat && p->inWinBlock && !gameWinRunning())
                 gameWin_ = startSequence(GameWin(), "GameWin");
         }
     }

@@ -175,7 +175,10 @@ void PlayerController::ProcessInputJetPack() {
     const float dt = engine().time().deltaTime;
     if (platform::Rigidbody* body = rb.get()) {
         const float vy = body->velocity().y;
-        body->addForce(Vec3(0, std::min(vy + FLY_ACCELERATION * dt, FLY_SPEED * dt), 0), platform::ForceMode::Impulse);
+        // A thrust that would point down (while falling fast) pushes nothing: a jet pack never
+        // speeds up a fall.
+        const float thrust = std::max(0.0f, std::min(vy + FLY_ACCELERATION * dt, FLY_SPEED * dt));
+        body->addForce(Vec3(0, thrust, 0), platform::ForceMode::Impulse);
     }
     currentFuel = std::clamp(currentFuel - dFuel * dt, 0.0f, maxFuel);
     AudioManager::PlayInScene(engine(), "Walking");

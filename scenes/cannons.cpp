@@ -17,11 +17,12 @@ using platform::Color;
 using platform::GameObject;
 using platform::Vec3;
 
-// The price curve. Cannon 0 is free and owned from the start. A level pays about 30 coins
-// picked up plus its completion bonus (5 coins early, up to 25 from level 100), so about
-// 35 coins early and 55 late. Cannon n costs 100 + 2 (n - 1): 100 coins for cannon 1 (about
-// three early levels), 318 for cannon 110 (about six late levels). The price rises by 2 per
-// cannon, so the order of the strip is the order of cost.
+// The price curve. Cannon 0 is free and owned from the start. Cannon n costs 100 + 2 (n - 1):
+// 100 coins for cannon 1, 318 for cannon 110, rising by 2 per cannon so the strip runs in
+// order of price. Measured with the runner bot (game runner --autoplay --shop): levels 1-5
+// bank 3-25 coins each, levels 6-11 about 50-80, so cannon 1 comes after about six levels
+// and from then on a new cannon every two or three, the longer later levels keeping pace
+// with the slowly rising price.
 std::int32_t cannonCost(int n) { return n <= 0 ? 0 : 100 + 2 * (n - 1); }
 
 namespace {

@@ -32,9 +32,10 @@ public:
     }
 
     // Ground ("Bound") from x0 to x1, its top at the course's ground level.
-    void ground(float x0, float x1) { slab("Bound", x0, x1, v::kGroundTop - 1, v::kGroundTop); }
+    // Slabs are thick so that a hard landing never passes through one in a physics step.
+    void ground(float x0, float x1) { slab("Bound", x0, x1, v::kGroundTop - v::kSlab, v::kGroundTop); }
     // A ceiling ("Bound") from x0 to x1 whose underside is at y.
-    void ceiling(float x0, float x1, float y) { slab("Bound", x0, x1, y, y + 1); }
+    void ceiling(float x0, float x1, float y) { slab("Bound", x0, x1, y, y + v::kSlab); }
     // A deadly spike standing on the ground at x.
     void spike(float x, float height = 0.8f) { deadly("Spike", x, 0.6f, v::kGroundTop, v::kGroundTop + height); }
     // A deadly wall on the ground at x, too tall for a double jump (the jet pack goes over).

@@ -239,9 +239,10 @@ void buildLevelScreen(Engine& engine, runner::GameSceneManager& gsm, runner::Pla
     if (!levelmode) menu.NextLevelButton->setActive(false);
 
     // Theme targets: seven pictures, four texts.
-    for (const char* name : {"ScoreText", "CurrentLevelText", "HighScore2", "BonusScoreText"})
+    for (const char* name : {"ModeText", "BestLabel", "NextLevelText"})
         if (GameObject* g = engine.find(name)) gsm.gameModeTextColor.emplace_back(g->getComponent<Text>());
-    gsm.gameModeTextColor[2] = label(engine, canvas, "ThemeIcon", {-600, 300}, {60, 60}, "*", 40);
+    gsm.gameModeTextColor.insert(gsm.gameModeTextColor.begin() + 2,
+                                 Ref<Text>(label(engine, canvas, "ThemeIcon", {-600, 300}, {60, 60}, "*", 40)));
     for (const char* name : {"PauseMenu", "PauseButton", "JumpButton", "JetPackButton", "GravityButton", "TapToStart", "ADButton"})
         if (GameObject* g = engine.find(name)) gsm.Images.emplace_back(g->getComponent<Image>());
 }
@@ -265,8 +266,8 @@ void buildLevelScene(Engine& engine, bool levelmode) {
     // The ground the run starts on, up to where the course begins.
     GameObject& startGround = engine.createObject("Bound");
     startGround.setTag("Bound");
-    startGround.transform().setPosition({-7, v::kGroundTop - 0.5f, 0});
-    startGround.transform().setLocalScale({46, 1, v::kDepth});
+    startGround.transform().setPosition({-7, v::kGroundTop - v::kSlab / 2, 0});
+    startGround.transform().setLocalScale({46, v::kSlab, v::kDepth});
     startGround.addComponent<MeshRenderer>().sharedMaterial = sharedMaterial(v::kGroundMaterial, v::kGround);
     startGround.addComponent<BoxCollider>();
 

@@ -14,11 +14,12 @@ namespace scenes::runner_values {
 
 inline constexpr float kGravity = -40;
 inline constexpr float kJumpSpeed = 15;        // a velocity change
-inline constexpr float kFlySpeed = 75;         // jet pack: up to 75 units/s^2 of thrust
+inline constexpr float kFlySpeed = 62;         // jet pack: up to 62 units/s^2 of thrust, 22 over gravity
 inline constexpr float kFlyAcceleration = 80;
 inline constexpr float kFuelPerSecond = 45;    // 100 fuel: 2.2 s of jet pack between landings
 inline constexpr float kGroundTop = -0.5f;
 inline constexpr float kDepth = 4;             // z depth of ground and obstacles
+inline constexpr float kSlab = 4;              // thickness of ground and ceilings
 
 // Win pieces follow the last tier: 112 units beyond it the player has entered them.
 inline constexpr float kWinVariation = 112;
