@@ -22,7 +22,7 @@
 #include "platform/core/scenes.hpp"
 #include "platform/navigation/nav_mesh_agent.hpp"
 #include "platform/navigation/navigation.hpp"
-#include "platform/navigation/recast_navigation.hpp"
+#include "platform/navigation/engine_navigation.hpp"
 #include "platform/physics/physics_body.hpp"
 #include "platform/physics/physics_collider.hpp"
 #include "runner/player_controller.hpp"
@@ -38,7 +38,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 // The engine's navigation with a stopwatch round its per-frame step.
 class TimedNavigation final : public Navigation {
 public:
-    explicit TimedNavigation(Engine& engine) : inner_(makeRecastNavigation(engine)) {}
+    explicit TimedNavigation(Engine& engine) : inner_(makeEngineNavigation(engine)) {}
     double seconds = 0;
     void update(float dt) override {
         const auto t0 = std::chrono::steady_clock::now();

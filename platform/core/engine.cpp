@@ -10,7 +10,7 @@
 #include "platform/core/local_clock.hpp"
 #include "platform/core/log.hpp"
 #include "platform/navigation/navigation.hpp"
-#include "platform/navigation/recast_navigation.hpp"
+#include "platform/navigation/engine_navigation.hpp"
 #include "platform/physics/physics.hpp"
 #include "platform/physics/physics2d.hpp"
 #include "platform/core/random.hpp"
@@ -86,7 +86,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     tweens_ = std::make_unique<Tweens>(*this);
     physics_ = std::make_unique<PhysicsWorld>(*this);
     physics2D_ = std::make_unique<Physics2D>(*this);
-    navigation_ = makeRecastNavigation(*this);
+    navigation_ = makeEngineNavigation(*this);
     services_ = std::make_unique<Services>();
     installLocalServices(*services_, *this);
     syncWaitClock();

@@ -1,4 +1,4 @@
-#include "platform/navigation/recast_navigation.hpp"
+#include "platform/navigation/engine_navigation.hpp"
 
 #include <DetourCommon.h>
 #include <DetourCrowd.h>
@@ -495,6 +495,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Navigation> makeRecastNavigation(Engine& engine) { return std::make_unique<RecastNavigation>(engine); }
+std::unique_ptr<Navigation> makeEngineNavigation(Engine& engine) { return std::make_unique<RecastNavigation>(engine); }
 
 }  // namespace platform
