@@ -34,7 +34,11 @@ std::string usageText() {
            "\n"
            "commands:\n"
            "  hop                     the hop game (default)\n"
+           "  runner                  the level runner, from its main menu\n"
+           "  runner balance          bot runs per level: a CSV and a PNG plot (see --out)\n"
+           "  runner store            the level runner's cannon store\n"
            "  demo                    a small demo scene of the engine layer\n"
+           "  hazards                 the hazards course: turrets, movers, agents, pixel camera\n"
            "  prefs list              print the settings store (key, type, value)\n"
            "  prefs get KEY           print one stored value\n"
            "  save inspect PATH       print a skin save file as JSON\n"
@@ -69,6 +73,16 @@ std::string usageText() {
            "  --bind ADDR             challenge-server: the address to listen on (127.0.0.1)\n"
            "  --export DIR            challenge-server: write static documents instead of serving\n"
            "  --days N                challenge-server: with --export, how many days (7)\n"
+           "  --press Buy:N|Use:N     runner store (headless): press card N; repeat for more\n"
+           "  --coins N               (runner store) coins owned before the first press\n"
+           "                          (runner store --autoplay: the store bot spends the coins)\n"
+           "  --shop                  runner bot: spend the coins in the store after each won level\n"
+           "  --level N               runner: play level N (1-500; 0 is the endless course)\n"
+           "  --endless               runner: play the endless scene\n"
+           "  --levels A..B           runner: the levels the bot plays (or balance measures)\n"
+           "  --runs K                runner balance: bot runs per level (default 3)\n"
+           "  --out DIR               runner balance: where runner_balance.csv and\n"
+           "                          runner_balance.png go (default: the current folder)\n"
            "\n"
            "default data folder: $CUBEHOP_DATA_DIR, else $XDG_DATA_HOME/cubehop, else\n"
            "~/.local/share/cubehop; here: " +
@@ -209,6 +223,50 @@ ParseResult parseOptions(int argc, char** argv) {
                 r.error = "--days needs a whole number from 1 to 3660";
                 return r;
             }
+        } else if (a == "--shop") {
+            o.shop = true;
+        } else if (a == "--coins") {
+            auto v = need(i, a);
+            if (!v) return r;
+            int n = 0;
+            if (!parseNumber(*v, n) || n < 0) {
+                r.error = "--coins needs a non-negative whole number";
+                return r;
+            }
+            o.coins = n;
+        } else if (a == "--level") {
+            auto v = need(i, a);
+            if (!v) return r;
+            int n = 0;
+            if (!parseNumber(*v, n) || n < 0 || n > 500) {
+                r.error = "--level needs a whole number from 0 to 500";
+                return r;
+            }
+            o.level = n;
+        } else if (a == "--endless") {
+            o.endless = true;
+        } else if (a == "--levels") {
+            auto v = need(i, a);
+            if (!v) return r;
+            const size_t dots = v->find("..");
+            int lo = 0, hi = 0;
+            if (dots == std::string_view::npos || !parseNumber(v->substr(0, dots), lo) ||
+                !parseNumber(v->substr(dots + 2), hi) || lo < 1 || hi < lo || hi > 500) {
+                r.error = "--levels needs A..B with 1 <= A <= B <= 500";
+                return r;
+            }
+            o.levels = std::make_pair(lo, hi);
+        } else if (a == "--runs") {
+            auto v = need(i, a);
+            if (!v) return r;
+            if (!parseNumber(*v, o.runs) || o.runs < 1 || o.runs > 1000) {
+                r.error = "--runs needs a whole number from 1 to 1000";
+                return r;
+            }
+        } else if (a == "--out") {
+            auto v = need(i, a);
+            if (!v) return r;
+            o.out = std::filesystem::path(std::string(*v));
         } else if (a.size() > 1 && a[0] == '-') {
             r.error = "unknown option " + std::string(a);
             return r;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace app {
@@ -34,6 +35,14 @@ struct Options {
     std::optional<std::filesystem::path> exportDir;
     int days = 7;
     int fps = 60;  // frames per second of a window
+    std::optional<int> coins;          // --coins N: coins owned before the first press
+    bool shop = false;                 // --shop: the runner bot shops in the store between levels
+    // The level runner.
+    std::optional<int> level;              // --level N
+    bool endless = false;                  // --endless
+    std::optional<std::pair<int, int>> levels;  // --levels A..B
+    int runs = 3;                          // --runs K (balance)
+    std::optional<std::filesystem::path> out;   // --out DIR (balance)
 };
 
 struct ParseResult {

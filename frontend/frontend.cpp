@@ -117,6 +117,7 @@ struct Frontend::Impl {
         pointerDownAt = pointerAt = at;
         const UiFrame frame = collectUi(engine);
         pressed = topmostButton(frame, at);
+        if (platform::Button* b = pressed.get()) b->held = true;
         scrollCandidate = topmostScrollRect(frame, at);
         dragging = nullptr;
         slider = pressed ? nullptr : topmostSlider(frame, at);
@@ -143,6 +144,7 @@ struct Frontend::Impl {
         }
         if (!dragging && scrollCandidate && glm::length(at - pointerDownAt) > kDragThresholdPixels) {
             dragging = scrollCandidate;
+            if (platform::Button* b = pressed.get()) b->held = false;
             pressed = nullptr;  // a drag is not a tap
             if (auto* view = dragging.get()) scroll(*view, at - pointerDownAt);
             return;
@@ -164,6 +166,7 @@ struct Frontend::Impl {
         pointerDown = false;
         pointerFinger = -1;
         platform::Button* target = pressed.get();
+        if (target) target->held = false;
         pressed = nullptr;
         slider = nullptr;
         dragging = nullptr;

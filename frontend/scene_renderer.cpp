@@ -484,9 +484,9 @@ struct SceneRenderer::Impl {
             glFrontFace(det < 0 ? GL_CW : GL_CCW);
             glUniformMatrix4fv(mesh.model, 1, GL_FALSE, glm::value_ptr(model));
             glUniformMatrix3fv(mesh.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-            const Color c = surfaceColor(r->material);
+            const Color c = surfaceColor(r->drawnMaterial());
             glUniform4f(mesh.color, c.r, c.g, c.b, c.a);
-            glBindTexture(GL_TEXTURE_2D, textures.get(surfaceTexture(r->material)));
+            glBindTexture(GL_TEXTURE_2D, textures.get(surfaceTexture(r->drawnMaterial())));
             glBindVertexArray(gpu.vao);
             glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
             ++calls;

@@ -62,4 +62,6 @@ void ParticleBurst::update() {
     }
 }
 
+void Lifetime::start() { engine().destroy(&gameObject(), seconds); }
+
 }  // namespace scenes

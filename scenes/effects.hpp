@@ -48,4 +48,11 @@ private:
     float elapsed_ = 0;
 };
 
+// Destroys its object this many seconds (scaled time) after its first frame.
+class Lifetime : public platform::Behaviour<Lifetime> {
+public:
+    float seconds = 1;
+    void start() override;
+};
+
 }  // namespace scenes

@@ -21,6 +21,7 @@
 namespace platform {
 
 class PhysicsWorld;
+class Navigation;
 class Physics2D;
 class Tweens;
 class Input;
@@ -65,13 +66,17 @@ public:
     void dontDestroyOnLoad(GameObject& object);
 
     // ---- look-ups (active objects only, in creation order) ----
+    // The type look-ups see every enabled component on an active, live object, including one
+    // whose creation hook has not run yet: a component created in the same scene load (or
+    // instantiated earlier in the frame) is found from any creation hook, whichever of the two
+    // the scene builder created first. Disabled components and templates are never found.
     GameObject* findWithTag(std::string_view tag) const;
     std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
     GameObject* find(std::string_view name) const;
     template <class T>
     T* findObjectOfType() const {
         for (Component* c : components_)
-            if (auto* t = dynamic_cast<T*>(c); t && usable(*c)) return t;
+            if (auto* t = dynamic_cast<T*>(c); t && findable(*c)) return t;
         return nullptr;
     }
     template <class T>
@@ -85,7 +90,7 @@ public:
     void findObjectsOfType(std::vector<T*>& out) const {
         out.clear();
         for (Component* c : components_)
-            if (auto* t = dynamic_cast<T*>(c); t && usable(*c)) out.push_back(t);
+            if (auto* t = dynamic_cast<T*>(c); t && findable(*c)) out.push_back(t);
     }
     size_t objectCount() const { return objects_.size(); }
     // Every live object, in creation order (templates included).
@@ -113,6 +118,10 @@ public:
     // ---- subsystems and services ----
     PhysicsWorld& physics() { return *physics_; }
     Physics2D& physics2D() { return *physics2D_; }
+    // The path finder, stepped every frame after the timed sequences and repeating calls.
+    Navigation& navigation() { return *navigation_; }
+    // Replaces it (tests install the recording fake); do so before any agent exists.
+    void setNavigation(std::unique_ptr<Navigation> navigation);
     Tweens& tweens() { return *tweens_; }
     Input& input() { return *input_; }
     Random& random() { return *random_; }
@@ -141,6 +150,7 @@ public:
     void onActiveChanged(GameObject& object, bool wasActiveInHierarchy);
     void setComponentEnabled(Component& c, bool on);
     bool usable(const Component& c) const;  // awoken, enabled, active, not destroyed
+    bool findable(const Component& c) const;  // enabled, active, not destroyed (awoken or not)
 
 private:
     struct SequenceEntry;
@@ -196,6 +206,7 @@ private:
 
     std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<Physics2D> physics2D_;
+    std::unique_ptr<Navigation> navigation_;
     std::unique_ptr<Tweens> tweens_;
     std::unique_ptr<Input> input_;
     std::unique_ptr<Random> random_;

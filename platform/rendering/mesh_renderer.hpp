@@ -1,5 +1,7 @@
 #pragma once
 // MeshRenderer: draws one of the built-in shapes with a material at its object's transform.
+#include <memory>
+
 #include "platform/core/component.hpp"
 #include "platform/rendering/material.hpp"
 
@@ -16,8 +18,15 @@ const char* primitiveTypeName(PrimitiveType type);
 class MeshRenderer : public Behaviour<MeshRenderer> {
 public:
     PrimitiveType mesh = PrimitiveType::Cube;
-    Material material;
+    Material material;  // this renderer's own material
+    // A material many renderers draw with (see shared_materials.hpp); when set it is drawn
+    // instead of `material`, and a change to it shows on every renderer that holds it.
+    // Copies of the renderer (instantiation) hold the same material.
+    std::shared_ptr<Material> sharedMaterial;
     bool castShadows = true;
+
+    // The material this renderer is drawn with.
+    const Material& drawnMaterial() const { return sharedMaterial ? *sharedMaterial : material; }
 };
 
 }  // namespace platform

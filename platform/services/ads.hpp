@@ -19,15 +19,19 @@ public:
     virtual void show(std::string_view placement, std::function<void(AdResult)> done) = 0;
 };
 
-// No ad network: always ready, and every ad "finishes" at the end of the current frame.
+// No ad network: every ad "finishes" at the end of the current frame. Ready at once, or,
+// with a refill delay, only once that many seconds of real time have passed since the last
+// ad was shown (as a network that needs a while to load the next video).
 class LocalRewardedAds final : public RewardedAds {
 public:
-    explicit LocalRewardedAds(Engine& engine) : engine_(engine) {}
+    explicit LocalRewardedAds(Engine& engine, double refillSeconds = 0) : engine_(engine), refillSeconds_(refillSeconds) {}
     bool isReady(std::string_view placement) override;
     void show(std::string_view placement, std::function<void(AdResult)> done) override;
 
 private:
     Engine& engine_;
+    double refillSeconds_;
+    double lastShownAt_ = -1;  // engine real time of the last show; negative: none yet
 };
 
 }  // namespace platform

@@ -25,6 +25,9 @@ public:
     SpriteState spriteState;
     Ref<Image> targetGraphic;  // the button's picture
     ClickEvent onClick;
+    // The pointer holds the button down right now (set by the front-end or a bot); controls
+    // that act for as long as they are held read it every frame.
+    bool held = false;
 
     // What a tap does: runs onClick when interactable, enabled and active in the hierarchy.
     void press();

@@ -1,0 +1,304 @@
+// `game runner`: the level runner from its main menu (or a level, or the endless scene), in a
+// window or headless with a bot that plays through the on-screen controls; and
+// `game runner balance`, bot runs per level written as a CSV and a PNG plot.
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <thread>
+
+#include "app/balance_plot.hpp"
+#include "app/commands.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/core/log.hpp"
+#include "platform/core/scenes.hpp"
+#include "platform/services/services.hpp"
+#include "platform/storage/data_files.hpp"
+#include "platform/storage/settings_store.hpp"
+#include "platform/ui/screen.hpp"
+#include "runner/game_manager.hpp"
+#include "runner/game_scene_manager.hpp"
+#include "runner/runner_bot.hpp"
+#include "scenes/runner_scenes.hpp"
+#include "scenes/store_scene.hpp"
+#include "store/store_bot.hpp"
+
+#ifdef GAME_HAS_FRONTEND
+#include "frontend/frontend.hpp"
+#include "frontend/png_file.hpp"
+#endif
+
+namespace app {
+
+using namespace platform;
+
+namespace {
+constexpr float kFrameSeconds = 1.0f / 60.0f;
+// A rewarded video takes this long (real time) to load again after one was shown.
+constexpr double kVideoRefillSeconds = 20;
+// A bot attempt that runs this long (game time) is stopped: something is stuck.
+constexpr double kMaxAttemptSeconds = 900;
+
+std::string attemptLine(const runner::RunnerAttempt& a) {
+    char line[200];
+    std::snprintf(line, sizeof line, "level %d: %s, score %d, coins %d, %.1f s, revives %d", a.level,
+                  a.won ? "won" : "lost", a.score, a.coins, a.gameSeconds, a.revives);
+    return line;
+}
+
+// The runner's engine: its build list, its local video service that needs a while to refill.
+void setUpRunner(Engine& engine, bool botRun) {
+    engine.services().ads = std::make_unique<LocalRewardedAds>(engine, botRun ? kVideoRefillSeconds : 0);
+    scenes::registerRunnerScenes(engine);
+}
+
+const char* tierName(int t) {
+    static const char* kNames[] = {"very easy", "easy", "normal", "hard", "very hard", "win area"};
+    return kNames[std::clamp(t, 0, 5)];
+}
+
+// The difficulty tier the x position lies in, by the level's bounds.
+int tierOf(const runner::GameSceneManager& gsm, float x) {
+    const float f = std::floor(x);
+    if (f <= gsm.veryEasyDistance) return 0;
+    if (f <= gsm.easyDistance) return 1;
+    if (f <= gsm.normalDistance) return 2;
+    if (f <= gsm.hardDistance) return 3;
+    if (f <= gsm.veryHardDistance) return 4;
+    return gsm.hardDistance == 0 && gsm.veryHardDistance == 0 && gsm.normalDistance == 0 ? 1 : 5;
+}
+}  // namespace
+
+int runRunner(const Options& o) {
+    const bool botRun = o.autoplay || o.headless;
+    EngineConfig config;
+    // A bot plays in a store of its own unless a data folder is named: the player's progress stays.
+    if (!botRun || o.dataDir) config.dataFolder = resolveDataFolder(o.dataDir);
+    config.seed = o.seedGiven ? o.seed : 0;
+    Engine engine(config);
+    if (botRun) setLogQuiet(true);
+    setUpRunner(engine, botRun);
+
+    int firstLevel = o.level.value_or(o.levels ? o.levels->first : 1);
+    int lastLevel = o.levels ? o.levels->second : firstLevel;
+    if (o.level || o.levels) engine.prefs().setInt("ItsLeveln", firstLevel);
+    std::string startScene = "MainMenu";
+    if (o.endless)
+        startScene = "Endless";
+    else if (o.level || o.levels)
+        startScene = "Level";
+    engine.scenes().loadNow(startScene);
+
+#ifdef GAME_HAS_FRONTEND
+    std::unique_ptr<frontend::Frontend> front;
+    if (!o.headless) {
+        frontend::FrontendConfig fc;
+        fc.width = 1280;
+        fc.height = 720;
+        fc.audio = true;
+        front = frontend::Frontend::create(fc, engine);
+        if (front && front->offscreen()) front.reset();
+    }
+    const bool windowed = front != nullptr;
+#else
+    const bool windowed = false;
+#endif
+    const bool autoplay = o.autoplay || (!windowed && !o.frames && !o.seconds);
+    std::unique_ptr<runner::RunnerBot> bot;
+    int attempts = 0, wins = 0, revives = 0;
+    // --shop: after each won level the store bot spends the coins before the next level.
+    bool shopNext = false;
+    std::unique_ptr<store::StoreBot> shopper;
+    if (autoplay) {
+        runner::RunnerBotConfig bc;
+        bc.seed = o.seedGiven ? o.seed + 1 : 1;
+        bc.lastLevel = o.endless ? 0 : lastLevel;
+        bc.endless = o.endless;
+        bot = std::make_unique<runner::RunnerBot>(bc);
+        bot->onAttempt = [&](const runner::RunnerAttempt& a) {
+            ++attempts;
+            wins += a.won ? 1 : 0;
+            revives += a.revives;
+            std::cout << attemptLine(a) << std::endl;
+            if (a.won && o.shop) shopNext = true;
+        };
+    }
+    std::string lastScene;
+    int lastLevelSeen = -1;
+    long frameLimit = o.frames.value_or(-1);
+    if (o.seconds) frameLimit = long(std::ceil(*o.seconds / kFrameSeconds));
+    long frame = 0;
+    double nextReport = 60;
+    bool stuck = false;
+    auto last = std::chrono::steady_clock::now();
+    while (!engine.quitRequested()) {
+        if (frameLimit >= 0 && frame >= frameLimit) break;
+        if (bot && bot->done()) break;
+        float dt = kFrameSeconds;
+#ifdef GAME_HAS_FRONTEND
+        if (front && !front->pumpEvents()) break;
+        if (windowed) {
+            const auto due = last + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                        std::chrono::duration<float>(kFrameSeconds));
+            if (bot) {
+                std::this_thread::sleep_until(due);
+                const auto now = std::chrono::steady_clock::now();
+                last = now - due > std::chrono::milliseconds(100) ? now : due;
+            } else {
+                const auto now = std::chrono::steady_clock::now();
+                dt = std::clamp(std::chrono::duration<float>(now - last).count(), 0.0f, 0.1f);
+                last = now;
+            }
+        }
+#endif
+        if (shopNext && engine.scenes().activeName() == "Level" && !runner::GameSceneManager::gameStarted &&
+            !engine.scenes().loadPending()) {
+            shopNext = false;
+            engine.scenes().load(scenes::kStoreScene);
+            shopper = std::make_unique<store::StoreBot>();
+            shopper->onEvent = [](const std::string& line) { std::cout << "store: " << line << std::endl; };
+        } else if (shopper && engine.scenes().activeName() == scenes::kStoreScene) {
+            shopper->beforeFrame(engine);
+        } else if (bot) {
+            bot->beforeFrame(engine);
+        }
+        engine.step(dt);
+#ifdef GAME_HAS_FRONTEND
+        if (front) front->render();
+#endif
+        ++frame;
+        // Events: scene changes and the level each level scene starts.
+        const std::string& scene = engine.scenes().activeName();
+        int level = -1;
+        if (GameObject* g = engine.findWithTag("GM"))
+            if (auto* gsm = g->getComponent<runner::GameSceneManager>()) level = gsm->levelBeingEntered();
+        if (scene != lastScene || (level != lastLevelSeen && engine.scenes().loadCount() > 0 && scene == lastScene &&
+                                   runner::GameSceneManager::gameStarted == false && level >= 0)) {
+            if (scene != lastScene || level != lastLevelSeen) {
+                std::cout << "scene " << scene;
+                if (scene == "Level") std::cout << ", level " << level;
+                std::cout << std::endl;
+            }
+            lastScene = scene;
+            lastLevelSeen = level;
+        }
+        if (bot && engine.time().time >= nextReport && (o.endless || scene == "Endless")) {
+            GameObject* player = engine.findWithTag("Player");
+            char line[160];
+            std::snprintf(line, sizeof line, "t %.0f s: x %.0f, live objects %zu", engine.time().time,
+                          player ? player->transform().position().x : 0.0f, engine.objectCount());
+            std::cout << line << std::endl;
+            nextReport += 60;
+        }
+        if (bot && engine.time().time > kMaxAttemptSeconds * 8 && !o.seconds) {
+            logError("The runner bot ran too long without finishing; stopping");
+            stuck = true;
+            break;
+        }
+    }
+    if (bot) {
+        if (o.endless && bot) std::cout << attemptLine(bot->current(engine)) << " (stopped)" << std::endl;
+        char line[200];
+        std::snprintf(line, sizeof line, "summary: %d attempts, %d won, %d revives, %ld frames, %.1f s of game time%s",
+                      attempts, wins, revives, frame, engine.time().time, bot->gaveUp() ? ", gave up" : "");
+        std::cout << line << std::endl;
+        if (bot->gaveUp()) return 1;
+    }
+    return stuck ? 1 : 0;
+}
+
+int runRunnerBalance(const Options& o) {
+    const int first = o.levels ? o.levels->first : 1, last = o.levels ? o.levels->second : 20;
+    const int runs = o.runs;
+    const uint64_t seed = o.seedGiven ? o.seed : 1;
+    const std::filesystem::path folder = o.out.value_or(std::filesystem::current_path());
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    const std::filesystem::path csvPath = folder / "runner_balance.csv", pngPath = folder / "runner_balance.png";
+    std::ofstream csv(csvPath);
+    if (!csv) {
+        std::cerr << "game: cannot write " << csvPath.string() << "\n";
+        return 1;
+    }
+    csv << "level,run,seed,result,score,coins,game_seconds,death_x,death_tier\n";
+    setLogQuiet(true);
+    std::vector<LevelBalance> levels;
+    std::vector<int> deathsPerTier(6, 0);
+    const auto began = std::chrono::steady_clock::now();
+    const int total = (last - first + 1) * runs;
+    int done = 0;
+    for (int level = first; level <= last; ++level) {
+        LevelBalance lb;
+        lb.level = level;
+        for (int run = 0; run < runs; ++run) {
+            const uint64_t runSeed = seed * 1000003ull + uint64_t(level) * 1009ull + uint64_t(run);
+            EngineConfig config;
+            config.seed = runSeed;
+            Engine engine(config);
+            setUpRunner(engine, true);
+            engine.prefs().setInt("ItsLeveln", level);
+            engine.scenes().loadNow("Level");
+            runner::RunnerBotConfig bc;
+            bc.seed = runSeed + 7;
+            bc.lastLevel = level;
+            bc.revive = false;
+            bc.maxAttemptsPerLevel = 1;
+            runner::RunnerBot bot(bc);
+            std::optional<runner::RunnerAttempt> result;
+            int tier = -1;
+            bot.onAttempt = [&](const runner::RunnerAttempt& a) {
+                result = a;
+                if (!a.won)
+                    if (GameObject* g = engine.findWithTag("GM"))
+                        if (auto* gsm = g->getComponent<runner::GameSceneManager>()) tier = tierOf(*gsm, a.deathX);
+            };
+            while (!result && engine.time().time < kMaxAttemptSeconds) {
+                bot.beforeFrame(engine);
+                engine.step(kFrameSeconds);
+            }
+            runner::RunnerAttempt a = result.value_or(bot.current(engine));
+            ++lb.runs;
+            lb.wins += a.won ? 1 : 0;
+            lb.seconds += a.gameSeconds;
+            lb.coins += a.coins;
+            if (!a.won && tier >= 0) ++deathsPerTier[size_t(tier)];
+            char row[240];
+            std::snprintf(row, sizeof row, "%d,%d,%llu,%s,%d,%d,%.2f,%.1f,%s\n", level, run + 1,
+                          static_cast<unsigned long long>(runSeed), a.won ? "won" : (result ? "lost" : "timeout"),
+                          a.score, a.coins, a.gameSeconds, a.won ? 0.0f : a.deathX, a.won || tier < 0 ? "" : tierName(tier));
+            csv << row;
+            ++done;
+            const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+            const double left = done > 0 ? elapsed / done * (total - done) : 0;
+            std::fprintf(stderr, "\rbalance: levels %d of %d, runs %d of %d, about %.0f s left   ", level - first + (run + 1 == runs),
+                         last - first + 1, done, total, left);
+        }
+        lb.seconds /= std::max(1, lb.runs);
+        lb.coins /= std::max(1, lb.runs);
+        levels.push_back(lb);
+    }
+    std::fprintf(stderr, "\n");
+    csv.close();
+    std::cout << "csv: " << csvPath.string() << std::endl;
+    const BalancePicture picture = drawBalance(levels, deathsPerTier);
+#ifdef GAME_HAS_FRONTEND
+    frontend::RgbaImage image;
+    image.width = picture.width;
+    image.height = picture.height;
+    image.rgba = picture.rgba;
+    if (!frontend::savePng(pngPath, image)) return 1;
+    std::cout << "plot: " << pngPath.string() << std::endl;
+#else
+    std::cout << "plot: not written (this build has no PNG writer)" << std::endl;
+#endif
+    for (const LevelBalance& l : levels)
+        std::cout << "level " << l.level << ": won " << l.wins << " of " << l.runs << ", " << l.seconds << " s, "
+                  << l.coins << " coins" << std::endl;
+    return 0;
+}
+
+}  // namespace app
