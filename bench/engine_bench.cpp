@@ -1,6 +1,10 @@
-// One frame of a scene of 1,000 objects, each with one per-frame component,
-// and the heap allocations the engine layer makes in a steady-state frame.
+// One frame of a scene of 1,000 objects, each with one per-frame component, and the heap
+// allocations the engine layer makes in a steady-state frame; type look-ups, destruction and
+// scene unload against the size of the scene.
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <vector>
 
 #include "bench/alloc_counter.hpp"
 #include "platform/core/engine.hpp"
@@ -31,5 +35,90 @@ void BM_FrameOf1000Objects(benchmark::State& state) {
     state.SetItemsProcessed(int64_t(frames) * 1000);
 }
 BENCHMARK(BM_FrameOf1000Objects)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+// ---- type look-ups, destruction and unload against the size of the scene ----
+
+namespace {
+
+struct Filler : Behaviour<Filler> {};
+struct Wanted : Behaviour<Wanted> {};
+
+// findObjectOfType of a type with one match among N other components (the match made last,
+// so a scan over every component pays the most). The goal: the same time at 1k and 100k.
+void BM_FindObjectOfType(benchmark::State& state) {
+    setLogQuiet(true);
+    Engine engine;
+    const auto others = static_cast<int>(state.range(0));
+    for (int i = 0; i < others; ++i) engine.createObject("filler").addComponent<Filler>();
+    engine.createObject("wanted").addComponent<Wanted>();
+    engine.step(1.0f / 60.0f);
+    std::vector<Wanted*> all;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(engine.findObjectOfType<Wanted>());
+        engine.findObjectsOfType(all);
+        benchmark::DoNotOptimize(all.data());
+    }
+    state.counters["components"] = double(others + 1);
+}
+BENCHMARK(BM_FindObjectOfType)->Arg(1000)->Arg(100000)->Unit(benchmark::kNanosecond);
+
+// One frame that destroys 1,000 objects (500 roots with a child each, every one with a
+// component) spread evenly over a scene of N objects; they are made again, untimed, before
+// the next frame. The goal: the same time per destroyed object at every N.
+void BM_DestroyThousandInScene(benchmark::State& state) {
+    setLogQuiet(true);
+    Engine engine;
+    const auto objects = static_cast<size_t>(state.range(0));
+    constexpr size_t kDestroyed = 500;  // roots, each with a child
+    auto make = [&] {
+        GameObject& g = engine.createObject("obj");
+        g.addComponent<Filler>();
+        engine.createObject("child", &g).addComponent<Filler>();
+        return &g;
+    };
+    std::vector<GameObject*> roots;
+    for (size_t i = 0; i < objects / 2; ++i) roots.push_back(make());
+    engine.step(1.0f / 60.0f);
+    const size_t stride = std::max<size_t>(1, roots.size() / kDestroyed);
+    for (auto _ : state) {
+        for (size_t i = 0, n = 0; i < roots.size() && n < kDestroyed; i += stride, ++n) engine.destroy(roots[i]);
+        engine.step(1.0f / 60.0f);
+        state.PauseTiming();
+        for (size_t i = 0, n = 0; i < roots.size() && n < kDestroyed; i += stride, ++n) roots[i] = make();
+        engine.step(1.0f / 60.0f);
+        state.ResumeTiming();
+    }
+    state.counters["objects"] = double(engine.objectCount());
+    state.counters["us_per_frame"] =
+        benchmark::Counter(double(state.iterations()) * 1e-6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    const double destroyed = 2.0 * double(std::min(kDestroyed, roots.size()));
+    state.counters["ns_per_destroyed"] = benchmark::Counter(double(state.iterations()) * destroyed * 1e-9,
+                                                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_DestroyThousandInScene)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// Unloading a scene of N objects (half of them children, each with a component), per object.
+// The goal: the same time per object at every N.
+void BM_UnloadScene(benchmark::State& state) {
+    setLogQuiet(true);
+    Engine engine;
+    const auto objects = static_cast<size_t>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (size_t i = 0; i < objects / 2; ++i) {
+            GameObject& g = engine.createObject("obj");
+            g.addComponent<Filler>();
+            engine.createObject("child", &g).addComponent<Filler>();
+        }
+        engine.step(1.0f / 60.0f);
+        state.ResumeTiming();
+        engine.unloadSceneObjectsNow();
+    }
+    state.counters["ns_per_object"] = benchmark::Counter(double(state.iterations()) * double(objects) * 1e-9,
+                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_UnloadScene)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
