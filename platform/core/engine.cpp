@@ -120,6 +120,7 @@ void Engine::setClock(std::unique_ptr<LocalClock> clock) {
 GameObject& Engine::createObject(std::string name, GameObject* parent) {
     auto* g = new GameObject(*this, std::move(name));
     registry_.add(*g);
+    g->slot_ = static_cast<uint32_t>(objects_.size());
     objects_.push_back(g);
     if (parent) g->transform().setParent(parent, false);
     return *g;
@@ -133,8 +134,16 @@ GameObject& Engine::createTemplate(std::string name) {
 
 void Engine::onComponentAdded(Component& c) {
     registry_.add(c);
-    components_.push_back(&c);
+    registerComponent(c);
     pendingAwake_.push_back(Ref<Component>(&c));
+}
+
+void Engine::registerComponent(Component& c) {
+    c.serial_ = nextComponentSerial_++;
+    c.slot_ = static_cast<uint32_t>(components_.size());
+    components_.push_back(&c);
+    byType_.add(c);
+    ++hierarchyVersion_;
 }
 
 bool Engine::usable(const Component& c) const {
@@ -279,7 +288,7 @@ GameObject& Engine::cloneTree(const GameObject& original, GameObject* parent) {
                 std::unique_ptr<Component> copy = c->clone();
                 copy->owner_ = dst;
                 registry_.bind(reserved, *copy);
-                components_.push_back(copy.get());
+                registerComponent(*copy);
                 pendingAwake_.push_back(Ref<Component>(copy.get()));
                 dst->components_.push_back(std::move(copy));
             }
@@ -315,7 +324,8 @@ void Engine::destroy(GameObject* object, float delay) {
     }
     if (object->destroyQueued_) return;
     // Mark the whole tree now so it gets no more hooks this frame; it goes at the end of the frame.
-    std::vector<GameObject*> tree{object};
+    std::vector<GameObject*>& tree = markScratch_;
+    tree.assign(1, object);
     for (size_t i = 0; i < tree.size(); ++i) {
         tree[i]->destroyQueued_ = true;
         for (auto& ch : tree[i]->transform().children())
@@ -325,7 +335,16 @@ void Engine::destroy(GameObject* object, float delay) {
 }
 
 void Engine::destroyTree(GameObject& root) {
-    std::vector<GameObject*> tree{&root};
+    // Destruction hooks may unload a scene, which destroys trees inside this one: one scratch
+    // list per nesting level, kept so that destroying in play does not allocate.
+    if (treeScratch_.size() <= treeDepth_) treeScratch_.push_back(std::make_unique<std::vector<GameObject*>>());
+    std::vector<GameObject*>& tree = *treeScratch_[treeDepth_];
+    ++treeDepth_;
+    struct Leave {
+        size_t& depth;
+        ~Leave() { --depth; }
+    } leave{treeDepth_};
+    tree.assign(1, &root);
     for (size_t i = 0; i < tree.size(); ++i)
         for (auto& ch : tree[i]->transform().children())
             if (GameObject* g = ch.get()) tree.push_back(g);
@@ -344,8 +363,8 @@ void Engine::destroyTree(GameObject& root) {
     // Stop everything the tree's components own.
     for (GameObject* g : tree)
         for (auto& c : g->components_) {
-            stopAllSequences(*c);
-            cancelInvoke(*c, {});
+            if (c->hadSequence_) stopAllSequences(*c);
+            if (c->hadInvoke_) cancelInvoke(*c, {});
         }
     if (GameObject* p = root.transform().parent()) {
         auto& ch = p->transform().children_;
@@ -356,14 +375,14 @@ void Engine::destroyTree(GameObject& root) {
         registry_.remove(g->id());
     }
     structureDirty_ = true;
+    ++hierarchyVersion_;
     for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
         GameObject* g = *it;
         for (auto& c : g->components_) {
-            auto pos = std::find(components_.begin(), components_.end(), c.get());
-            if (pos != components_.end()) *pos = nullptr;
+            if (c->slot_ < components_.size() && components_[c->slot_] == c.get()) components_[c->slot_] = nullptr;
+            byType_.remove(*c);
         }
-        auto pos = std::find(objects_.begin(), objects_.end(), g);
-        if (pos != objects_.end()) *pos = nullptr;
+        if (g->slot_ < objects_.size() && objects_[g->slot_] == g) objects_[g->slot_] = nullptr;
         delete g;
     }
 }
@@ -377,8 +396,22 @@ void Engine::flushDestroyed() {
     }
     destroyQueue_.clear();
     if (structureDirty_) {
-        components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
-        objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
+        // One pass closes the holes and renumbers what moved.
+        uint32_t kept = 0;
+        for (Component* c : components_)
+            if (c) {
+                c->slot_ = kept;
+                components_[kept++] = c;
+            }
+        components_.resize(kept);
+        kept = 0;
+        for (GameObject* g : objects_)
+            if (g) {
+                g->slot_ = kept;
+                objects_[kept++] = g;
+            }
+        objects_.resize(kept);
+        byType_.compact();
         structureDirty_ = false;
     }
 }
@@ -413,6 +446,7 @@ SequenceHandle Engine::startSequence(Component& owner, Sequence sequence, std::s
         return {};
     }
     uint64_t serial = nextSequenceSerial_++;
+    owner.hadSequence_ = true;
     syncWaitClock();
     h.resume();  // the first step runs at once
     if (h.done()) {
@@ -495,6 +529,7 @@ void Engine::runSequences() {
 
 void Engine::invoke(Component& owner, std::string_view name, std::function<void()> call, float delay, float interval) {
     if (owner.destroyed_ || !call) return;
+    owner.hadInvoke_ = true;
     invokes_.push_back(InvokeEntry{Ref<Component>(&owner), std::string(name), std::move(call),
                                    time_.time + std::max(0.0f, delay), interval, false, time_.frameCount});
 }

@@ -8,9 +8,11 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/component_index.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/math.hpp"
 #include "platform/core/ref.hpp"
@@ -65,14 +67,19 @@ public:
     void dontDestroyOnLoad(GameObject& object);
 
     // ---- look-ups (active objects only, in creation order) ----
+    // Look-ups by type visit only the components of matching types (see ComponentIndex).
     GameObject* findWithTag(std::string_view tag) const;
     std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
     GameObject* find(std::string_view name) const;
     template <class T>
     T* findObjectOfType() const {
-        for (Component* c : components_)
-            if (auto* t = dynamic_cast<T*>(c); t && usable(*c)) return t;
-        return nullptr;
+        if constexpr (std::is_base_of_v<Component, T>) {
+            return byType_.first<T>([this](const Component& c) { return usable(c); });
+        } else {
+            for (Component* c : components_)
+                if (auto* t = dynamic_cast<T*>(c); t && usable(*c)) return t;
+            return nullptr;
+        }
     }
     template <class T>
     std::vector<T*> findObjectsOfType() const {
@@ -84,8 +91,12 @@ public:
     template <class T>
     void findObjectsOfType(std::vector<T*>& out) const {
         out.clear();
-        for (Component* c : components_)
-            if (auto* t = dynamic_cast<T*>(c); t && usable(*c)) out.push_back(t);
+        if constexpr (std::is_base_of_v<Component, T>) {
+            byType_.collect<T>(out, [this](const Component& c) { return usable(c); });
+        } else {
+            for (Component* c : components_)
+                if (auto* t = dynamic_cast<T*>(c); t && usable(*c)) out.push_back(t);
+        }
     }
     size_t objectCount() const { return objects_.size(); }
     // Every live object, in creation order (templates included).
@@ -141,6 +152,10 @@ public:
     void onActiveChanged(GameObject& object, bool wasActiveInHierarchy);
     void setComponentEnabled(Component& c, bool on);
     bool usable(const Component& c) const;  // awoken, enabled, active, not destroyed
+    // Counts changes of structure: parents set, components added or destroyed. Caches of what
+    // a component finds up its hierarchy (a collider's rigid body) refresh when it moves.
+    uint64_t hierarchyVersion() const { return hierarchyVersion_; }
+    void onHierarchyChanged() { ++hierarchyVersion_; }
 
 private:
     struct SequenceEntry;
@@ -157,6 +172,7 @@ private:
     void runInvokes();
     void flushDestroyed();
     void destroyTree(GameObject& root);
+    void registerComponent(Component& c);
     void callDisable(Component& c);
     void callEnable(Component& c);
     GameObject& cloneTree(const GameObject& original, GameObject* parent);
@@ -172,7 +188,13 @@ private:
     bool quitRequested_ = false;
 
     std::vector<GameObject*> objects_;        // creation order, owned
-    std::vector<Component*> components_;      // creation order
+    std::vector<Component*> components_;      // creation order; holes until the end of the frame
+    mutable ComponentIndex byType_;           // the same components by type (look-ups learn types)
+    uint64_t nextComponentSerial_ = 1;
+    uint64_t hierarchyVersion_ = 0;
+    std::vector<std::unique_ptr<std::vector<GameObject*>>> treeScratch_;  // one per nested destruction
+    size_t treeDepth_ = 0;
+    std::vector<GameObject*> markScratch_;
     std::vector<Component*> snapshot_;        // reused per phase
     std::vector<Ref<Component>> pendingAwake_;
     std::vector<Ref<Component>> pendingStart_;

@@ -104,6 +104,7 @@ private:
     bool templateRoot_ = false;
     bool persistent_ = false;
     bool destroyQueued_ = false;
+    uint32_t slot_ = 0;  // place in the engine's list of objects
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
 };

@@ -92,6 +92,7 @@ PhysicsWorld::Impl::BodyRec& PhysicsWorld::Impl::ensureBody(Rigidbody& rb) {
     rec->ref = Ref<Rigidbody>(&rb);
     rec->id = rb.id();
     BodyRec& out = *rec;
+    ++bodiesVersion;
     bodyById[rec->id] = rec.get();
     bodies.push_back(std::move(rec));
     return out;
@@ -155,8 +156,10 @@ void PhysicsWorld::Impl::dropBody(size_t index) {
             c->body = nullptr;
         }
         if (c->attached == &b) c->attached = nullptr;
+        if (c->nearest == &b) c->nearest = nullptr;
     }
     removeBodyFromWorld(b);
+    ++bodiesVersion;
     bodyById.erase(b.id);
     bodies.erase(bodies.begin() + static_cast<std::ptrdiff_t>(index));
 }
@@ -211,9 +214,15 @@ void PhysicsWorld::Impl::syncColliders() {
         ++i;
         bool use = engine.usable(*c);
         BodyRec* attached = nullptr;
-        if (use)
-            if (Rigidbody* rb = c->attachedRigidbody())
-                if (BodyRec* b = findBody(rb->id()); b && b->activeNow) attached = b;
+        if (use) {
+            if (r.resolvedHierarchy != engine.hierarchyVersion() || r.resolvedBodies != bodiesVersion) {
+                Rigidbody* rb = c->attachedRigidbody();
+                r.nearest = rb ? findBody(rb->id()) : nullptr;
+                r.resolvedHierarchy = engine.hierarchyVersion();
+                r.resolvedBodies = bodiesVersion;
+            }
+            if (r.nearest && r.nearest->activeNow) attached = r.nearest;
+        }
         r.attached = attached;
         Mode want = !use ? Mode::Off : (attached && !c->isTrigger) ? Mode::Part : Mode::Standalone;
 

@@ -1,0 +1,78 @@
+#include "platform/core/component_index.hpp"
+
+namespace platform {
+
+void ComponentIndex::add(Component& c) {
+    const std::type_index type(typeid(c));
+    auto [it, inserted] = bucketByType_.try_emplace(type, static_cast<uint32_t>(buckets_.size()));
+    const uint32_t b = it->second;
+    if (inserted) {
+        buckets_.emplace_back();
+        buckets_[b].match.assign(queries_.size(), Match::Unknown);
+        buckets_[b].unknown = queries_.size();
+    }
+    Bucket& bucket = buckets_[b];
+    c.typeBucket_ = b;
+    c.typeSlot_ = static_cast<uint32_t>(bucket.members.size());
+    bucket.members.push_back(&c);
+    ++bucket.live;
+    if (bucket.unknown > 0)
+        for (uint32_t q = 0; q < queries_.size(); ++q)
+            if (buckets_[b].match[q] == Match::Unknown) test(b, q, c);
+}
+
+void ComponentIndex::remove(Component& c) {
+    if (c.typeBucket_ >= buckets_.size()) return;
+    Bucket& bucket = buckets_[c.typeBucket_];
+    if (c.typeSlot_ >= bucket.members.size() || bucket.members[c.typeSlot_] != &c) return;
+    bucket.members[c.typeSlot_] = nullptr;
+    --bucket.live;
+    if (!bucket.holes) {
+        bucket.holes = true;
+        withHoles_.push_back(c.typeBucket_);
+    }
+}
+
+void ComponentIndex::compact() {
+    for (uint32_t b : withHoles_) {
+        Bucket& bucket = buckets_[b];
+        uint32_t kept = 0;
+        for (Component* c : bucket.members)
+            if (c) {
+                c->typeSlot_ = kept;
+                bucket.members[kept++] = c;
+            }
+        bucket.members.resize(kept);
+        bucket.holes = false;
+    }
+    withHoles_.clear();
+}
+
+uint32_t ComponentIndex::queryFor(std::type_index type, Matcher matches) {
+    auto [it, inserted] = queryByType_.try_emplace(type, static_cast<uint32_t>(queries_.size()));
+    const uint32_t q = it->second;
+    if (!inserted) return q;
+    queries_.push_back(Query{matches, {}});
+    for (uint32_t b = 0; b < buckets_.size(); ++b) {
+        Bucket& bucket = buckets_[b];
+        bucket.match.push_back(Match::Unknown);
+        ++bucket.unknown;
+        // A type is tested on one of its members; one with none left waits for the next.
+        for (Component* c : bucket.members)
+            if (c) {
+                test(b, q, *c);
+                break;
+            }
+    }
+    return q;
+}
+
+void ComponentIndex::test(uint32_t bucket, uint32_t query, const Component& sample) {
+    Bucket& b = buckets_[bucket];
+    const bool yes = queries_[query].matches(sample);
+    b.match[query] = yes ? Match::Yes : Match::No;
+    --b.unknown;
+    if (yes) queries_[query].buckets.push_back(bucket);
+}
+
+}  // namespace platform
