@@ -1,6 +1,13 @@
 #include "platform/core/component_index.hpp"
 
+#include <atomic>
+
 namespace platform {
+
+uint32_t detail::nextTypeKey() {
+    static std::atomic<uint32_t> next{0};
+    return next.fetch_add(1);
+}
 
 void ComponentIndex::add(Component& c) {
     const std::type_index type(typeid(c));
@@ -48,10 +55,10 @@ void ComponentIndex::compact() {
     withHoles_.clear();
 }
 
-uint32_t ComponentIndex::queryFor(std::type_index type, Matcher matches) {
-    auto [it, inserted] = queryByType_.try_emplace(type, static_cast<uint32_t>(queries_.size()));
-    const uint32_t q = it->second;
-    if (!inserted) return q;
+uint32_t ComponentIndex::addQuery(uint32_t key, Matcher matches) {
+    const auto q = static_cast<uint32_t>(queries_.size());
+    if (queryByKey_.size() <= key) queryByKey_.resize(key + 1, 0);
+    queryByKey_[key] = q + 1;
     queries_.push_back(Query{matches, {}});
     for (uint32_t b = 0; b < buckets_.size(); ++b) {
         Bucket& bucket = buckets_[b];

@@ -13,6 +13,16 @@
 
 namespace platform {
 
+namespace detail {
+uint32_t nextTypeKey();
+// A small number per type, handed out on first use, so a look-up finds its query by index.
+template <class T>
+uint32_t typeKey() {
+    static const uint32_t key = nextTypeKey();
+    return key;
+}
+}  // namespace detail
+
 class ComponentIndex {
 public:
     ComponentIndex() = default;
@@ -70,15 +80,17 @@ private:
     static uint64_t serialOf(const Component& c) { return c.serial_; }
     template <class T>
     const std::vector<uint32_t>& bucketsFor() {
-        return queries_[queryFor(typeid(T), [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; })]
+        const uint32_t key = detail::typeKey<T>();
+        if (key < queryByKey_.size() && queryByKey_[key] != 0) return queries_[queryByKey_[key] - 1].buckets;
+        return queries_[addQuery(key, [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; })]
             .buckets;
     }
-    uint32_t queryFor(std::type_index type, Matcher matches);
+    uint32_t addQuery(uint32_t key, Matcher matches);
     void test(uint32_t bucket, uint32_t query, const Component& sample);
 
     std::unordered_map<std::type_index, uint32_t> bucketByType_;
     std::vector<Bucket> buckets_;
-    std::unordered_map<std::type_index, uint32_t> queryByType_;
+    std::vector<uint32_t> queryByKey_;  // type key -> query index + 1 (0: none yet)
     std::vector<Query> queries_;
     std::vector<uint32_t> withHoles_;
 };

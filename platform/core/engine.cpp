@@ -129,6 +129,7 @@ GameObject& Engine::createObject(std::string name, GameObject* parent) {
 GameObject& Engine::createTemplate(std::string name) {
     GameObject& g = createObject(std::move(name));
     g.templateRoot_ = true;
+    g.refreshActiveInHierarchy();
     return g;
 }
 
@@ -146,9 +147,7 @@ void Engine::registerComponent(Component& c) {
     ++hierarchyVersion_;
 }
 
-bool Engine::usable(const Component& c) const {
-    return c.awoken_ && !c.destroyed_ && c.enabled_ && !c.owner_->destroyQueued_ && c.owner_->activeInHierarchy();
-}
+
 
 void Engine::callEnable(Component& c) {
     if (c.enabledCalled_) return;
@@ -255,6 +254,7 @@ GameObject& Engine::cloneTree(const GameObject& original, GameObject* parent) {
             dst.transform_.parent_ = Ref<GameObject>(dstParent);
             dstParent->transform_.children_.push_back(Ref<GameObject>(&dst));
         }
+        dst.refreshActiveInHierarchy();  // copies have no children yet
         map[src.id()] = dst.id();
         for (auto& c : src.components_) {
             if (c->destroyed_) continue;

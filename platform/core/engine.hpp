@@ -151,7 +151,10 @@ public:
     void onComponentAdded(Component& c);
     void onActiveChanged(GameObject& object, bool wasActiveInHierarchy);
     void setComponentEnabled(Component& c, bool on);
-    bool usable(const Component& c) const;  // awoken, enabled, active, not destroyed
+    // Awoken, enabled, active, not destroyed.
+    bool usable(const Component& c) const {
+        return c.awoken_ && !c.destroyed_ && c.enabled_ && !c.owner_->destroyQueued_ && c.owner_->activeInHierarchy();
+    }
     // Counts changes of structure: parents set, components added or destroyed. Caches of what
     // a component finds up its hierarchy (a collider's rigid body) refresh when it moves.
     uint64_t hierarchyVersion() const { return hierarchyVersion_; }

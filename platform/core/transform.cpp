@@ -144,6 +144,7 @@ void Transform::setParent(GameObject* newParent, bool worldPositionStays) {
         localScale_ = {safeDiv(ws.x, ps.x), safeDiv(ws.y, ps.y), safeDiv(ws.z, ps.z)};
     }
     touch();
+    owner_->refreshActiveInHierarchy();
     owner_->engine().onHierarchyChanged();
     owner_->engine().onActiveChanged(*owner_, wasActive);
 }
