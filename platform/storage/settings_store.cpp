@@ -166,31 +166,43 @@ struct SettingsStore::Impl {
         return rc == SQLITE_DONE;
     }
 
-    // Steps a write statement once; failures are logged and the session keeps the cached value.
-    void run(sqlite3_stmt* statement, std::string_view what) {
+    // Steps a write statement once; failures are logged (what: the verb, then the quoted key
+    // if there is one) and the session keeps the cached value. Text is built only for a failure.
+    void run(sqlite3_stmt* statement, std::string_view what, std::optional<std::string_view> key = std::nullopt) {
         if (db == nullptr) return;
         const int rc = sqlite3_step(statement);
         if (rc != SQLITE_DONE) {
-            logError("settings store " + name + ": could not " + std::string(what) + ": " + lastError());
+            std::string subject(what);
+            if (key) subject += " \"" + std::string(*key) + "\"";
+            logError("settings store " + name + ": could not " + subject + ": " + lastError());
         }
         sqlite3_reset(statement);
         sqlite3_clear_bindings(statement);
     }
 
-    void write(const Entry& entry) {
-        cache.insert_or_assign(entry.key, entry);
+    // Updates the cached entry in place when the key is known, so rewriting a value allocates nothing.
+    void write(std::string_view key, Type type, std::int32_t intValue, std::string_view stringValue) {
+        auto it = cache.find(key);
+        if (it == cache.end()) it = cache.emplace(std::string(key), Entry{std::string(key), type, 0, {}}).first;
+        Entry& entry = it->second;
+        entry.type = type;
+        entry.intValue = type == Type::Int ? intValue : 0;
+        if (type == Type::String)
+            entry.stringValue.assign(stringValue);
+        else
+            entry.stringValue.clear();
         if (db == nullptr) return;
-        bindText(upsert, 1, entry.key);
-        if (entry.type == Type::Int) {
+        bindText(upsert, 1, key);
+        if (type == Type::Int) {
             sqlite3_bind_int64(upsert, 2, kStoredInt);
-            sqlite3_bind_int64(upsert, 3, entry.intValue);
+            sqlite3_bind_int64(upsert, 3, intValue);
             sqlite3_bind_null(upsert, 4);
         } else {
             sqlite3_bind_int64(upsert, 2, kStoredString);
             sqlite3_bind_null(upsert, 3);
             bindText(upsert, 4, entry.stringValue);
         }
-        run(upsert, "save \"" + entry.key + "\"");
+        run(upsert, "save", key);
     }
 
     // One attempt at opening `target` (a file path or ":memory:"). On failure fills `failure` and returns null.
@@ -265,12 +277,10 @@ std::string SettingsStore::getString(std::string_view key, std::string_view fall
                                                                          : std::string(fallback);
 }
 
-void SettingsStore::setInt(std::string_view key, std::int32_t value) {
-    impl_->write(Entry{std::string(key), Type::Int, value, {}});
-}
+void SettingsStore::setInt(std::string_view key, std::int32_t value) { impl_->write(key, Type::Int, value, {}); }
 
 void SettingsStore::setString(std::string_view key, std::string_view value) {
-    impl_->write(Entry{std::string(key), Type::String, 0, std::string(value)});
+    impl_->write(key, Type::String, 0, value);
 }
 
 void SettingsStore::deleteKey(std::string_view key) {
@@ -278,7 +288,7 @@ void SettingsStore::deleteKey(std::string_view key) {
     if (const auto it = impl_->cache.find(key); it != impl_->cache.end()) impl_->cache.erase(it);
     if (impl_->db == nullptr) return;
     bindText(impl_->remove, 1, key);
-    impl_->run(impl_->remove, "delete \"" + std::string(key) + "\"");
+    impl_->run(impl_->remove, "delete", key);
 }
 
 void SettingsStore::deleteAll() {
