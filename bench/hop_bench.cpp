@@ -4,6 +4,7 @@
 // game-over capture).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/scenes.hpp"
+#include "platform/rendering/render.hpp"
 #include "platform/physics/physics_internal.hpp"
 #include "scenes/hop_scenes.hpp"
 #include "skins/models_controller.hpp"
@@ -187,7 +189,7 @@ BENCHMARK(BM_BotGameSimulatedToWallTime)->Unit(benchmark::kMillisecond)->Iterati
 void BM_BotTwentyGamesWithCapture(benchmark::State& state) {
     setLogQuiet(true);
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "cubehop-bench-capture";
-    double simulated = 0, wall = 0;
+    double simulated = 0, wall = 0, captureFrames = 0, slowestCaptureFrame = 0;
     int captures = 0;
     for (auto _ : state) {
         std::filesystem::remove_all(folder);
@@ -215,7 +217,14 @@ void BM_BotTwentyGamesWithCapture(benchmark::State& state) {
             front->pumpEvents();
             bot.beforeFrame(engine);
             engine.step(kFrame);
+            const bool capturing = !engine.render().captureRequests.empty();
+            auto r0 = std::chrono::steady_clock::now();
             front->render();
+            if (capturing) {
+                const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - r0).count();
+                captureFrames += s;
+                slowestCaptureFrame = std::max(slowestCaptureFrame, s);
+            }
         }
         front.reset();  // waits for a screenshot still being written
         wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -223,6 +232,9 @@ void BM_BotTwentyGamesWithCapture(benchmark::State& state) {
     }
     std::filesystem::remove_all(folder);
     state.counters["games"] = captures;
+    // The main thread's part of a capture: drawing the frame and reading its pixels back.
+    state.counters["capture_frame_ms"] = captures ? 1000 * captureFrames / captures : 0.0;
+    state.counters["slowest_capture_frame_ms"] = 1000 * slowestCaptureFrame;
     state.counters["simulated_s"] = simulated;
     state.counters["sim_to_wall"] = wall > 0 ? simulated / wall : 0.0;
     state.counters["sim_to_wall_goal"] = 1000;
