@@ -5,6 +5,7 @@
 // compact() closes (once per frame); members keep creation order.
 #include <algorithm>
 #include <cstdint>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -82,8 +83,14 @@ private:
     const std::vector<uint32_t>& bucketsFor() {
         const uint32_t key = detail::typeKey<T>();
         if (key < queryByKey_.size() && queryByKey_[key] != 0) return queries_[queryByKey_[key] - 1].buckets;
-        return queries_[addQuery(key, [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; })]
-            .buckets;
+        return queries_[addQuery(key, &isA<T>)].buckets;
+    }
+    template <class T>
+    static bool isA(const Component& c) {
+        if constexpr (std::is_same_v<T, Component>)
+            return true;
+        else
+            return dynamic_cast<const T*>(&c) != nullptr;
     }
     uint32_t addQuery(uint32_t key, Matcher matches);
     void test(uint32_t bucket, uint32_t query, const Component& sample);

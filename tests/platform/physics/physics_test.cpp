@@ -178,6 +178,39 @@ TEST_F(PhysicsTest, DeactivatedColliderNeitherCollidesNorIsHit) {
     EXPECT_EQ(physics.bodyCount(), 2u);
 }
 
+// Which body a collider belongs to is remembered between steps; it must follow parents set,
+// bodies added and bodies destroyed. bodyCount() shows it: a collider that is part of a body
+// is no collision object of its own.
+TEST_F(PhysicsTest, ColliderFollowsItsRigidBodyAcrossReparentingAndBodyChanges) {
+    physics.setGravity({0, 0, 0});
+    GameObject& root = box("root", {0, 0, 0}, {1, 1, 1});
+    GameObject& part = box("part", {5, 0, 0}, {1, 1, 1});
+    part.transform().setParent(&root);
+    steps(1);
+    EXPECT_EQ(physics.bodyCount(), 2u) << "two static colliders";
+
+    root.addComponent<Rigidbody>().isKinematic = true;
+    steps(1);
+    EXPECT_EQ(physics.bodyCount(), 1u) << "a body added on the parent takes both";
+    part.transform().setParent(nullptr);
+    EXPECT_EQ(physics.bodyCount(), 2u) << "moved out: static again";
+    part.transform().setParent(&root);
+    EXPECT_EQ(physics.bodyCount(), 1u) << "moved back: part of the body";
+
+    GameObject& mid = engine.createObject("mid", &root);
+    mid.addComponent<Rigidbody>().isKinematic = true;
+    part.transform().setParent(&mid);
+    steps(1);
+    EXPECT_EQ(physics.bodyCount(), 2u) << "the nearest body takes it";
+    part.transform().setParent(&root);
+    engine.destroy(&mid);
+    steps(1);
+    EXPECT_EQ(physics.bodyCount(), 1u) << "its body destroyed, it is the outer body's again";
+    RaycastHit hit;
+    ASSERT_TRUE(hitsDown({5, 10, 0}, hit));
+    EXPECT_EQ(hit.gameObject(), &part);
+}
+
 TEST_F(PhysicsTest, ExitGoesToSurvivorWhenOtherIsDeactivatedButNotWhenDestroyed) {
     physics.setGravity({0, 0, 0});
     auto& zone = box("zone", {0, 0, 0}, {10, 10, 10}, true).addComponent<ContactLog>();
