@@ -5,13 +5,12 @@
 namespace platform {
 namespace {
 std::atomic<uint32_t> g_nextGeneration{1};
-Registry* g_current = nullptr;
 const std::unordered_map<Id, Id>* g_cloneMap = nullptr;
 }  // namespace
 
 Registry::Registry() { slots_.resize(1); }
 Registry::~Registry() {
-    if (g_current == this) g_current = nullptr;
+    if (current_ == this) current_ = nullptr;
 }
 
 Id Registry::reserve() {
@@ -51,8 +50,6 @@ void Registry::remove(Id id) {
     free_.push_back(id.index);
 }
 
-Registry* Registry::current() { return g_current; }
-void Registry::setCurrent(Registry* r) { g_current = r; }
 
 CloneScope::CloneScope(const std::unordered_map<Id, Id>& map) : previous_(g_cloneMap) { g_cloneMap = &map; }
 CloneScope::~CloneScope() { g_cloneMap = previous_; }

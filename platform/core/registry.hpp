@@ -29,9 +29,9 @@ public:
         return s.generation == id.generation ? s.object : nullptr;
     }
 
-    // The registry weak handles resolve through; set by the engine.
-    static Registry* current();
-    static void setCurrent(Registry* r);
+    // The registry weak handles resolve through; set by the engine. Inline: every handle read asks.
+    static Registry* current() { return current_; }
+    static void setCurrent(Registry* r) { current_ = r; }
 
 private:
     struct Slot {
@@ -40,6 +40,7 @@ private:
     };
     std::vector<Slot> slots_;
     std::vector<uint32_t> free_;
+    static inline Registry* current_ = nullptr;
 };
 
 // While alive, copied handles whose target is a key of the map are redirected to the mapped

@@ -172,6 +172,9 @@ bool PhysicsWorld::Impl::pendingDestroy(const Component& c) const {
 // ------------------------------------------------------------------ sync
 
 void PhysicsWorld::Impl::sync(bool stepping, float step) {
+    // A step recomputes every collider's bounding box before it looks for pairs, so a moved
+    // collider updates its own here only when a query follows. Bodies keep updating theirs.
+    singleAabbs = !stepping;
     syncBodiesBegin(stepping);
     syncColliders();
     syncBodiesEnd(stepping, step);
@@ -291,7 +294,7 @@ void PhysicsWorld::Impl::syncColliders() {
             world.addCollisionObject(r.object.get(), kAllGroups, kAllGroups);
             r.object->forceActivationState(DISABLE_DEACTIVATION);
             r.objectInWorld = true;
-        } else if (move) {
+        } else if (move && singleAabbs) {
             world.updateSingleAabb(r.object.get());
         }
     }
