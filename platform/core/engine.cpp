@@ -237,12 +237,31 @@ GameObject* Engine::find(std::string_view name) const {
 
 // ---------------------------------------------------------------- instantiation
 
-GameObject& Engine::cloneTree(const GameObject& original, GameObject* parent) {
-    // Pass 1: every object of the tree, and ids for every component.
-    std::vector<std::pair<const GameObject*, GameObject*>> pairs;
-    std::unordered_map<Id, Id> map;
+struct Engine::CloneScratch {
+    std::vector<std::pair<const GameObject*, GameObject*>> pairs, stack;
+    CloneMap map;
     std::vector<std::pair<const Component*, Id>> reservedComponents;
-    std::vector<std::pair<const GameObject*, GameObject*>> stack;
+};
+
+GameObject& Engine::cloneTree(const GameObject& original, GameObject* parent) {
+    // Scratch lists per nesting level (a copied component could instantiate), kept between
+    // calls so that instantiating in play allocates only the copies themselves.
+    if (cloneScratch_.size() <= cloneDepth_) cloneScratch_.push_back(std::make_unique<CloneScratch>());
+    CloneScratch& scratch = *cloneScratch_[cloneDepth_];
+    ++cloneDepth_;
+    struct Leave {
+        size_t& depth;
+        ~Leave() { --depth; }
+    } leave{cloneDepth_};
+    auto& pairs = scratch.pairs;
+    auto& map = scratch.map;
+    auto& reservedComponents = scratch.reservedComponents;
+    auto& stack = scratch.stack;
+    pairs.clear();
+    map.clear();
+    reservedComponents.clear();
+    stack.clear();
+    // Pass 1: every object of the tree, and ids for every component.
     auto copyObject = [&](const GameObject& src, GameObject* dstParent) -> GameObject& {
         GameObject& dst = createObject(src.name_);
         dst.tag_ = src.tag_;
@@ -255,11 +274,11 @@ GameObject& Engine::cloneTree(const GameObject& original, GameObject* parent) {
             dstParent->transform_.children_.push_back(Ref<GameObject>(&dst));
         }
         dst.refreshActiveInHierarchy();  // copies have no children yet
-        map[src.id()] = dst.id();
+        map.emplace_back(src.id(), dst.id());
         for (auto& c : src.components_) {
             if (c->destroyed_) continue;
             Id reserved = registry_.reserve();
-            map[c->id()] = reserved;
+            map.emplace_back(c->id(), reserved);
             reservedComponents.emplace_back(c.get(), reserved);
         }
         pairs.emplace_back(&src, &dst);
@@ -278,6 +297,7 @@ GameObject& Engine::cloneTree(const GameObject& original, GameObject* parent) {
         }
     }
     // Pass 2: copy components while handles remap into the copy.
+    std::sort(map.begin(), map.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
     {
         CloneScope scope(map);
         size_t k = 0;

@@ -198,6 +198,9 @@ private:
     std::vector<std::unique_ptr<std::vector<GameObject*>>> treeScratch_;  // one per nested destruction
     size_t treeDepth_ = 0;
     std::vector<GameObject*> markScratch_;
+    struct CloneScratch;
+    std::vector<std::unique_ptr<CloneScratch>> cloneScratch_;  // one per nested instantiation
+    size_t cloneDepth_ = 0;
     std::vector<Component*> snapshot_;        // reused per phase
     std::vector<Ref<Component>> pendingAwake_;
     std::vector<Ref<Component>> pendingStart_;
