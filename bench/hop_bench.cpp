@@ -185,10 +185,15 @@ BENCHMARK(BM_BotGameSimulatedToWallTime)->Unit(benchmark::kMillisecond)->Iterati
 #ifdef GAME_HAS_FRONTEND
 // Twenty bot games with the offscreen front-end, as `game hop --headless --autoplay` runs
 // them: frames are drawn only when a game-over capture asks for one, and the wall time
-// includes writing the last screenshot.
+// includes writing the last screenshot. Argument 0 keeps the data folder in the temporary
+// folder (on disk: every settings write waits for the disk), 1 in /dev/shm (memory), which
+// shows the program's own speed.
 void BM_BotTwentyGamesWithCapture(benchmark::State& state) {
     setLogQuiet(true);
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "cubehop-bench-capture";
+    const bool inMemory = state.range(0) == 1 && std::filesystem::is_directory("/dev/shm");
+    const std::filesystem::path folder =
+        (inMemory ? std::filesystem::path("/dev/shm") : std::filesystem::temp_directory_path()) /
+        "cubehop-bench-capture";
     double simulated = 0, wall = 0, captureFrames = 0, slowestCaptureFrame = 0;
     int captures = 0;
     for (auto _ : state) {
@@ -239,7 +244,7 @@ void BM_BotTwentyGamesWithCapture(benchmark::State& state) {
     state.counters["sim_to_wall"] = wall > 0 ? simulated / wall : 0.0;
     state.counters["sim_to_wall_goal"] = 1000;
 }
-BENCHMARK(BM_BotTwentyGamesWithCapture)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_BotTwentyGamesWithCapture)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 #endif
 
 }  // namespace
