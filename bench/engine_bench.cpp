@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <vector>
 
 #include "bench/alloc_counter.hpp"
@@ -66,8 +67,11 @@ BENCHMARK(BM_FindObjectOfType)->Arg(1000)->Arg(100000)->Unit(benchmark::kNanosec
 
 // One frame that destroys 1,000 objects (500 roots with a child each, every one with a
 // component) spread evenly over a scene of N objects; they are made again, untimed, before
-// the next frame. The goal: the same time per destroyed object at every N.
+// the next frame. A frame walks every component whatever it destroys, so an idle frame of the
+// same scene is timed too: the destruction's own cost is the difference. The goal: the same
+// time per destroyed object at every N.
 void BM_DestroyThousandInScene(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
     setLogQuiet(true);
     Engine engine;
     const auto objects = static_cast<size_t>(state.range(0));
@@ -82,29 +86,39 @@ void BM_DestroyThousandInScene(benchmark::State& state) {
     for (size_t i = 0; i < objects / 2; ++i) roots.push_back(make());
     engine.step(1.0f / 60.0f);
     const size_t stride = std::max<size_t>(1, roots.size() / kDestroyed);
+    double destroyFrames = 0, idleFrames = 0;
     for (auto _ : state) {
+        auto t0 = Clock::now();
         for (size_t i = 0, n = 0; i < roots.size() && n < kDestroyed; i += stride, ++n) engine.destroy(roots[i]);
         engine.step(1.0f / 60.0f);
+        auto t1 = Clock::now();
         state.PauseTiming();
         for (size_t i = 0, n = 0; i < roots.size() && n < kDestroyed; i += stride, ++n) roots[i] = make();
         engine.step(1.0f / 60.0f);
+        auto t2 = Clock::now();
+        engine.step(1.0f / 60.0f);
+        auto t3 = Clock::now();
         state.ResumeTiming();
+        destroyFrames += std::chrono::duration<double, std::micro>(t1 - t0).count();
+        idleFrames += std::chrono::duration<double, std::micro>(t3 - t2).count();
     }
-    state.counters["objects"] = double(engine.objectCount());
-    state.counters["us_per_frame"] =
-        benchmark::Counter(double(state.iterations()) * 1e-6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    const double frames = double(state.iterations());
     const double destroyed = 2.0 * double(std::min(kDestroyed, roots.size()));
-    state.counters["ns_per_destroyed"] = benchmark::Counter(double(state.iterations()) * destroyed * 1e-9,
-                                                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["objects"] = double(engine.objectCount());
+    state.counters["frame_us"] = destroyFrames / frames;
+    state.counters["idle_frame_us"] = idleFrames / frames;
+    state.counters["ns_per_destroyed"] = 1000 * (destroyFrames - idleFrames) / frames / destroyed;
 }
 BENCHMARK(BM_DestroyThousandInScene)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // Unloading a scene of N objects (half of them children, each with a component), per object.
 // The goal: the same time per object at every N.
 void BM_UnloadScene(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
     setLogQuiet(true);
     Engine engine;
     const auto objects = static_cast<size_t>(state.range(0));
+    double unloads = 0;
     for (auto _ : state) {
         state.PauseTiming();
         for (size_t i = 0; i < objects / 2; ++i) {
@@ -114,10 +128,11 @@ void BM_UnloadScene(benchmark::State& state) {
         }
         engine.step(1.0f / 60.0f);
         state.ResumeTiming();
+        auto t0 = Clock::now();
         engine.unloadSceneObjectsNow();
+        unloads += std::chrono::duration<double, std::nano>(Clock::now() - t0).count();
     }
-    state.counters["ns_per_object"] = benchmark::Counter(double(state.iterations()) * double(objects) * 1e-9,
-                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_object"] = unloads / double(state.iterations()) / double(objects);
 }
 BENCHMARK(BM_UnloadScene)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 

@@ -41,8 +41,14 @@ void ComponentIndex::remove(Component& c) {
 }
 
 void ComponentIndex::compact() {
+    size_t waiting = 0;
     for (uint32_t b : withHoles_) {
         Bucket& bucket = buckets_[b];
+        // Like the engine's lists, a type's list is closed up once a quarter of it is holes.
+        if ((bucket.members.size() - bucket.live) * 4 < bucket.members.size()) {
+            withHoles_[waiting++] = b;
+            continue;
+        }
         uint32_t kept = 0;
         for (Component* c : bucket.members)
             if (c) {
@@ -52,7 +58,7 @@ void ComponentIndex::compact() {
         bucket.members.resize(kept);
         bucket.holes = false;
     }
-    withHoles_.clear();
+    withHoles_.resize(waiting);
 }
 
 uint32_t ComponentIndex::addQuery(uint32_t key, Matcher matches) {

@@ -2,7 +2,8 @@
 // Components filed by their own (most derived) type, so that a look-up by type visits only
 // the components that can match instead of casting every component of the scene. A look-up
 // for a base type learns once which filed types derive from it. Removal leaves a hole that
-// compact() closes (once per frame); members keep creation order.
+// compact() (once per frame) closes when holes are a quarter of that type's list; members
+// keep creation order.
 #include <algorithm>
 #include <cstdint>
 #include <type_traits>
@@ -34,7 +35,7 @@ public:
     void add(Component& c);
     // Takes it out at once (its place stays empty until compact()).
     void remove(Component& c);
-    // Closes the holes left by remove().
+    // Closes the holes left by remove() in the lists where they have piled up.
     void compact();
 
     // Every filed component of type T or derived from it, in creation order, that passes

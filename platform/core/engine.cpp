@@ -394,15 +394,20 @@ void Engine::destroyTree(GameObject& root) {
         for (auto& c : g->components_) registry_.remove(c->id());
         registry_.remove(g->id());
     }
-    structureDirty_ = true;
     ++hierarchyVersion_;
     for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
         GameObject* g = *it;
         for (auto& c : g->components_) {
-            if (c->slot_ < components_.size() && components_[c->slot_] == c.get()) components_[c->slot_] = nullptr;
+            if (c->slot_ < components_.size() && components_[c->slot_] == c.get()) {
+                components_[c->slot_] = nullptr;
+                ++componentHoles_;
+            }
             byType_.remove(*c);
         }
-        if (g->slot_ < objects_.size() && objects_[g->slot_] == g) objects_[g->slot_] = nullptr;
+        if (g->slot_ < objects_.size() && objects_[g->slot_] == g) {
+            objects_[g->slot_] = nullptr;
+            ++objectHoles_;
+        }
         delete g;
     }
 }
@@ -415,25 +420,33 @@ void Engine::flushDestroyed() {
         destroyTree(*g);
     }
     destroyQueue_.clear();
-    if (structureDirty_) {
-        // One pass closes the holes and renumbers what moved.
-        uint32_t kept = 0;
-        for (Component* c : components_)
-            if (c) {
-                c->slot_ = kept;
-                components_[kept++] = c;
-            }
-        components_.resize(kept);
-        kept = 0;
-        for (GameObject* g : objects_)
-            if (g) {
-                g->slot_ = kept;
-                objects_[kept++] = g;
-            }
-        objects_.resize(kept);
-        byType_.compact();
-        structureDirty_ = false;
-    }
+    // Holes are closed once they are a quarter of a list: each pass renumbers every entry, so
+    // waiting keeps the cost per destroyed object the same at any scene size.
+    if (objectHoles_ > 0 && objectHoles_ * 4 >= objects_.size()) compactObjects();
+    if (componentHoles_ > 0 && componentHoles_ * 4 >= components_.size()) compactComponents();
+    byType_.compact();
+}
+
+void Engine::compactObjects() const {
+    uint32_t kept = 0;
+    for (GameObject* g : objects_)
+        if (g) {
+            g->slot_ = kept;
+            objects_[kept++] = g;
+        }
+    objects_.resize(kept);
+    objectHoles_ = 0;
+}
+
+void Engine::compactComponents() {
+    uint32_t kept = 0;
+    for (Component* c : components_)
+        if (c) {
+            c->slot_ = kept;
+            components_[kept++] = c;
+        }
+    components_.resize(kept);
+    componentHoles_ = 0;
 }
 
 void Engine::unloadSceneObjectsNow() {
@@ -443,7 +456,7 @@ void Engine::unloadSceneObjectsNow() {
 }
 
 void Engine::destroyAllNow() {
-    for (int pass = 0; pass < 4 && !objects_.empty(); ++pass) {
+    for (int pass = 0; pass < 4 && objectCount() > 0; ++pass) {
         for (GameObject* g : objects_)
             if (g && !g->transform().parent()) destroy(g);
         flushDestroyed();

@@ -98,9 +98,12 @@ public:
                 if (auto* t = dynamic_cast<T*>(c); t && usable(*c)) out.push_back(t);
         }
     }
-    size_t objectCount() const { return objects_.size(); }
+    size_t objectCount() const { return objects_.size() - objectHoles_; }
     // Every live object, in creation order (templates included).
-    const std::vector<GameObject*>& objects() const { return objects_; }
+    const std::vector<GameObject*>& objects() const {
+        if (objectHoles_ > 0) compactObjects();
+        return objects_;
+    }
 
     // ---- frame loop ----
     // A negative or non-finite frame time is logged and run as a frame of 0 seconds.
@@ -190,8 +193,14 @@ private:
     double physicsAccumulator_ = 0;
     bool quitRequested_ = false;
 
-    std::vector<GameObject*> objects_;        // creation order, owned
-    std::vector<Component*> components_;      // creation order; holes until the end of the frame
+    // Creation order. Destruction leaves holes (null), closed once they make up a good part of
+    // the list, so that destroying costs the same whatever the size of the scene.
+    mutable std::vector<GameObject*> objects_;  // owned
+    std::vector<Component*> components_;
+    mutable size_t objectHoles_ = 0;
+    size_t componentHoles_ = 0;
+    void compactObjects() const;
+    void compactComponents();
     mutable ComponentIndex byType_;           // the same components by type (look-ups learn types)
     uint64_t nextComponentSerial_ = 1;
     uint64_t hierarchyVersion_ = 0;
@@ -220,7 +229,6 @@ private:
     std::vector<InvokeEntry> invokes_;
     std::vector<std::function<void()>> endOfFrame_;
     uint64_t nextSequenceSerial_ = 1;
-    bool structureDirty_ = false;
 
     std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<Physics2D> physics2D_;

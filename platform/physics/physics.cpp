@@ -493,11 +493,13 @@ void PhysicsWorld::Impl::collectContacts() {
             hits.push_back(h);
         }
     }
-    std::sort(hits.begin(), hits.end(), [](const Hit& x, const Hit& y) {
+    auto hitOrder = [](const Hit& x, const Hit& y) {
         if (x.a != y.a) return x.a < y.a;
         if (x.b != y.b) return x.b < y.b;
         return x.seq < y.seq;
-    });
+    };
+    // Manifolds mostly come in pair order already; checking is cheaper than sorting.
+    if (!std::is_sorted(hits.begin(), hits.end(), hitOrder)) std::sort(hits.begin(), hits.end(), hitOrder);
     for (size_t i = 0; i < hits.size();) {
         size_t j = i + 1;
         while (j < hits.size() && hits[j].a == hits[i].a && hits[j].b == hits[i].b) ++j;
