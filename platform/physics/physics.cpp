@@ -230,7 +230,14 @@ void PhysicsWorld::Impl::syncColliders() {
         Mode want = !use ? Mode::Off : (attached && !c->isTrigger) ? Mode::Part : Mode::Standalone;
 
         bool shapeChanged = false;
-        if (want != Mode::Off) {
+        const uint64_t change = c->transform().changeCount();
+        const uint64_t hierarchy = engine.hierarchyVersion();
+        const Vec3 settings = c->shapeSettings();
+        if (want != Mode::Off &&
+            (!r.shape || change != r.shapeChange || hierarchy != r.shapeHierarchy || settings != r.shapeSettings)) {
+            r.shapeChange = change;
+            r.shapeHierarchy = hierarchy;
+            r.shapeSettings = settings;
             ColliderGeometry g = c->geometry();
             if (!r.shape || !sameGeometry(g, r.builtFor)) {
                 // The old shape may be in a body's compound or on the collider's own object.
@@ -253,14 +260,21 @@ void PhysicsWorld::Impl::syncColliders() {
         r.trigger = use && c->isTrigger;
 
         if (want == Mode::Part) {
-            Vec3 pos;
-            Quat rot;
-            partPlacement(*c, attached->live->gameObject(), pos, rot);
-            bool moved = pos != r.partPos || rot != r.partRot;
+            bool moved = false;
+            if (r.body != attached || change != r.placementChange || hierarchy != r.placementHierarchy ||
+                c->center != r.placementCenter) {
+                Vec3 pos;
+                Quat rot;
+                partPlacement(*c, attached->live->gameObject(), pos, rot);
+                moved = pos != r.partPos || rot != r.partRot;
+                r.partPos = pos;
+                r.partRot = rot;
+                r.placementChange = change;
+                r.placementHierarchy = hierarchy;
+                r.placementCenter = c->center;
+            }
             if (r.body != attached || moved || shapeChanged) attached->needsRebuild = true;
             r.body = attached;
-            r.partPos = pos;
-            r.partRot = rot;
             attached->nextParts.push_back(&r);
             continue;
         }

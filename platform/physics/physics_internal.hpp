@@ -41,6 +41,13 @@ struct PhysicsWorld::Impl {
         BodyRec* nearest = nullptr;
         uint64_t resolvedHierarchy = UINT64_MAX;
         uint64_t resolvedBodies = UINT64_MAX;
+        // What the shape and the placement in the body were last worked out from: the
+        // transform's change count (which parents' changes raise too), the hierarchy version
+        // and the collider's settings.
+        uint64_t shapeChange = UINT64_MAX, shapeHierarchy = UINT64_MAX;
+        Vec3 shapeSettings{0.0f};
+        uint64_t placementChange = UINT64_MAX, placementHierarchy = UINT64_MAX;
+        Vec3 placementCenter{0.0f};
         bool trigger = false;         // isTrigger as of the last sync
         bool placed = false;          // Standalone placed at least once since entering
         uint64_t lastChange = 0;      // transform change count at the last placement

@@ -211,6 +211,31 @@ TEST_F(PhysicsTest, ColliderFollowsItsRigidBodyAcrossReparentingAndBodyChanges) 
     EXPECT_EQ(hit.gameObject(), &part);
 }
 
+// The shape is worked out again only when something it depends on changed: its own size or
+// radius, or the scale of its object or of a parent.
+TEST_F(PhysicsTest, ShapeFollowsItsSettingsAndItsParentsScale) {
+    physics.setGravity({0, 0, 0});
+    GameObject& holder = engine.createObject("holder");
+    GameObject& boxObject = box("box", {0, 0, 0}, {1, 1, 1});
+    boxObject.transform().setParent(&holder);
+    GameObject& ballObject = ball("ball", {10, 0, 0}, 0.5f, false);
+    steps(1);
+    RaycastHit hit;
+    auto hitsAt = [&](float x) { return hitsDown({x, 10, 0}, hit); };
+    EXPECT_FALSE(hitsAt(1.5f));
+    boxObject.getComponent<BoxCollider>()->size = {4, 1, 1};
+    steps(1);
+    EXPECT_TRUE(hitsAt(1.5f)) << "a new size";
+    EXPECT_FALSE(hitsAt(2.5f));
+    holder.transform().setLocalScale({2, 1, 1});
+    steps(1);
+    EXPECT_TRUE(hitsAt(3.5f)) << "a parent's scale";
+    EXPECT_FALSE(hitsAt(11.2f));
+    ballObject.getComponent<SphereCollider>()->radius = 1.5f;
+    steps(1);
+    EXPECT_TRUE(hitsAt(11.2f)) << "a new radius";
+}
+
 TEST_F(PhysicsTest, ExitGoesToSurvivorWhenOtherIsDeactivatedButNotWhenDestroyed) {
     physics.setGravity({0, 0, 0});
     auto& zone = box("zone", {0, 0, 0}, {10, 10, 10}, true).addComponent<ContactLog>();
