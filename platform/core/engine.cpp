@@ -147,8 +147,6 @@ void Engine::registerComponent(Component& c) {
     ++hierarchyVersion_;
 }
 
-
-
 void Engine::callEnable(Component& c) {
     if (c.enabledCalled_) return;
     c.enabledCalled_ = true;
