@@ -230,14 +230,13 @@ void PhysicsWorld::Impl::syncColliders() {
         Mode want = !use ? Mode::Off : (attached && !c->isTrigger) ? Mode::Part : Mode::Standalone;
 
         bool shapeChanged = false;
-        const uint64_t change = c->transform().changeCount();
+        const uint64_t change = want != Mode::Off ? c->transform().changeCount() : 0;
         const uint64_t hierarchy = engine.hierarchyVersion();
-        const Vec3 settings = c->shapeSettings();
-        if (want != Mode::Off &&
-            (!r.shape || change != r.shapeChange || hierarchy != r.shapeHierarchy || settings != r.shapeSettings)) {
+        if (want != Mode::Off && (!r.shape || change != r.shapeChange || hierarchy != r.shapeHierarchy ||
+                                  c->shapeSettings() != r.shapeSettings)) {
             r.shapeChange = change;
             r.shapeHierarchy = hierarchy;
-            r.shapeSettings = settings;
+            r.shapeSettings = c->shapeSettings();
             ColliderGeometry g = c->geometry();
             if (!r.shape || !sameGeometry(g, r.builtFor)) {
                 // The old shape may be in a body's compound or on the collider's own object.
