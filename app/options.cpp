@@ -1,15 +1,29 @@
 #include "app/options.hpp"
+#include "platform/core/number_text.hpp"
 
 #include <charconv>
+#include <cmath>
+#include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace app {
 
 namespace {
+// About eleven and a half days of game time: far beyond any run, far within a frame count.
+constexpr double kMaxSeconds = 1'000'000;
+
 template <class T>
 bool parseNumber(std::string_view text, T& out) {
-    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc() && p == text.data() + text.size();
+    if constexpr (std::is_floating_point_v<T>) {
+        const std::optional<double> value = platform::parseDouble(text);
+        if (!value) return false;
+        out = T(*value);
+        return true;
+    } else {
+        auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+        return ec == std::errc() && p == text.data() + text.size();
+    }
 }
 }  // namespace
 
@@ -26,21 +40,27 @@ std::string usageText() {
            "  prefs get KEY           print one stored value\n"
            "  save inspect PATH       print a skin save file as JSON\n"
            "  save write PATH JSON    write a skin save file from a JSON file\n"
+           "  kit                     the retention kit's example scene\n"
+           "  challenge-server --port P --catalogue FILE [--bind ADDR] [--seed S]\n"
+           "                          serve the daily-challenge document at GET /\n"
+           "  challenge-server --catalogue FILE --export DIR [--days N] [--seed S]\n"
+           "                          write the next N days' documents as DIR/YYYY-MM-DD.json\n"
            "\n"
            "options:\n"
            "  --help                  this text\n"
            "  --data-dir DIR          the persistent data folder\n"
-           "  --seed N                seed of the random generator (runs repeat exactly)\n"
+           "  --seed N                seed of the random generator (runs repeat exactly;\n"
+           "                          without it a fresh seed is chosen and printed first)\n"
            "  --headless              run without a window\n"
            "  --frames N              stop after N frames (headless)\n"
-           "  --seconds S             stop after S seconds of game time (headless)\n"
+           "  --seconds S             stop after S seconds of game time (headless; at most 1000000)\n"
            "  --autoplay              a bot plays\n"
            "  --games K               the bot plays K games\n"
            "  --max-score N           the bot stops steering at N points\n"
            "  --size WxH              window size\n"
            "  --record DIR            write frames as PNG files into DIR\n"
            "  --every N               with --record: every N-th frame\n"
-           "  --press Buy:N|Use:N     (runner store, headless) press card N; repeat for more\n"
+           "  --press Buy:N|Use:N     runner store (headless): press card N (repeatable)\n"
            "  --coins N               (runner store) coins owned before the first press\n"
            "                          (runner store --autoplay: the store bot spends the coins)\n"
            "  --shop                  runner bot: spend the coins in the store after each won level\n"
@@ -49,7 +69,15 @@ std::string usageText() {
            "  --levels A..B           runner: the levels the bot plays (or balance measures)\n"
            "  --runs K                runner balance: bot runs per level (default 3)\n"
            "  --out DIR               runner balance: where runner_balance.csv and\n"
-           "                          runner_balance.png go (default: the current folder)\n";
+           "                          runner_balance.png go (default: the current folder)\n"
+           "  --press NAME[:ARG]      kit: press an example button (repeatable, one per frame)\n"
+           "  --clock +1d             kit: move the local clock (d, h, m or s; repeatable)\n"
+           "  --kit-config FILE       kit: the kit's JSON configuration\n"
+           "  --port P                challenge-server: the port to listen on\n"
+           "  --catalogue FILE        challenge-server: the challenge catalogue (JSON)\n"
+           "  --bind ADDR             challenge-server: the address to listen on (127.0.0.1)\n"
+           "  --export DIR            challenge-server: write static documents instead of serving\n"
+           "  --days N                challenge-server: with --export, how many days (7)\n";
 }
 
 ParseResult parseOptions(int argc, char** argv) {
@@ -94,15 +122,13 @@ ParseResult parseOptions(int argc, char** argv) {
         } else if (a == "--seconds") {
             auto v = need(i, a);
             if (!v) return r;
-            try {
-                size_t used = 0;
-                double s = std::stod(std::string(*v), &used);
-                if (used != v->size() || s < 0) throw 0;
-                o.seconds = s;
-            } catch (...) {
-                r.error = "--seconds needs a non-negative number";
+            // Refusing nan, infinities and huge values keeps the frame count they become in range.
+            double s = 0;
+            if (!parseNumber(*v, s) || !std::isfinite(s) || s < 0 || s > kMaxSeconds) {
+                r.error = "--seconds needs a number of seconds from 0 to " + std::to_string(long(kMaxSeconds));
                 return r;
             }
+            o.seconds = s;
         } else if (a == "--games") {
             auto v = need(i, a);
             if (!v) return r;
@@ -136,10 +162,6 @@ ParseResult parseOptions(int argc, char** argv) {
             }
         } else if (a == "--shop") {
             o.shop = true;
-        } else if (a == "--press") {
-            auto v = need(i, a);
-            if (!v) return r;
-            o.presses.emplace_back(*v);
         } else if (a == "--coins") {
             auto v = need(i, a);
             if (!v) return r;
@@ -182,6 +204,43 @@ ParseResult parseOptions(int argc, char** argv) {
             auto v = need(i, a);
             if (!v) return r;
             o.out = std::filesystem::path(std::string(*v));
+        } else if (a == "--press" || a == "--clock" || a == "--kit-config") {
+            auto v = need(i, a);
+            if (!v) return r;
+            if (a == "--press")
+                o.presses.emplace_back(*v);
+            else if (a == "--clock")
+                o.clockOffsets.emplace_back(*v);
+            else
+                o.kitConfig = std::filesystem::path(std::string(*v));
+        } else if (a == "--port") {
+            auto v = need(i, a);
+            if (!v) return r;
+            int n = 0;
+            if (!parseNumber(*v, n) || n < 1 || n > 65535) {
+                r.error = "--port needs a whole number from 1 to 65535";
+                return r;
+            }
+            o.port = n;
+        } else if (a == "--catalogue") {
+            auto v = need(i, a);
+            if (!v) return r;
+            o.catalogue = std::filesystem::path(std::string(*v));
+        } else if (a == "--bind") {
+            auto v = need(i, a);
+            if (!v) return r;
+            o.bind = std::string(*v);
+        } else if (a == "--export") {
+            auto v = need(i, a);
+            if (!v) return r;
+            o.exportDir = std::filesystem::path(std::string(*v));
+        } else if (a == "--days") {
+            auto v = need(i, a);
+            if (!v) return r;
+            if (!parseNumber(*v, o.days) || o.days < 1 || o.days > 3660) {
+                r.error = "--days needs a whole number from 1 to 3660";
+                return r;
+            }
         } else if (a.size() > 1 && a[0] == '-') {
             r.error = "unknown option " + std::string(a);
             return r;

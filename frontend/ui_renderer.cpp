@@ -88,7 +88,7 @@ struct UiRenderer::Impl {
     }
 
     // The texture of a baked size, uploaded the first time it is asked for. The coverage is
-    // kept as one channel and read as white with that coverage as alpha.
+    // kept as one channel; the quad batch reads it as white with that coverage as alpha.
     GLuint atlasTexture(const FontAtlas::Bitmap& bitmap) {
         for (const AtlasTexture& a : atlases)
             if (a.bitmap == &bitmap) return a.texture;
@@ -100,8 +100,6 @@ struct UiRenderer::Impl {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, bitmap.width, bitmap.height, 0, GL_RED, GL_UNSIGNED_BYTE,
                      bitmap.coverage.data());
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-        const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
-        glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
         glBindTexture(GL_TEXTURE_2D, 0);
         atlases.push_back(a);
@@ -116,7 +114,7 @@ struct UiRenderer::Impl {
         if (!bitmap || glyphs.empty()) return;
         const GLuint texture = atlasTexture(*bitmap);
         for (const FontAtlas::GlyphQuad& g : glyphs)
-            batch.quad({g.x0, g.y0, g.x1 - g.x0, g.y1 - g.y0}, g.s0, g.t0, g.s1, g.t1, color, texture, clip);
+            batch.quad({g.x0, g.y0, g.x1 - g.x0, g.y1 - g.y0}, g.s0, g.t0, g.s1, g.t1, color, texture, clip, true);
     }
 
     void image(const UiItem& item, const platform::Image& image, const platform::Button* pressed,

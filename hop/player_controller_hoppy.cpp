@@ -6,6 +6,7 @@
 
 #include "platform/core/input.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/saturating.hpp"
 #include "platform/rendering/mesh_renderer.hpp"
 #include "platform/physics/physics.hpp"
 #include "platform/rendering/screen_capture.hpp"
@@ -137,7 +138,7 @@ void PlayerControllerHoppy::land(platform::GameObject& cube) {
 void PlayerControllerHoppy::pickUpGem(platform::GameObject& gem) {
     platform::Engine& e = engine();
     gem.setActive(false);
-    e.prefs().setInt("NumberOfPickUps", e.prefs().getInt("NumberOfPickUps", 0) + 1);
+    e.prefs().setInt("NumberOfPickUps", platform::addSaturating(e.prefs().getInt("NumberOfPickUps", 0), 1));
     if (GamePlayUIController* ui = uiController.get()) ui->updateNumberOfGemsUITexts();
     if (platform::GameObject* effect = gemsExplosion.get()) {
         const Vec3 ball = transform().position();

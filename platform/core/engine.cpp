@@ -16,6 +16,7 @@
 #include "platform/core/resources.hpp"
 #include "platform/core/scenes.hpp"
 #include "platform/services/services.hpp"
+#include "platform/ui/achievements_screen.hpp"
 #include "platform/storage/settings_store.hpp"
 #include "platform/ui/tween.hpp"
 #include "platform/ui/screen.hpp"
@@ -86,6 +87,8 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     physics2D_ = std::make_unique<Physics2D>(*this);
     services_ = std::make_unique<Services>();
     installLocalServices(*services_, *this);
+    if (auto* games = dynamic_cast<LocalGameServices*>(services_->gameServices.get()))
+        games->openScreen = [this](const std::vector<AchievementProgress>& list) { openAchievementsScreen(*this, list); };
     syncWaitClock();
 }
 
@@ -633,6 +636,8 @@ void Engine::step(float frameSeconds) {
     runStart();
     // 3. physics steps
     runPhysics();
+    // network transfers move on without waiting; finished ones complete here, on the main thread
+    if (services_->http) services_->http->pump();
     // 4. per-frame hooks
     forEachUsable([](Component& c) { c.update(); });
     // 5. timed sequences, 6. repeating calls
@@ -662,6 +667,8 @@ void Engine::step(float frameSeconds) {
         flushDestroyed();
     }
     input_->endFrame();
+    // Settings the database refused while another program held it are written as soon as it lets go.
+    if (prefs_->hasPendingWrites()) prefs_->retryPendingWrites();
 }
 
 }  // namespace platform
