@@ -20,13 +20,14 @@ void MainMenuManager::start() {
 
 platform::Sequence MainMenuManager::increaseCoins() {
     platform::Ref<MainMenuManager> self(this);
-    while (MainMenuManager* m = self.get()) {
+    for (;;) {
+        MainMenuManager* m = self.get();
+        if (!m) break;
         if (platform::Text* t = m->currentCoinText.get()) t->text = std::to_string(int(GameManager::CoinCount));
         // A refresh interval of zero or less waits a frame, never spins.
-        if (m->frequency > 0)
-            co_await platform::WaitSeconds{m->frequency};
-        else
-            co_await platform::NextFrame{};
+        const float wait = m->frequency;
+        if (wait > 0) co_await platform::WaitSeconds{wait};
+        if (wait <= 0) co_await platform::NextFrame{};
     }
 }
 
