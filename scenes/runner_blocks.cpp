@@ -210,7 +210,7 @@ void registerRunnerBlocks(Engine& engine) {
     });
     add(engine, n, "SpikeRow", 32, [](Block& b) {
         b.ground(0, 32);
-        for (int i = 0; i < 3; ++i) b.spike(12 + 0.9f * float(i));
+        for (int i = 0; i < 2; ++i) b.spike(12 + 0.9f * float(i));
         b.spike(26);
     });
     add(engine, n, "GapThenSpike", 32, [](Block& b) {
@@ -221,8 +221,8 @@ void registerRunnerBlocks(Engine& engine) {
     add(engine, n, "CheckpointGaps", 32, [](Block& b) {
         b.checkpoint(3);
         b.ground(0, 10);
-        b.ground(14, 20);
-        b.ground(25, 32);
+        b.ground(13, 22);
+        b.ground(26, 32);
     });
 
     // Hard (levels 21 and up): walls that only the jet pack clears, long gaps for a double
