@@ -102,18 +102,22 @@ int runRunner(const Options& o) {
 
 #ifdef GAME_HAS_FRONTEND
     std::unique_ptr<frontend::Frontend> front;
-    if (!o.headless) {
+    // A window, or offscreen drawing when frames are recorded.
+    if (!o.headless || o.recordDir) {
         frontend::FrontendConfig fc;
         fc.width = 1280;
         fc.height = 720;
-        fc.audio = true;
+        fc.offscreen = o.headless;
+        fc.audio = !o.headless;
         front = frontend::Frontend::create(fc, engine);
-        if (front && front->offscreen()) front.reset();
+        if (front && front->offscreen() && !o.recordDir) front.reset();
+        if (front && o.recordDir) front->setRecording(*o.recordDir, o.recordEvery);
     }
-    const bool windowed = front != nullptr;
+    const bool windowed = front != nullptr && !front->offscreen();
 #else
     const bool windowed = false;
 #endif
+    (void)windowed;
     const bool autoplay = o.autoplay || (!windowed && !o.frames && !o.seconds);
     std::unique_ptr<runner::RunnerBot> bot;
     int attempts = 0, wins = 0, revives = 0;

@@ -44,14 +44,14 @@ public:
     void coin(float x, float y) {
         GameObject& c = engine_.createObject("Coin", &root_);
         c.transform().setLocalPosition({x, y, 0});
-        c.transform().setLocalScale({0.6f, 0.6f, 0.15f});
+        c.transform().setLocalScale({0.6f, 0.15f, 0.6f});  // a disc, its face turned to the camera
         auto& r = c.addComponent<MeshRenderer>();
         r.mesh = PrimitiveType::Cylinder;
         r.material.setColor(v::kCoin);
         c.transform().setLocalEulerAngles({90, 0, 0});
         auto& col = c.addComponent<BoxCollider>();
         col.isTrigger = true;
-        col.size = Vec3(1.2f, 1.2f, 2);
+        col.size = Vec3(1.2f, 4, 1.2f);  // a generous pick-up (in the disc's own axes)
         auto& coin = c.addComponent<runner::CoinCollectable>();
         coin.dustCloud = dust();
         c.addComponent<Spin>().degreesPerSecond = 120;
