@@ -163,6 +163,8 @@ void GameSceneManager::update() {
     showText(highScore, false);
     showText(highScore2, false);
     setActive(highScoreGO, false);
+    // The start screen's "TAP!" goes once the run is under way (the game over shows it again).
+    if (!gameOver) showText(gameOverText, false);
 }
 
 void GameSceneManager::AllFunctions() {
@@ -401,11 +403,13 @@ void GameSceneManager::cleanUp() {
                      blocks.end());
         for (const auto& b : removed_)
             if (BlockController* block = b.get()) e.destroy(&block->gameObject());
+        const size_t standing = course_.size();
         course_.erase(std::remove_if(course_.begin(), course_.end(),
                                      [&](const platform::Ref<BlockController>& b) {
                                          return !b || std::find(removed_.begin(), removed_.end(), b) != removed_.end();
                                      }),
                       course_.end());
+        if (course_.size() != standing) courseTornDown_ = true;
     }
     for (SpikeController* s : spikes_)
         if (s->transform().position().x < limit) e.destroy(&s->gameObject());
@@ -431,6 +435,7 @@ void GameSceneManager::PercentageCal() {
 }
 
 Vec3 GameSceneManager::reviveSpot(Vec3 checkpoint) const {
+    if (!courseTornDown_) return checkpoint;  // the whole course from the start still stands
     for (const auto& b : course_) {
         const BlockController* block = b.get();
         if (!block) continue;

@@ -113,7 +113,7 @@ public:
 
     // Where a revive puts the player: at `checkpoint` when the course still stands there,
     // otherwise at the start of the oldest course block still standing (the course far
-    // behind the player has been torn down). With no block placed yet, the checkpoint.
+    // behind the player has been torn down). Before any of it was torn down, the checkpoint.
     platform::Vec3 reviveSpot(platform::Vec3 checkpoint) const;
     // The level a scene entered now plays: the stored "ItsLeveln" in level mode, 0 in endless mode.
     int levelBeingEntered() const;
@@ -140,6 +140,7 @@ private:
     std::vector<platform::Ref<BlockController>> removed_;  // reused every frame
     std::vector<platform::Ref<BlockController>> course_;   // scenario and win blocks still standing, oldest first
     bool reported_[static_cast<int>(Stream::Count)] = {};
+    bool courseTornDown_ = false;  // a block of the course has been removed behind the player
     platform::SequenceHandle gameWin_;
     bool warnedNoPlayer_ = false;
 };

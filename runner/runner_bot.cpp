@@ -296,6 +296,13 @@ void RunnerBot::playLevel(platform::Engine& engine) {
         }
         return;
     }
+    // Where the player was hit (it runs on, hidden, for the second before the game over).
+    if (const platform::Collider* body = pc->playerCollider.get(); body && !body->enabled()) {
+        if (!hitNoted_) lastDeathX_ = pc->transform().position().x;
+        hitNoted_ = true;
+    } else if (!gsm->gameOver) {
+        hitNoted_ = false;
+    }
     if (gsm->gameOver && gsm->gameWinRunning()) {
         finish(engine, true);
         return;
@@ -309,14 +316,15 @@ void RunnerBot::playLevel(platform::Engine& engine) {
     }
     if (gsm->gameOver) {
         if (!wasOver_) {
-            lastDeathX_ = pc->transform().position().x;
+            if (!hitNoted_) lastDeathX_ = pc->transform().position().x;
             if (std::getenv("RUNNER_BOT_DEATHS")) {
-                const Vec3 q = pc->transform().position();
+                const Vec3 q(lastDeathX_, pc->transform().position().y, 0);
                 std::fprintf(stderr, "death at x %.2f y %.2f speed %.1f canJump %d dbl %d\n", q.x, q.y, pc->currentSpeed, pc->canJump, pc->doubleJump);
                 for (platform::Collider* c : engine.findObjectsOfType<platform::Collider>()) {
                     const platform::Bounds b = c->bounds();
-                    if (c->isTrigger || b.max().x < q.x - 12 || b.min().x > q.x + 6) continue;
-                    std::fprintf(stderr, "  %s%s x %.2f..%.2f y %.2f..%.2f\n", c->gameObject().name().c_str(),
+                    if (c->isTrigger || b.max().x < q.x - 8 || b.min().x > q.x + 8) continue;
+                    const platform::GameObject* block = c->gameObject().transform().parent();
+                    std::fprintf(stderr, "  %s/%s%s x %.2f..%.2f y %.2f..%.2f\n", block ? block->name().c_str() : "", c->gameObject().name().c_str(),
                                  c->gameObject().getComponent<SpikeController>() ? " (deadly)" : "", b.min().x, b.max().x, b.min().y, b.max().y);
                 }
             }
@@ -398,6 +406,20 @@ void RunnerBot::control(platform::Engine& engine) {
     o.jump = upNow(jumpB) && (m.canJump || m.doubleJump);
     o.jet = jetB && m.fuel > 0;
     o.flip = upNow(flipB);
+    // The jet pack for what a double jump can't clear (a tall wall, a long pit), the flip
+    // only under a ceiling: otherwise they are left alone.
+    bool tall = false, ceiling = false, longPit = false;
+    for (const Box& b : course.deadly) tall |= b.y1 > 4.0f;
+    for (const Box& b : course.solid) ceiling |= b.y0 > 2.0f;
+    float reach = p.x;
+    for (const Box& b : course.solid)
+        if (b.y1 < 0 && b.x0 <= reach + 1 && b.x1 > reach) reach = b.x1;
+    float next = 1e9f;
+    for (const Box& b : course.solid)
+        if (b.y1 < 0 && b.x0 > reach + 0.5f) next = std::min(next, b.x0);
+    longPit = next < 1e8f && next - reach > 11;
+    o.jet = o.jet && (tall || ceiling || longPit);
+    o.flip = o.flip && ceiling;
     o.jetNow = m.vy <= 2;
     ++stats_.decisions;
     for (int i = 0; i < planSteps_; ++i) --plan_[i].at;

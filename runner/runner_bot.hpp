@@ -85,6 +85,7 @@ private:
     double startedAt_ = 0;
     float lastDeathX_ = 0;
     bool wasOver_ = false;
+    bool hitNoted_ = false;
     // Controls held down.
     std::vector<platform::Ref<platform::Button>> heldNow_, heldLast_;
     int jetFramesLeft_ = 0;

@@ -266,3 +266,19 @@ TEST_F(ServicesTest, NotificationsComeDueByLocalClockSeconds) {
 
 }  // namespace
 }  // namespace platform
+
+TEST(LocalRewardedAdsTest, WithARefillDelayTheNextVideoIsReadyOnlyAfterIt) {
+    using namespace platform;
+    Engine engine;
+    LocalRewardedAds ads(engine, 10);
+    EXPECT_TRUE(ads.isReady("rewardedVideo"));
+    ads.show("rewardedVideo", {});
+    EXPECT_FALSE(ads.isReady("rewardedVideo"));
+    engine.step(9.5f);
+    EXPECT_FALSE(ads.isReady("rewardedVideo"));
+    engine.step(0.6f);
+    EXPECT_TRUE(ads.isReady("rewardedVideo"));
+    LocalRewardedAds always(engine);
+    always.show("rewardedVideo", {});
+    EXPECT_TRUE(always.isReady("rewardedVideo"));
+}
