@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 #include "platform/core/log.hpp"
 #include "platform/core/random.hpp"
@@ -106,15 +104,7 @@ void PlayerController::onCollisionEnter(const platform::Collision& collision) {
     platform::GameObject* other = collision.gameObject.get();
     if (!other) return;
     const bool deadly = other->getComponent<SpikeController>() != nullptr;
-    if (deadly && !isPlumber && OnHitSpike.hasSubscribers()) {
-        if (std::getenv("RUNNER_HIT_DEBUG")) {
-            const platform::Bounds b = collision.collider ? collision.collider->bounds() : platform::Bounds{};
-            std::fprintf(stderr, "HIT %s/%s at player %.2f,%.2f  other x %.2f..%.2f y %.2f..%.2f\n",
-                         other->transform().parent() ? other->transform().parent()->name().c_str() : "", other->name().c_str(),
-                         transform().position().x, transform().position().y, b.min().x, b.max().x, b.min().y, b.max().y);
-        }
-        hitDeadly();
-    }
+    if (deadly && !isPlumber && OnHitSpike.hasSubscribers()) hitDeadly();
     if (isPlumber && deadly) engine().destroy(other);
     if (isBound(*other)) {
         currentFuel = 100;
