@@ -1,10 +1,15 @@
 #include "app/commands.hpp"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <iostream>
+#include <system_error>
 
 #include "platform/storage/data_files.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/random.hpp"
 #include "platform/core/scenes.hpp"
 #include "platform/storage/settings_store.hpp"
 #include "scenes/demo_scene.hpp"
@@ -19,10 +24,17 @@ constexpr float kFrameSeconds = 1.0f / 60.0f;
 std::filesystem::path settingsFile(const std::filesystem::path& dataFolder) { return dataFolder / "settings.sqlite3"; }
 }  // namespace
 
+uint64_t announceSeed(const Options& o) {
+    const uint64_t seed = o.seedGiven ? o.seed : nondeterministicSeed();
+    const std::string n = std::to_string(seed);
+    log("Random seed " + n + " (replay with --seed " + n + ")");
+    return seed;
+}
+
 int runDemo(const Options& o) {
     EngineConfig config;
+    config.seed = announceSeed(o);
     config.dataFolder = resolveDataFolder(o.dataDir);
-    config.seed = o.seed;
     Engine engine(config);
     scenes::registerDemoScene(engine);
     engine.scenes().loadNow("Demo");
@@ -32,10 +44,48 @@ int runDemo(const Options& o) {
     return 0;
 }
 
+// `game prefs`: prints the settings store of the data folder. It only looks: it never falls back to
+// another folder and never creates, moves or changes a file.
 int runPrefs(const Options& o) {
-    auto folder = resolveDataFolder(o.dataDir);
-    std::unique_ptr<SettingsStore> store = SettingsStore::open(settingsFile(folder));
     const std::string sub = o.arguments.empty() ? "list" : o.arguments[0];
+    if (!((sub == "list" && o.arguments.size() <= 1) || (sub == "get" && o.arguments.size() == 2))) {
+        std::cerr << "game: usage: game prefs list | game prefs get KEY\n";
+        return 2;
+    }
+    const std::filesystem::path folder = namedDataFolder(o.dataDir);
+    if (folder.empty()) {
+        std::cerr << "game: no data folder (HOME is not set); give --data-dir DIR\n";
+        return 1;
+    }
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) != 0) {
+        const int error = errno;
+        if (error == ENOENT)
+            std::cerr << "game: data folder " << folder.string() << " does not exist\n";
+        else
+            std::cerr << "game: data folder " << folder.string() << " cannot be used ("
+                      << std::generic_category().message(error) << ")\n";
+        return 1;
+    }
+    if (!S_ISDIR(info.st_mode)) {
+        std::cerr << "game: data folder " << folder.string() << " is not a folder\n";
+        return 1;
+    }
+
+    const std::filesystem::path file = settingsFile(folder);
+    std::unique_ptr<SettingsStore> store;
+    if (::lstat(file.c_str(), &info) != 0 && errno == ENOENT) {
+        std::cerr << "game: no settings store in " << folder.string() << " yet\n";
+        store = SettingsStore::inMemory();
+    } else {
+        std::string error;
+        store = SettingsStore::openForReading(file, error);
+        if (!store) {
+            std::cerr << "game: cannot read the settings store " << file.string() << ": " << error << "\n";
+            return 1;
+        }
+    }
+
     auto print = [](const SettingsStore::Entry& e) {
         if (e.type == SettingsStore::Type::Int)
             std::cout << e.key << "\tint\t" << e.intValue << "\n";
@@ -46,17 +96,13 @@ int runPrefs(const Options& o) {
         for (auto& e : store->entries()) print(e);
         return 0;
     }
-    if (sub == "get" && o.arguments.size() == 2) {
-        for (auto& e : store->entries())
-            if (e.key == o.arguments[1]) {
-                print(e);
-                return 0;
-            }
-        std::cerr << "game: no key '" << o.arguments[1] << "' in the settings store\n";
-        return 1;
-    }
-    std::cerr << "game: usage: game prefs list | game prefs get KEY\n";
-    return 2;
+    for (auto& e : store->entries())
+        if (e.key == o.arguments[1]) {
+            print(e);
+            return 0;
+        }
+    std::cerr << "game: no key '" << o.arguments[1] << "' in the settings store\n";
+    return 1;
 }
 
 int runCommand(const Options& o) {
@@ -65,6 +111,10 @@ int runCommand(const Options& o) {
     if (cmd == "prefs") return runPrefs(o);
     if (cmd == "save") return runSave(o);
     if (cmd == "hop") return runHop(o);
+    if (cmd == "kit") return runKit(o);
+    if (cmd == "challenge-server") return runChallengeServer(o);
+    if (cmd == "hazards") return runHazards(o);
+    if (cmd == "runner" && !o.arguments.empty() && o.arguments[0] == "store") return runStore(o);
     if (cmd == "runner") return o.arguments.size() == 1 && o.arguments[0] == "balance" ? runRunnerBalance(o) : runRunner(o);
     std::cerr << "game: unknown command '" << cmd << "'\n\n" << usageText();
     return 2;

@@ -25,6 +25,8 @@
 #include "runner/game_scene_manager.hpp"
 #include "runner/runner_bot.hpp"
 #include "scenes/runner_scenes.hpp"
+#include "scenes/store_scene.hpp"
+#include "store/store_bot.hpp"
 
 #ifdef GAME_HAS_FRONTEND
 #include "frontend/frontend.hpp"
@@ -121,6 +123,9 @@ int runRunner(const Options& o) {
     const bool autoplay = o.autoplay || (!windowed && !o.frames && !o.seconds);
     std::unique_ptr<runner::RunnerBot> bot;
     int attempts = 0, wins = 0, revives = 0;
+    // --shop: after each won level the store bot spends the coins before the next level.
+    bool shopNext = false;
+    std::unique_ptr<store::StoreBot> shopper;
     if (autoplay) {
         runner::RunnerBotConfig bc;
         bc.seed = o.seedGiven ? o.seed + 1 : 1;
@@ -133,6 +138,7 @@ int runRunner(const Options& o) {
             wins += a.won ? 1 : 0;
             revives += a.revives;
             std::cout << attemptLine(a) << std::endl;
+            if (a.won && o.shop) shopNext = true;
         };
     }
     std::string lastScene;
@@ -163,7 +169,17 @@ int runRunner(const Options& o) {
             }
         }
 #endif
-        if (bot) bot->beforeFrame(engine);
+        if (shopNext && engine.scenes().activeName() == "Level" && !runner::GameSceneManager::gameStarted &&
+            !engine.scenes().loadPending()) {
+            shopNext = false;
+            engine.scenes().load(scenes::kStoreScene);
+            shopper = std::make_unique<store::StoreBot>();
+            shopper->onEvent = [](const std::string& line) { std::cout << "store: " << line << std::endl; };
+        } else if (shopper && engine.scenes().activeName() == scenes::kStoreScene) {
+            shopper->beforeFrame(engine);
+        } else if (bot) {
+            bot->beforeFrame(engine);
+        }
         engine.step(dt);
 #ifdef GAME_HAS_FRONTEND
         if (front) front->render();

@@ -12,7 +12,7 @@ namespace app {
 int runSave(const Options& o) {
     const auto& a = o.arguments;
     if (a.size() == 2 && a[0] == "inspect") {
-        auto bytes = platform::readFileBytes(a[1]);
+        auto bytes = platform::readFileBytes(a[1], skins::kMaxModelsFileBytes);
         if (!bytes) {
             std::cerr << "game: cannot read " << a[1] << "\n";
             return 1;

@@ -1,9 +1,11 @@
 # The desktop front-end: window, pixels, touch and sound over SDL2 and OpenGL 3.3.
 # Built only when frontend/*.cpp exist (the top-level file includes this then).
-find_package(SDL2 CONFIG REQUIRED)
-find_package(OpenGL REQUIRED COMPONENTS OpenGL EGL)
-find_package(PkgConfig REQUIRED)
-pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+if(NOT EMSCRIPTEN)
+  find_package(SDL2 CONFIG REQUIRED)
+  find_package(OpenGL REQUIRED COMPONENTS OpenGL EGL)
+  find_package(PkgConfig REQUIRED)
+  pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+endif()
 
 add_library(frontend STATIC ${FRONTEND_SOURCES})
 target_include_directories(frontend PUBLIC ${CMAKE_SOURCE_DIR})
@@ -12,6 +14,10 @@ target_link_libraries(frontend
   PUBLIC platform SDL2::SDL2 PkgConfig::STB
   PRIVATE OpenGL::GL OpenGL::EGL)
 target_compile_options(frontend PRIVATE ${GAME_WARNINGS})
+
+if(EMSCRIPTEN)
+  return()
+endif()
 
 # The real-window tests need an X server: run them once more under a virtual one.
 find_program(XVFB_RUN xvfb-run)

@@ -7,6 +7,7 @@
 
 #include "platform/core/log.hpp"
 #include "frontend/gl.hpp"
+#include "frontend/window_size.hpp"
 
 namespace frontend {
 namespace {
@@ -31,14 +32,19 @@ bool startVideo(bool offscreen) {
     // Keep the GL driver loaded while the video driver is up: otherwise it is unloaded with
     // the last window and loaded again (slowly) for the next, and the driver's own global
     // allocations are dropped on the floor each time.
+#ifndef __EMSCRIPTEN__
     if (SDL_GL_LoadLibrary(nullptr) != 0)
         platform::logWarning(std::string("Frontend: cannot load the OpenGL library: ") + SDL_GetError());
+#endif
     return true;
 }
 
 }  // namespace
 
 bool displayAvailable() {
+#ifdef __EMSCRIPTEN__
+    return true;  // the page's canvas
+#endif
     const char* x = std::getenv("DISPLAY");
     const char* w = std::getenv("WAYLAND_DISPLAY");
     return (x && *x) || (w && *w);
@@ -47,9 +53,16 @@ bool displayAvailable() {
 std::unique_ptr<GlContext> GlContext::create(const GlContextConfig& config) {
     if (!startVideo(config.offscreen)) return nullptr;
     SDL_GL_ResetAttributes();
+#ifdef __EMSCRIPTEN__
+    // WebGL 2 is OpenGL ES 3.0; a browser refuses a desktop core-profile request.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -60,8 +73,15 @@ std::unique_ptr<GlContext> GlContext::create(const GlContextConfig& config) {
     Uint32 flags = SDL_WINDOW_OPENGL;
     if (!config.offscreen) flags |= SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI;
     if (!config.offscreen && config.resizable) flags |= SDL_WINDOW_RESIZABLE;
-    const int w = config.width > 0 ? config.width : 1280;
-    const int h = config.height > 0 ? config.height : 720;
+    int w = config.width, h = config.height;
+    if (w <= 0 || h <= 0) {
+        WindowSize size = kOffscreenWindowSize;
+        SDL_DisplayMode mode;
+        if (!config.offscreen && SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.h > 0)
+            size = portraitWindowSize(mode.h);
+        w = size.width;
+        h = size.height;
+    }
     SDL_Window* window =
         SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!window) {

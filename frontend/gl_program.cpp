@@ -22,9 +22,18 @@ std::string infoLog(GLuint object, bool program) {
     return text.data();
 }
 
+// Every shader is written once, in the common part of GLSL 3.30 and GLSL ES 3.00; this line
+// names the dialect of the context (ES 3.0 in a browser, 3.3 core on the desktop).
+#ifdef __EMSCRIPTEN__
+constexpr const char* kPrelude = "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+#else
+constexpr const char* kPrelude = "#version 330 core\n";
+#endif
+
 GLuint compile(std::string_view name, GLenum stage, const char* source) {
     GLuint shader = glCreateShader(stage);
-    glShaderSource(shader, 1, &source, nullptr);
+    const char* sources[2] = {kPrelude, source};
+    glShaderSource(shader, 2, sources, nullptr);
     glCompileShader(shader);
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);

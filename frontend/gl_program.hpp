@@ -6,7 +6,8 @@
 
 namespace frontend {
 
-// Builds a program from vertex and fragment sources (GLSL 330 core). Returns 0 with an
+// Builds a program from vertex and fragment sources written without a #version line (the
+// context's dialect is put before them). Returns 0 with an
 // error line naming the program when a stage does not compile or the link fails.
 GLuint buildProgram(std::string_view name, const char* vertexSource, const char* fragmentSource);
 

@@ -7,7 +7,7 @@
 namespace frontend {
 namespace {
 
-const char* kVertex = R"(#version 330 core
+const char* kVertex = R"(
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -21,12 +21,17 @@ void main() {
 }
 )";
 
-const char* kFragment = R"(#version 330 core
+const char* kFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTex;
+uniform bool uCoverage;
 out vec4 outColor;
-void main() { outColor = texture(uTex, vUv) * vColor; }
+void main() {
+    vec4 t = texture(uTex, vUv);
+    if (uCoverage) t = vec4(1.0, 1.0, 1.0, t.r);
+    outColor = t * vColor;
+}
 )";
 
 bool sameClip(const std::optional<PixelRect>& a, const std::optional<PixelRect>& b) {
@@ -48,6 +53,7 @@ bool QuadBatch::init() {
     program_ = buildProgram("ui", kVertex, kFragment);
     if (!program_) return false;
     screenLoc_ = glGetUniformLocation(program_, "uScreen");
+    coverageLoc_ = glGetUniformLocation(program_, "uCoverage");
     glUseProgram(program_);
     glUniform1i(glGetUniformLocation(program_, "uTex"), 0);
 
@@ -82,11 +88,12 @@ void QuadBatch::begin(int width, int height) {
 }
 
 void QuadBatch::quad(const PixelRect& r, float s0, float t0, float s1, float t1, platform::Color c, GLuint texture,
-                     const std::optional<PixelRect>& clip) {
+                     const std::optional<PixelRect>& clip, bool coverage) {
     if (!(r.width > 0) || !(r.height > 0) || !(c.a > 0)) return;
     if (clip && (!(clip->width > 0) || !(clip->height > 0))) return;
-    if (!vertices_.empty() && (texture != texture_ || !sameClip(clip, clip_))) flush();
+    if (!vertices_.empty() && (texture != texture_ || coverage != coverage_ || !sameClip(clip, clip_))) flush();
     texture_ = texture;
+    coverage_ = coverage;
     clip_ = clip;
     const float x0 = r.x, y0 = r.y, x1 = r.x + r.width, y1 = r.y + r.height;
     // t grows downwards in the image while y grows upwards on screen.
@@ -99,6 +106,7 @@ void QuadBatch::flush() {
     if (vertices_.empty()) return;
     glUseProgram(program_);
     glUniform2f(screenLoc_, float(width_), float(height_));
+    glUniform1i(coverageLoc_, coverage_ ? 1 : 0);
     glViewport(0, 0, width_, height_);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);

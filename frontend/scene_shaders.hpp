@@ -32,7 +32,7 @@ inline constexpr unsigned kColorSlot = 3;
     "    return mix(uFogColor, colour, f);\n"                                 \
     "}\n"
 
-inline constexpr const char* kMeshVertex = R"(#version 330 core
+inline constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -56,7 +56,7 @@ void main() {
 )";
 
 inline constexpr const char* kMeshFragment =
-    "#version 330 core\n"
+    ""
     "const int kMaxDirectional = 4;\n"
     "const int kMaxPoint = 8;\n"
     "in vec3 vWorld;\n"
@@ -91,7 +91,7 @@ inline constexpr const char* kMeshFragment =
     "    fragColor = vec4(applyFog(base.rgb * light, vView), base.a);\n"
     "}\n";
 
-inline constexpr const char* kLineVertex = R"(#version 330 core
+inline constexpr const char* kLineVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 3) in vec4 aColor;
 uniform mat4 uView;
@@ -107,7 +107,7 @@ void main() {
 )";
 
 inline constexpr const char* kLineFragment =
-    "#version 330 core\n"
+    ""
     "in vec3 vView;\n"
     "in vec4 vColor;\n"
     SCENE_FOG_GLSL

@@ -20,6 +20,9 @@ void ignoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
 // happened; the library's handler is swapped for a silent one, in the library instance
 // SDL will load, when that library is there at all.
 void quietAlsa() {
+#ifdef __EMSCRIPTEN__
+    return;  // a browser's audio has no such library
+#endif
     static bool done = false;
     if (done) return;
     done = true;

@@ -88,7 +88,7 @@ struct UiRenderer::Impl {
     }
 
     // The texture of a baked size, uploaded the first time it is asked for. The coverage is
-    // kept as one channel and read as white with that coverage as alpha.
+    // kept as one channel; the quad batch reads it as white with that coverage as alpha.
     GLuint atlasTexture(const FontAtlas::Bitmap& bitmap) {
         for (const AtlasTexture& a : atlases)
             if (a.bitmap == &bitmap) return a.texture;
@@ -100,8 +100,6 @@ struct UiRenderer::Impl {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, bitmap.width, bitmap.height, 0, GL_RED, GL_UNSIGNED_BYTE,
                      bitmap.coverage.data());
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-        const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
-        glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
         glBindTexture(GL_TEXTURE_2D, 0);
         atlases.push_back(a);
@@ -116,7 +114,7 @@ struct UiRenderer::Impl {
         if (!bitmap || glyphs.empty()) return;
         const GLuint texture = atlasTexture(*bitmap);
         for (const FontAtlas::GlyphQuad& g : glyphs)
-            batch.quad({g.x0, g.y0, g.x1 - g.x0, g.y1 - g.y0}, g.s0, g.t0, g.s1, g.t1, color, texture, clip);
+            batch.quad({g.x0, g.y0, g.x1 - g.x0, g.y1 - g.y0}, g.s0, g.t0, g.s1, g.t1, color, texture, clip, true);
     }
 
     void image(const UiItem& item, const platform::Image& image, const platform::Button* pressed,
@@ -207,6 +205,16 @@ bool UiRenderer::init(const std::filesystem::path& fontFile) {
 
 void UiRenderer::render(const UiFrame& frame, int width, int height, const platform::Button* pressed,
                         const Overlays& overlays, const platform::Button* hovered) {
+    draw(frame, 0, frame.items.size(), width, height, pressed, &overlays, hovered);
+}
+
+void UiRenderer::renderItems(const UiFrame& frame, size_t from, size_t to, int width, int height,
+                             const platform::Button* pressed, const platform::Button* hovered) {
+    draw(frame, from, to, width, height, pressed, nullptr, hovered);
+}
+
+void UiRenderer::draw(const UiFrame& frame, size_t from, size_t to, int width, int height,
+                      const platform::Button* pressed, const Overlays* overlays, const platform::Button* hovered) {
     Impl& m = *impl_;
     m.drawCalls = 0;
     if (!m.ready) {
@@ -216,7 +224,9 @@ void UiRenderer::render(const UiFrame& frame, int width, int height, const platf
     }
     if (width <= 0 || height <= 0) return;
     m.batch.begin(width, height);
-    for (const UiItem& item : frame.items) {
+    to = std::min(to, frame.items.size());
+    for (size_t i = from; i < to; ++i) {
+        const UiItem& item = frame.items[i];
         if (!item.component) continue;
         switch (item.kind) {
             case UiItem::Kind::Image:
@@ -227,12 +237,17 @@ void UiRenderer::render(const UiFrame& frame, int width, int height, const platf
                 break;
             case UiItem::Kind::Text: {
                 const auto& t = static_cast<const platform::Text&>(*item.component);
-                m.text(t.text, t.fontSize * item.scale, item.rect, t.alignment, t.color, item.clip);
+                float size = t.fontSize * item.scale;
+                if (t.shrinkToFit && m.fontReady && size > 0) {
+                    const float wide = m.font.measure(t.text, size);
+                    if (wide > item.rect.width && item.rect.width > 0) size *= item.rect.width / wide;
+                }
+                m.text(t.text, size, item.rect, t.alignment, t.color, item.clip);
                 break;
             }
         }
     }
-    m.overlays(overlays, width, height);
+    if (overlays) m.overlays(*overlays, width, height);
     m.batch.flush();
     m.drawCalls = m.batch.drawCalls();
 }

@@ -4,6 +4,11 @@
 
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
+#include "platform/storage/data_files.hpp"
+
+#ifdef __EMSCRIPTEN__
+#include "frontend/web/browser_page.hpp"
+#endif
 
 namespace frontend {
 
@@ -52,15 +57,43 @@ void WindowRewardedAds::show(std::string_view placement, std::function<void(plat
 }
 
 void WindowShareSheet::shareImageWithText(std::string_view text, const std::filesystem::path& image) {
+#ifdef __EMSCRIPTEN__
+    // A page shares through the browser: its share dialog, or a download of the picture.
+    if (auto bytes = platform::readFileBytes(image)) {
+        web::shareOrDownload(text, *bytes, image.filename().string());
+        state_->addBanner("Shared", engine_.time().realtimeSinceStartup);
+    } else {
+        platform::logError("Share: cannot read " + image.string());
+    }
+    return;
+#endif
     local_.shareImageWithText(text, image);
     const auto folder = local_.folder();
     if (!folder.empty()) state_->addBanner("Shared: saved in " + folder.string(), engine_.time().realtimeSinceStartup);
 }
 
 void WindowUrlOpener::open(std::string_view url) {
-    local_.open(url);  // refuses (and logs) links that are not allowed
-    if (platform::isAllowedUrl(url))
-        state_->addBanner("Opening " + std::string(url), engine_.time().realtimeSinceStartup);
+#ifdef __EMSCRIPTEN__
+    // A page opens links in a new tab; the same links are allowed as on the desktop.
+    if (!platform::isAllowedUrl(url)) {
+        platform::logError("URL refused (only http, https and market links open): " + std::string(url));
+        return;
+    }
+    platform::log("Opening URL: " + std::string(url));
+    web::openInNewTab(url);
+    state_->addBanner("Opening " + std::string(url), engine_.time().realtimeSinceStartup);
+    return;
+#endif
+    // The local opener refuses (and logs) links that are not allowed.
+    switch (local_.openLink(url)) {
+        case platform::LocalUrlOpener::Outcome::Opened:
+            state_->addBanner("Opening " + std::string(url), engine_.time().realtimeSinceStartup);
+            break;
+        case platform::LocalUrlOpener::Outcome::NotOpened:
+            state_->addBanner("No app on this desktop opens " + std::string(url), engine_.time().realtimeSinceStartup);
+            break;
+        case platform::LocalUrlOpener::Outcome::Refused: break;
+    }
 }
 
 }  // namespace frontend

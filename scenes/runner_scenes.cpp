@@ -33,8 +33,10 @@
 #include "runner/player_controller.hpp"
 #include "scenes/effects.hpp"
 #include "scenes/runner_blocks.hpp"
+#include "scenes/runner_scenery.hpp"
 #include "scenes/runner_sounds.hpp"
 #include "scenes/runner_values.hpp"
+#include "scenes/store_scene.hpp"
 
 namespace scenes {
 
@@ -296,6 +298,7 @@ void buildLevelScene(Engine& engine, bool levelmode) {
     gm.addComponent<runner::LevelProgress>();
 
     buildLevelScreen(engine, gsm, pc, levelmode);
+    dressRunnerLevel(engine, Ref<Component>(&gsm), levelmode);
 }
 
 void buildEndlessScene(Engine& engine) { buildLevelScene(engine, false); }
@@ -315,6 +318,7 @@ void buildRunnerMainMenu(Engine& engine) {
     r.mesh = PrimitiveType::Sphere;
     r.sharedMaterial = sharedMaterial(v::kAccentMaterial, v::kAccent);
     ball.addComponent<Spin>().degreesPerSecond = 60;
+    addCameraRock(engine);
 
     GameObject& canvas = createCanvas(engine, "MainMenuCanvas");
     auto& mm = canvas.addComponent<runner::MainMenuManager>();
@@ -386,11 +390,7 @@ void buildLevelSelection(Engine& engine) {
 
 void buildCannonStore(Engine& engine) {
     worldSettings(engine);
-    addRecords(engine);
-    addCamera(engine, {0, 0, -10}, v::kSky);
-    GameObject& canvas = createCanvas(engine, "CannonStoreCanvas");
-    label(engine, canvas, "Title", {0, 280}, {800, 90}, "CANNONS", 64);
-    button(engine, canvas, "BackButton", {-540, 300}, {160, 60}, "BACK", [&engine] { engine.scenes().load(0); });
+    buildStore(engine);
 }
 
 // ---------------------------------------------------------------- the build list

@@ -21,7 +21,7 @@ void buildLevelSelection(platform::Engine& engine);
 // A level scene: the course, the player, the menus; `levelmode` false gives the endless scene.
 void buildLevelScene(platform::Engine& engine, bool levelmode);
 void buildEndlessScene(platform::Engine& engine);
-// The cannon store's scene: a placeholder with a way back until the store is built here.
+// The cannon store's scene (scenes/store_scene.hpp).
 void buildCannonStore(platform::Engine& engine);
 
 }  // namespace scenes

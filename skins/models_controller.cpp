@@ -52,13 +52,20 @@ void ModelsController::awake() {
         engine().dontDestroyOnLoad(gameObject());
         instance = this;
     } else if (&live->gameObject() != &gameObject()) {
+        // A duplicate goes without loading: the launch-time load may rewrite or move the
+        // save file that the live catalogue owns.
         engine().destroy(&gameObject());
+        return;
     }
     loadAtLaunch();
 }
 
 void ModelsController::loadAtLaunch() {
     platform::SettingsStore& prefs = engine().prefs();
+    if (!saveFilePath().empty() && !prefs.savesToDisk()) {
+        loadForThisSessionOnly();
+        return;
+    }
     if (prefs.getString(kSavedBeforeKey) == "Yes" && !inDevelopment) {
         const LoadResult result = loadFromFile();
         const fs::path path = saveFilePath();
@@ -103,6 +110,21 @@ void ModelsController::loadAtLaunch() {
     if (writeSaveFile()) prefs.setString(kSavedBeforeKey, "Yes");
 }
 
+void ModelsController::loadForThisSessionOnly() {
+    const fs::path path = saveFilePath();
+    // The settings store has already warned that nothing is kept; this only says what it means here.
+    platform::log("Skin catalogue: the settings are not kept this session, so " + shown(path) +
+                  " is only read and nothing is saved");
+    if (!inDevelopment) {
+        const LoadResult result = loadFromFile();
+        if (result.outcome == LoadOutcome::Loaded) return;
+        if (result.outcome == LoadOutcome::Unreadable)
+            platform::logError("Skin catalogue: cannot read " + shown(path) + " (" + result.reason +
+                               "); it is left as it is and a fresh catalogue is used this session");
+    }
+    buildFreshCatalogue();
+}
+
 void ModelsController::buildFreshCatalogue() {
     models.clear();
     models.reserve(modelsInfo.size());
@@ -140,7 +162,10 @@ ModelsController::LoadResult ModelsController::loadFromFile() {
 
     std::string reason;
     ModelsReadResult read;
-    if (const std::optional<std::string> bytes = platform::readFileBytes(path); !bytes) {
+    std::error_code sizeError;
+    if (const std::uintmax_t size = fs::file_size(path, sizeError); !sizeError && size > kMaxModelsFileBytes) {
+        reason = "the file is larger than " + std::to_string(kMaxModelsFileBytes) + " bytes";
+    } else if (const std::optional<std::string> bytes = platform::readFileBytes(path, kMaxModelsFileBytes); !bytes) {
         reason = "the file cannot be read";
     } else {
         read = readModelsFile(*bytes);
@@ -151,7 +176,7 @@ ModelsController::LoadResult ModelsController::loadFromFile() {
     }
     if (!reason.empty()) {
         LoadResult result{LoadOutcome::Unreadable, std::move(reason), {}};
-        result.keptAs = keepAside(path, ".corrupt").string();
+        if (engine().prefs().savesToDisk()) result.keptAs = keepAside(path, ".corrupt").string();
         return result;
     }
 
@@ -225,6 +250,7 @@ bool ModelsController::writeSaveFile() {
         logNoFolderOnce();
         return false;
     }
+    if (!engine().prefs().savesToDisk()) return false;  // said once at launch
     if (models.empty()) {
         platform::logWarning("Skin catalogue: the catalogue is empty; " + shown(path) + " was not written");
         return false;

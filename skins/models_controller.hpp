@@ -29,7 +29,8 @@ public:
     std::vector<ModelDataPtr> models;
 
     // Becomes the live instance (kept across scene loads) unless another object already is;
-    // a duplicate destroys its own object at the end of the frame. Then runs loadAtLaunch().
+    // a duplicate destroys its own object at the end of the frame and does nothing else.
+    // The live instance then runs loadAtLaunch().
     void awake() override;
 
     // First element named exactly modelName; otherwise a new locked blank record outside the catalogue.
@@ -47,7 +48,8 @@ public:
     // Takes the catalogue from the save file; a missing file changes nothing, an unreadable one
     // is kept beside as "modelsInfo.dat.corrupt" (error line) and changes nothing.
     void load();
-    // Rewrites the save file whole (atomically). Without a data folder nothing is saved (logged once).
+    // Rewrites the save file whole (atomically). Without a data folder, or while the settings store is
+    // not the real one, nothing is saved (logged once).
     void save();
 
     // The configured skin at this catalogue number, or nullptr (warning) when the number is
@@ -68,6 +70,9 @@ private:
     };
 
     LoadResult loadFromFile();
+    // When the settings store is not the real one (it fell back to memory or is read-only): reads the
+    // save file if it can and writes, moves or replaces no file, since the store cannot say what is owned.
+    void loadForThisSessionOnly();
     void buildFreshCatalogue();
     // Repairs a loaded catalogue so the invariants hold; returns what was repaired ("" if nothing).
     std::string repairLoadedCatalogue();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,9 +16,13 @@ struct ModelsFile {
   std::string libraryName;
 };
 
-// Encodes the catalogue as one binary object-graph message, byte for byte as the original
-// platform's binary object serializer writes it (ids handed out in first-seen order: root 1,
-// library 2, array 3, then the selected object and the elements). Shared pointers are written
+// The largest save file read: a catalogue of a thousand skins takes some tens of kilobytes, so
+// 4 MiB leaves ample room, and anything larger is not a catalogue.
+inline constexpr std::size_t kMaxModelsFileBytes = std::size_t{4} << 20;
+
+// Encodes the catalogue as one binary object-graph message in the record layout of the
+// platform's binary object serializer (ids handed out in first-seen order: root 1, library 2,
+// array 3, then the selected object and the elements). Shared pointers are written
 // once and referenced again, so identity survives. Null elements are written as null records
 // (which readModelsFile refuses). Names must be shorter than 2^31 bytes.
 std::string writeModelsFile(const Models& models, std::string_view libraryName);
@@ -28,7 +33,7 @@ struct ModelsReadResult {
   std::string error;  // one human-readable reason, with the byte offset where it applies
 };
 
-// Decodes a file written by writeModelsFile or by the original serializer. Strict and bounded:
+// Decodes a file in that record layout, whoever wrote it. Strict and bounded:
 // anything outside the two known classes, a dangling or mistyped reference, a duplicate id,
 // a null element, a bad length or trailing bytes is refused. Objects may come in any order
 // the format allows. Never allocates more than the input size justifies. Does not check that

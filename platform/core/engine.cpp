@@ -9,6 +9,8 @@
 #include "platform/core/input.hpp"
 #include "platform/core/local_clock.hpp"
 #include "platform/core/log.hpp"
+#include "platform/navigation/navigation.hpp"
+#include "platform/navigation/engine_navigation.hpp"
 #include "platform/physics/physics.hpp"
 #include "platform/physics/physics2d.hpp"
 #include "platform/core/random.hpp"
@@ -16,6 +18,7 @@
 #include "platform/core/resources.hpp"
 #include "platform/core/scenes.hpp"
 #include "platform/services/services.hpp"
+#include "platform/ui/achievements_screen.hpp"
 #include "platform/storage/settings_store.hpp"
 #include "platform/ui/tween.hpp"
 #include "platform/ui/screen.hpp"
@@ -84,8 +87,11 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     tweens_ = std::make_unique<Tweens>(*this);
     physics_ = std::make_unique<PhysicsWorld>(*this);
     physics2D_ = std::make_unique<Physics2D>(*this);
+    navigation_ = makeEngineNavigation(*this);
     services_ = std::make_unique<Services>();
     installLocalServices(*services_, *this);
+    if (auto* games = dynamic_cast<LocalGameServices*>(services_->gameServices.get()))
+        games->openScreen = [this](const std::vector<AchievementProgress>& list) { openAchievementsScreen(*this, list); };
     syncWaitClock();
 }
 
@@ -96,6 +102,7 @@ Engine::~Engine() {
     sequences_.clear();
     invokes_.clear();
     services_.reset();
+    navigation_.reset();
     physics2D_.reset();
     physics_.reset();
     tweens_.reset();
@@ -110,6 +117,10 @@ Engine& Engine::current() {
     return *g_engine;
 }
 bool Engine::hasCurrent() { return g_engine != nullptr; }
+
+void Engine::setNavigation(std::unique_ptr<Navigation> navigation) {
+    if (navigation) navigation_ = std::move(navigation);
+}
 
 void Engine::setClock(std::unique_ptr<LocalClock> clock) {
     if (clock) clock_ = std::move(clock);
@@ -633,11 +644,15 @@ void Engine::step(float frameSeconds) {
     runStart();
     // 3. physics steps
     runPhysics();
+    // network transfers move on without waiting; finished ones complete here, on the main thread
+    if (services_->http) services_->http->pump();
     // 4. per-frame hooks
     forEachUsable([](Component& c) { c.update(); });
     // 5. timed sequences, 6. repeating calls
     runSequences();
     runInvokes();
+    // navigation agents walk their paths
+    navigation_->update(time_.deltaTime);
     // 7. late hooks
     forEachUsable([](Component& c) { c.lateUpdate(); });
     // 8. tweens
@@ -662,6 +677,8 @@ void Engine::step(float frameSeconds) {
         flushDestroyed();
     }
     input_->endFrame();
+    // Settings the database refused while another program held it are written as soon as it lets go.
+    if (prefs_->hasPendingWrites()) prefs_->retryPendingWrites();
 }
 
 }  // namespace platform

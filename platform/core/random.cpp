@@ -1,6 +1,11 @@
 #include "platform/core/random.hpp"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdint>
+#include <exception>
+#include <random>
 
 namespace platform {
 
@@ -18,6 +23,20 @@ constexpr std::uint64_t rotl(std::uint64_t x, int k) { return (x << k) | (x >> (
 constexpr std::uint32_t kUnitSteps = (1u << 24) - 1;  // 24 bits: every k / kUnitSteps is exact in float
 
 }  // namespace
+
+std::uint64_t nondeterministicSeed() {
+    try {
+        std::random_device source;
+        const std::uint64_t high = source();
+        return (high << 32) ^ source();
+    } catch (const std::exception&) {
+        // No entropy source: the process id and where the stack landed still differ from launch to launch.
+        int onTheStack = 0;
+        std::uint64_t state = (static_cast<std::uint64_t>(::getpid()) << 32) ^
+                              static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(&onTheStack));
+        return splitmix64(state);
+    }
+}
 
 namespace random_detail {
 

@@ -24,6 +24,10 @@ private:
     std::uint64_t s_[4];
 };
 
+// A seed from the operating system's non-deterministic source, for runs that were given none. It is
+// the only value here that is not reproducible; print it, so the run can be replayed with it.
+std::uint64_t nondeterministicSeed();
+
 // The pure mappings behind value() and range(float, float), exposed so their end points can be checked.
 namespace random_detail {
 float unitFromBits(std::uint64_t bits);             // top 24 bits -> k / (2^24 - 1), exactly 0 and 1 reachable

@@ -9,7 +9,7 @@
 //
 // Stopping a sequence (by handle, by name, or by destroying the owner's object) destroys
 // its coroutine frame and its locals; code after the pending wait never runs.
-#include <coroutine>
+#include "platform/core/coroutine.hpp"
 #include <cstddef>
 #include <cstdint>
 #include <utility>

@@ -9,6 +9,7 @@ void installLocalServices(Services& services, Engine& engine) {
     services.shareSheet = std::make_unique<LocalShareSheet>(engine);
     services.urlOpener = std::make_unique<LocalUrlOpener>();
     services.notifications = std::make_unique<ScheduledNotifications>(engine);
+    services.http = makePlatformHttpClient();
 }
 
 }  // namespace platform

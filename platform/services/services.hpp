@@ -7,6 +7,7 @@
 #include "platform/services/ads.hpp"
 #include "platform/services/audio.hpp"
 #include "platform/services/game_services.hpp"
+#include "platform/services/http_client.hpp"
 #include "platform/services/notifications.hpp"
 #include "platform/services/share_sheet.hpp"
 #include "platform/services/url_opener.hpp"
@@ -22,10 +23,11 @@ struct Services {
     std::unique_ptr<ShareSheet> shareSheet;
     std::unique_ptr<UrlOpener> urlOpener;
     std::unique_ptr<LocalNotifications> notifications;
+    std::unique_ptr<HttpClient> http;  // pumped by the engine once per frame, before the per-frame hooks
 };
 
 // Replaces every service with its local implementation (SilentAudio, LocalRewardedAds,
-// LocalGameServices, LocalShareSheet, LocalUrlOpener, ScheduledNotifications), bound to the engine.
+// LocalGameServices, LocalShareSheet, LocalUrlOpener, ScheduledNotifications, CurlHttpClient), bound to the engine.
 void installLocalServices(Services& services, Engine& engine);
 
 }  // namespace platform

@@ -1,6 +1,9 @@
 #include "platform/storage/data_files.hpp"
 
+#include "platform/storage/persistence.hpp"
+
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,7 +23,6 @@ namespace {
 namespace fs = std::filesystem;
 
 std::atomic<bool> g_interruptBeforeRename{false};
-std::atomic<unsigned> g_tempCounter{0};
 
 std::string errnoText(int error) { return std::generic_category().message(error); }
 
@@ -47,7 +49,6 @@ struct FileDescriptor {
     ~FileDescriptor() {
         if (fd >= 0) ::close(fd);
     }
-    int release() { return std::exchange(fd, -1); }
 };
 
 bool writeAll(int fd, std::string_view bytes) {
@@ -65,6 +66,37 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
+// Opens the target's temporary file, emptied and locked against another writer of the same target. The name is
+// fixed per target, so a write that was killed leaves one file that the next write takes over. Whoever holds the
+// lock owns the name until its rename; a file renamed away while this one waited for the lock is not the temporary
+// file any more, so it opens the name again. Returns -1 with errno set on failure.
+int openTemporaryFor(const fs::path& temp) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            if (errno == ELOOP && ::unlink(temp.c_str()) == 0) continue;  // a link is never written through
+            return -1;
+        }
+        int locked = 0;
+        while ((locked = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
+        }
+        // Without locks (a file system that has none) the write still goes through, unguarded.
+        struct stat opened {}, named {};
+        const bool current = locked != 0 || (::fstat(fd, &opened) == 0 && ::lstat(temp.c_str(), &named) == 0 &&
+                                             opened.st_dev == named.st_dev && opened.st_ino == named.st_ino);
+        if (current) {
+            if (::ftruncate(fd, 0) == 0) return fd;
+            const int error = errno;
+            ::close(fd);
+            errno = error;
+            return -1;
+        }
+        ::close(fd);
+    }
+    errno = EAGAIN;
+    return -1;
+}
+
 bool fsyncRetrying(int fd) {
     while (::fsync(fd) != 0) {
         if (errno != EINTR) return false;
@@ -74,31 +106,35 @@ bool fsyncRetrying(int fd) {
 
 }  // namespace
 
-fs::path resolveDataFolder(const std::optional<fs::path>& explicitPath) {
-    fs::path folder;
-    if (explicitPath && !explicitPath->empty()) {
-        folder = *explicitPath;
-    } else if (auto own = envPath("CUBEHOP_DATA_DIR")) {
-        folder = *own;
-    } else if (auto xdg = envPath("XDG_DATA_HOME"); xdg && xdg->is_absolute()) {
-        folder = *xdg / "cubehop";
-    } else if (auto home = envPath("HOME")) {
-        folder = *home / ".local" / "share" / "cubehop";
-    }
+fs::path namedDataFolder(const std::optional<fs::path>& explicitPath) {
+    if (explicitPath && !explicitPath->empty()) return *explicitPath;
+    if (auto own = envPath("CUBEHOP_DATA_DIR")) return *own;
+    if (auto xdg = envPath("XDG_DATA_HOME"); xdg && xdg->is_absolute()) return *xdg / "cubehop";
+    if (auto home = envPath("HOME")) return *home / ".local" / "share" / "cubehop";
+    return {};
+}
 
-    std::string why = "no folder given and HOME is not set";
+fs::path resolveDataFolder(const std::optional<fs::path>& explicitPath) {
+    const fs::path folder = namedDataFolder(explicitPath);
+    std::string why = "HOME is not set";
     if (!folder.empty() && ensureFolder(folder, why)) return folder;
 
+    const std::string shown = folder.empty() ? std::string("(none named)") : folder.string();
     const fs::path fallback = "./cubehop-data";
-    logError("data folder " + folder.string() + " cannot be created (" + why + "); using " + fallback.string());
-    if (!ensureFolder(fallback, why)) logError("data folder " + fallback.string() + " cannot be created (" + why + ")");
-    return fallback;
+    std::string fallbackWhy;
+    if (ensureFolder(fallback, fallbackWhy)) {
+        logWarning("data folder " + shown + " cannot be used (" + why + "); using " + fallback.string() + " instead");
+        return fallback;
+    }
+    logError("data folder " + shown + " cannot be used (" + why + "), nor " + fallback.string() + " (" + fallbackWhy +
+             "); nothing will be saved");
+    return {};
 }
 
 bool writeFileAtomic(const fs::path& file, std::string_view bytes) {
     const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
     fs::path temp = file;
-    temp += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(g_tempCounter.fetch_add(1));
+    temp += ".tmp";
 
     const auto failWith = [&](const char* what, int error) {
         logError("cannot write " + file.string() + ": " + what + " (" + errnoText(error) + ")");
@@ -106,7 +142,7 @@ bool writeFileAtomic(const fs::path& file, std::string_view bytes) {
         return false;
     };
 
-    FileDescriptor out(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+    FileDescriptor out(openTemporaryFor(temp));
     if (out.fd < 0) {
         const int error = errno;
         logError("cannot write " + file.string() + ": cannot create a temporary file (" + errnoText(error) + ")");
@@ -114,7 +150,8 @@ bool writeFileAtomic(const fs::path& file, std::string_view bytes) {
     }
     if (!writeAll(out.fd, bytes)) return failWith("write failed", errno);
     if (!fsyncRetrying(out.fd)) return failWith("fsync failed", errno);
-    if (::close(out.release()) != 0) return failWith("close failed", errno);
+    // The descriptor (and with it the lock) is kept until after the rename, so that no other writer of the same
+    // file can empty the temporary file between the sync and the rename.
 
     if (g_interruptBeforeRename.load()) {
         logWarning("write of " + file.string() + " interrupted before the rename (test hook)");
@@ -130,10 +167,11 @@ bool writeFileAtomic(const fs::path& file, std::string_view bytes) {
         logWarning("cannot sync folder " + folder.string() + " after writing " + file.string() + " (" +
                    errnoText(error) + ")");
     }
+    requestDataFolderSync();
     return true;
 }
 
-std::optional<std::string> readFileBytes(const fs::path& file) {
+std::optional<std::string> readFileBytes(const fs::path& file, std::size_t maxBytes) {
     FileDescriptor in(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
     if (in.fd < 0) {
         const int error = errno;
@@ -145,11 +183,19 @@ std::optional<std::string> readFileBytes(const fs::path& file) {
         logWarning("cannot read " + file.string() + " (not a regular file)");
         return std::nullopt;
     }
+    const auto tooLarge = [&] {
+        logWarning("cannot read " + file.string() + " (larger than " + std::to_string(maxBytes) + " bytes)");
+        return std::nullopt;
+    };
+    if (info.st_size < 0 || static_cast<std::uintmax_t>(info.st_size) > maxBytes) return tooLarge();
     std::string bytes;
     bytes.reserve(static_cast<std::size_t>(info.st_size));
     char buffer[65536];
     for (;;) {
-        const ssize_t n = ::read(in.fd, buffer, sizeof buffer);
+        // The file may grow while it is read: the bound holds for what is read, not only for the size seen.
+        if (bytes.size() > maxBytes) return tooLarge();
+        const std::size_t room = maxBytes - bytes.size();  // one byte more than the room shows a file too large
+        const ssize_t n = ::read(in.fd, buffer, room < sizeof buffer ? room + 1 : sizeof buffer);
         if (n == 0) break;
         if (n < 0) {
             const int error = errno;
@@ -162,7 +208,9 @@ std::optional<std::string> readFileBytes(const fs::path& file) {
     return bytes;
 }
 
-std::string readTextFile(const fs::path& file) { return readFileBytes(file).value_or(std::string()); }
+std::string readTextFile(const fs::path& file, std::size_t maxBytes) {
+    return readFileBytes(file, maxBytes).value_or(std::string());
+}
 
 bool fileExists(const fs::path& file) {
     std::error_code ec;

@@ -1,12 +1,16 @@
 #include "platform/storage/settings_store.hpp"
 
+#include "platform/storage/persistence.hpp"
+
 #include <sqlite3.h>
 
+#include <cctype>
 #include <limits>
 #include <map>
 #include <optional>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "platform/core/log.hpp"
 
@@ -71,18 +75,62 @@ std::optional<fs::path> moveAside(const fs::path& file) {
     return std::nullopt;
 }
 
+// How long a write waits for another program to let go of the database before its change is kept for later:
+// short, so that a frame never stalls. Opening (once, at launch) waits longer.
+constexpr int kWriteWaitMs = 10;
+constexpr int kOpenWaitMs = 2000;
+
+// A "file:" URI for a path, with query parameters (read-only opening needs them).
+std::string fileUri(const fs::path& file, const char* query) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (const unsigned char c : file.string()) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 15];
+        }
+    }
+    return uri + "?" + query;
+}
+
+bool isBusy(int code) { return code == SQLITE_BUSY || code == SQLITE_LOCKED; }
+
 }  // namespace
 
 struct SettingsStore::Impl {
-    sqlite3* db = nullptr;  // null only when SQLite itself could not start: then the store is the cache alone
+    enum class Mode { ReadWrite, ReadOnly, ReadOnlyImmutable };
+
+    // A change waiting for the database.
+    struct Pending {
+        enum class Kind { Set, Delete, DeleteAll } kind;
+        Entry entry;  // the value set, or only the key deleted
+    };
+
+    sqlite3* db = nullptr;  // null when the store is the cache alone
     std::string name;       // for log lines
+    Backing backing = Backing::Memory;
     sqlite3_stmt* upsert = nullptr;
     sqlite3_stmt* remove = nullptr;
     sqlite3_stmt* removeAll = nullptr;
     std::map<std::string, Entry, std::less<>> cache;
     OpenFailure failure;  // why setUp() failed
+    std::vector<Pending> pending;
+    bool busyWarned = false;
 
     ~Impl() {
+        // The last chance to keep them: wait as long as an open would.
+        if (!pending.empty()) retryPending(kOpenWaitMs);
+        if (!pending.empty()) {
+            std::string keys;
+            for (const Pending& p : pending)
+                keys += (keys.empty() ? "" : ", ") +
+                        (p.kind == Pending::Kind::DeleteAll ? std::string("(delete all)") : "\"" + p.entry.key + "\"");
+            logError("settings store " + name + ": the database stayed busy; " + std::to_string(pending.size()) +
+                     " changes were not saved: " + keys);
+        }
         for (sqlite3_stmt* statement : {upsert, remove, removeAll}) sqlite3_finalize(statement);
         sqlite3_close(db);
     }
@@ -91,8 +139,8 @@ struct SettingsStore::Impl {
 
     bool exec(const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
-    // Runs a one-row pragma and returns its text; nullopt on error.
-    std::optional<std::string> pragmaText(const char* sql) {
+    // Runs a one-row query and returns its text; nullopt on error.
+    std::optional<std::string> queryText(const char* sql) {
         sqlite3_stmt* statement = nullptr;
         if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) return std::nullopt;
         std::optional<std::string> result;
@@ -111,26 +159,38 @@ struct SettingsStore::Impl {
         return sqlite3_prepare_v2(db, sql, -1, statement, nullptr) == SQLITE_OK;
     }
 
-    // Configures the connection, checks the file, creates the table and fills the cache.
-    bool setUp(bool onDisk) {
+    // Configures the connection, checks the file, creates the table (when writing) and fills the cache.
+    bool setUp(bool writing) {
         sqlite3_extended_result_codes(db, 0);
-        sqlite3_busy_timeout(db, 2000);
-        const std::optional<std::string> mode = pragmaText("PRAGMA journal_mode=WAL");
-        if (!mode) return fail();
-        if (onDisk && *mode != "wal") logWarning("settings store " + name + ": journal mode is " + *mode + ", not wal");
-        if (!exec("PRAGMA synchronous=FULL")) return fail();
-        const std::optional<std::string> check = pragmaText("PRAGMA quick_check");
+        sqlite3_busy_timeout(db, kOpenWaitMs);
+        if (writing) {
+            const std::optional<std::string> mode = queryText("PRAGMA journal_mode=WAL");
+            if (!mode) return fail();
+            if (*mode != "wal") logWarning("settings store " + name + ": journal mode is " + *mode + ", not wal");
+            if (!exec("PRAGMA synchronous=FULL")) return fail();
+        }
+        const std::optional<std::string> check = queryText("PRAGMA quick_check");
         if (!check) return fail();
         if (*check != "ok") {
             failure = OpenFailure{SQLITE_CORRUPT, "integrity check failed: " + *check};
             return false;
         }
-        if (!exec(kSchema) ||
-            !prepare("INSERT OR REPLACE INTO prefs(key, type, int_value, text_value) VALUES(?1, ?2, ?3, ?4)", &upsert) ||
-            !prepare("DELETE FROM prefs WHERE key = ?1", &remove) || !prepare("DELETE FROM prefs", &removeAll) ||
-            !loadCache()) {
-            return fail();
+        if (writing) {
+            if (!exec(kSchema) ||
+                !prepare("INSERT OR REPLACE INTO prefs(key, type, int_value, text_value) VALUES(?1, ?2, ?3, ?4)",
+                         &upsert) ||
+                !prepare("DELETE FROM prefs WHERE key = ?1", &remove) || !prepare("DELETE FROM prefs", &removeAll)) {
+                return fail();
+            }
+        } else {
+            // A database without the table (never written by the game) reads as empty.
+            const std::optional<std::string> tables =
+                queryText("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'prefs'");
+            if (!tables) return fail();
+            if (*tables == "0") return true;
         }
+        if (!loadCache()) return fail();
+        sqlite3_busy_timeout(db, kWriteWaitMs);
         return true;
     }
 
@@ -166,48 +226,135 @@ struct SettingsStore::Impl {
         return rc == SQLITE_DONE;
     }
 
-    // Steps a write statement once; failures are logged and the session keeps the cached value.
-    void run(sqlite3_stmt* statement, std::string_view what) {
-        if (db == nullptr) return;
-        const int rc = sqlite3_step(statement);
-        if (rc != SQLITE_DONE) {
-            logError("settings store " + name + ": could not " + std::string(what) + ": " + lastError());
+    enum class Outcome { Done, Busy, Failed };
+
+    // Writes one change. A failure other than a busy database is logged; the session keeps the cached value.
+    Outcome execute(const Pending& change) {
+        sqlite3_stmt* statement = nullptr;
+        std::string what;
+        switch (change.kind) {
+            case Pending::Kind::Set:
+                statement = upsert;
+                bindText(upsert, 1, change.entry.key);
+                if (change.entry.type == Type::Int) {
+                    sqlite3_bind_int64(upsert, 2, kStoredInt);
+                    sqlite3_bind_int64(upsert, 3, change.entry.intValue);
+                    sqlite3_bind_null(upsert, 4);
+                } else {
+                    sqlite3_bind_int64(upsert, 2, kStoredString);
+                    sqlite3_bind_null(upsert, 3);
+                    bindText(upsert, 4, change.entry.stringValue);
+                }
+                break;
+            case Pending::Kind::Delete:
+                statement = remove;
+                bindText(remove, 1, change.entry.key);
+                break;
+            case Pending::Kind::DeleteAll:
+                statement = removeAll;
+                break;
         }
+        const int rc = sqlite3_step(statement);
         sqlite3_reset(statement);
         sqlite3_clear_bindings(statement);
+        if (rc == SQLITE_DONE) return Outcome::Done;
+        if (isBusy(rc)) return Outcome::Busy;
+        logError("settings store " + name + ": could not " +
+                 (change.kind == Pending::Kind::Set      ? "save \"" + change.entry.key + "\""
+                  : change.kind == Pending::Kind::Delete ? "delete \"" + change.entry.key + "\""
+                                                         : std::string("delete all settings")) +
+                 ": " + lastError());
+        return Outcome::Failed;
     }
 
-    void write(const Entry& entry) {
-        cache.insert_or_assign(entry.key, entry);
-        if (db == nullptr) return;
-        bindText(upsert, 1, entry.key);
-        if (entry.type == Type::Int) {
-            sqlite3_bind_int64(upsert, 2, kStoredInt);
-            sqlite3_bind_int64(upsert, 3, entry.intValue);
-            sqlite3_bind_null(upsert, 4);
-        } else {
-            sqlite3_bind_int64(upsert, 2, kStoredString);
-            sqlite3_bind_null(upsert, 3);
-            bindText(upsert, 4, entry.stringValue);
+    // Writes the change now, or keeps it (in order after any kept before) while the database is busy.
+    void apply(Pending change) {
+        if (backing != Backing::File) return;  // read only or in memory: the cache is all there is
+        if (pending.empty()) {
+            const Outcome outcome = execute(change);
+            if (outcome == Outcome::Done) requestDataFolderSync();
+            if (outcome != Outcome::Busy) return;
         }
-        run(upsert, "save \"" + entry.key + "\"");
+        pending.push_back(std::move(change));
+        if (pending.size() > 1) retryPending(0);
+        if (!pending.empty() && !busyWarned) {
+            logWarning("settings store " + name +
+                       " is busy (another program holds it); keeping changes and writing them when it is free");
+            busyWarned = true;
+        }
     }
 
-    // One attempt at opening `target` (a file path or ":memory:"). On failure fills `failure` and returns null.
-    static std::unique_ptr<Impl> tryOpen(const std::string& target, const std::string& name, bool onDisk,
-                                         OpenFailure& failure) {
+    // Writes every kept change in one transaction, or none of them while the database is still busy.
+    void retryPending(int waitMs) {
+        if (pending.empty() || db == nullptr) return;
+        sqlite3_busy_timeout(db, waitMs);
+        const int begin = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        sqlite3_busy_timeout(db, kWriteWaitMs);
+        if (begin != SQLITE_OK) {
+            if (isBusy(begin)) return;
+            logError("settings store " + name + ": " + std::to_string(pending.size()) +
+                     " kept changes cannot be written: " + lastError());
+            pending.clear();
+            busyWarned = false;
+            return;
+        }
+        for (const Pending& change : pending) {
+            if (execute(change) == Outcome::Busy) {
+                exec("ROLLBACK");
+                return;
+            }
+        }
+        if (!exec("COMMIT")) {
+            exec("ROLLBACK");
+            return;
+        }
+        requestDataFolderSync();
+        log("settings store " + name + " is free again; wrote " + std::to_string(pending.size()) + " kept changes");
+        pending.clear();
+        busyWarned = false;
+    }
+
+    // One attempt at opening `file`. On failure fills `failure` and returns null.
+    static std::unique_ptr<Impl> tryOpen(const fs::path& file, Mode mode, OpenFailure& failure) {
         auto impl = std::make_unique<Impl>();
-        impl->name = name;
-        const int rc = sqlite3_open_v2(target.c_str(), &impl->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        impl->name = file.string();
+        int rc = SQLITE_OK;
+        if (mode == Mode::ReadWrite) {
+            rc = sqlite3_open_v2(file.c_str(), &impl->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        } else {
+            // immutable: the side files of a WAL database cannot be made in a read-only folder; read the file as is.
+            const std::string uri = fileUri(file, mode == Mode::ReadOnly ? "mode=ro" : "mode=ro&immutable=1");
+            rc = sqlite3_open_v2(uri.c_str(), &impl->db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        }
         if (rc != SQLITE_OK) {
             failure = OpenFailure{rc, impl->lastError()};
             return nullptr;
         }
-        if (!impl->setUp(onDisk)) {
+        // SQLite quietly opens a write-protected file for reading; the store must know it cannot write.
+        if (mode == Mode::ReadWrite && sqlite3_db_readonly(impl->db, "main") == 1) {
+            failure = OpenFailure{SQLITE_READONLY, "the file is read-only"};
+            return nullptr;
+        }
+        if (!impl->setUp(mode == Mode::ReadWrite)) {
             failure = impl->failure;
             return nullptr;
         }
+        impl->backing = mode == Mode::ReadWrite ? Backing::File : Backing::ReadOnlyFile;
         return impl;
+    }
+
+    // Reading creates no file. Without a write-ahead log beside it the database file holds everything and is read
+    // as it is; with one, the log is read too, through the shared-memory file that readers need, and only if that
+    // cannot be had (a read-only folder) is the file read alone.
+    static std::unique_ptr<Impl> tryOpenForReading(const fs::path& file, OpenFailure& failure) {
+        fs::path wal = file;
+        wal += "-wal";
+        std::error_code ec;
+        if (fs::exists(wal, ec)) {
+            if (auto impl = tryOpen(file, Mode::ReadOnly, failure)) return impl;
+            if (failure.code != SQLITE_CANTOPEN) return nullptr;
+        }
+        return tryOpen(file, Mode::ReadOnlyImmutable, failure);
     }
 };
 
@@ -216,13 +363,8 @@ SettingsStore::SettingsStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)
 SettingsStore::~SettingsStore() = default;
 
 std::unique_ptr<SettingsStore> SettingsStore::inMemory() {
-    OpenFailure failure;
-    auto impl = Impl::tryOpen(":memory:", "memory", false, failure);
-    if (!impl) {
-        logError("settings store: SQLite could not start (" + failure.message + "); keeping settings in a plain map");
-        impl = std::make_unique<Impl>();
-        impl->name = "memory";
-    }
+    auto impl = std::make_unique<Impl>();
+    impl->name = "memory";
     return std::unique_ptr<SettingsStore>(new SettingsStore(std::move(impl)));
 }
 
@@ -230,26 +372,57 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const std::filesystem::path& 
     const std::string name = file.string();
     std::error_code ec;
     if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
+    const auto wrap = [](std::unique_ptr<Impl> impl) {
+        return std::unique_ptr<SettingsStore>(new SettingsStore(std::move(impl)));
+    };
 
     OpenFailure failure;
-    if (auto impl = Impl::tryOpen(name, name, true, failure)) return std::unique_ptr<SettingsStore>(new SettingsStore(std::move(impl)));
-    logError("settings store " + name + " cannot be opened: " + failure.message);
+    if (auto impl = Impl::tryOpen(file, Impl::Mode::ReadWrite, failure)) return wrap(std::move(impl));
 
-    // Another process holding the database is no reason to move the player's settings aside.
-    const bool busy = failure.code == SQLITE_BUSY || failure.code == SQLITE_LOCKED;
-    if (!busy && fs::is_regular_file(file, ec)) {
-        if (const auto movedTo = moveAside(file)) {
-            logWarning("settings store: moved the bad file to " + movedTo->string() + " and starting fresh");
-            if (auto impl = Impl::tryOpen(name, name, true, failure)) {
-                return std::unique_ptr<SettingsStore>(new SettingsStore(std::move(impl)));
+    if (failure.code == SQLITE_CORRUPT || failure.code == SQLITE_NOTADB) {
+        // Only what the database itself calls broken is moved aside, and never deleted.
+        logError("settings store " + name + " is not a usable database: " + failure.message);
+        if (fs::is_regular_file(file, ec)) {
+            if (const auto movedTo = moveAside(file)) {
+                logWarning("settings store: moved the bad file to " + movedTo->string() + " and starting fresh");
+                if (auto impl = Impl::tryOpen(file, Impl::Mode::ReadWrite, failure)) return wrap(std::move(impl));
+                logError("settings store " + name + " cannot be created: " + failure.message);
+            } else {
+                logError("settings store: could not move " + name + " aside");
             }
-            logError("settings store " + name + " cannot be created: " + failure.message);
-        } else {
-            logError("settings store: could not move " + name + " aside");
         }
+    } else if (fs::exists(file, ec)) {
+        // Anything else (permissions, a read-only folder, another program holding it) leaves every file where it
+        // is; what can be read is read.
+        OpenFailure readFailure;
+        if (auto impl = Impl::tryOpenForReading(file, readFailure)) {
+            logWarning("settings store " + name + " cannot be written (" + failure.message +
+                       "); the game runs on the values read and nothing will be saved");
+            return wrap(std::move(impl));
+        }
+        logError("settings store " + name + " cannot be opened: " + failure.message + "; nor read: " +
+                 readFailure.message);
+    } else {
+        logError("settings store " + name + " cannot be created: " + failure.message);
     }
     logError("settings store " + name + ": falling back to an in-memory store; settings will not be kept");
     return inMemory();
+}
+
+std::unique_ptr<SettingsStore> SettingsStore::openForReading(const std::filesystem::path& file, std::string& error) {
+    std::error_code ec;
+    if (!fs::exists(file, ec)) {
+        error = file.string() + " does not exist";
+        return nullptr;
+    }
+    OpenFailure failure;
+    auto impl = Impl::tryOpenForReading(file, failure);
+    if (!impl) {
+        error = failure.message;
+        return nullptr;
+    }
+    error.clear();
+    return std::unique_ptr<SettingsStore>(new SettingsStore(std::move(impl)));
 }
 
 bool SettingsStore::hasKey(std::string_view key) const { return impl_->cache.find(key) != impl_->cache.end(); }
@@ -266,24 +439,26 @@ std::string SettingsStore::getString(std::string_view key, std::string_view fall
 }
 
 void SettingsStore::setInt(std::string_view key, std::int32_t value) {
-    impl_->write(Entry{std::string(key), Type::Int, value, {}});
+    Entry entry{std::string(key), Type::Int, value, {}};
+    impl_->cache.insert_or_assign(entry.key, entry);
+    impl_->apply(Impl::Pending{Impl::Pending::Kind::Set, std::move(entry)});
 }
 
 void SettingsStore::setString(std::string_view key, std::string_view value) {
-    impl_->write(Entry{std::string(key), Type::String, 0, std::string(value)});
+    Entry entry{std::string(key), Type::String, 0, std::string(value)};
+    impl_->cache.insert_or_assign(entry.key, entry);
+    impl_->apply(Impl::Pending{Impl::Pending::Kind::Set, std::move(entry)});
 }
 
 void SettingsStore::deleteKey(std::string_view key) {
     // The row is deleted even when it is not cached (a row skipped as unreadable at load).
     if (const auto it = impl_->cache.find(key); it != impl_->cache.end()) impl_->cache.erase(it);
-    if (impl_->db == nullptr) return;
-    bindText(impl_->remove, 1, key);
-    impl_->run(impl_->remove, "delete \"" + std::string(key) + "\"");
+    impl_->apply(Impl::Pending{Impl::Pending::Kind::Delete, Entry{std::string(key), Type::Int, 0, {}}});
 }
 
 void SettingsStore::deleteAll() {
     impl_->cache.clear();
-    impl_->run(impl_->removeAll, "delete all settings");
+    impl_->apply(Impl::Pending{Impl::Pending::Kind::DeleteAll, {}});
 }
 
 std::vector<SettingsStore::Entry> SettingsStore::entries() const {
@@ -292,5 +467,11 @@ std::vector<SettingsStore::Entry> SettingsStore::entries() const {
     for (const auto& [key, entry] : impl_->cache) result.push_back(entry);
     return result;
 }
+
+SettingsStore::Backing SettingsStore::backing() const { return impl_->backing; }
+
+bool SettingsStore::hasPendingWrites() const { return !impl_->pending.empty(); }
+
+void SettingsStore::retryPendingWrites() { impl_->retryPending(0); }
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 // The persistent key-value settings store (32-bit signed integers and strings) on SQLite.
-// Reads come from an in-memory copy of the table; every write reaches the database before the call returns.
+// Reads come from an in-memory copy of the table; every write reaches the database before the call returns,
+// unless another program holds the database: then the change is kept and written on a later frame.
 
 #include <cstdint>
 #include <filesystem>
@@ -13,11 +14,22 @@ namespace platform {
 
 class SettingsStore {
 public:
+    // Where the values live.
+    enum class Backing {
+        File,          // the database file, read and written
+        ReadOnlyFile,  // the database file, read only: changes last for the session
+        Memory,        // no file: nothing was read, nothing is kept
+    };
+
     // Opens (creates) the database file in WAL mode with synchronous=FULL: a value set is durable once the call
-    // returns and a crash never corrupts the store. A file that cannot be opened or is not a valid database is
-    // logged, moved aside as "<name>.corrupt" (never deleted) and replaced by a fresh store; if even that fails,
-    // the store lives in memory only (logged).
+    // returns and a crash never corrupts the store. A file the database reports as corrupt or not a database is
+    // logged, moved aside as "<name>.corrupt" (never deleted) and replaced by a fresh store. A file that cannot be
+    // opened for writing otherwise (permissions, a read-only folder) is left where it is and opened for reading,
+    // with one warning that nothing will be saved; if even that fails, the store lives in memory (logged).
     static std::unique_ptr<SettingsStore> open(const std::filesystem::path& file);
+    // Opens an existing database for reading only, for tools that inspect it: never creates, moves or changes a
+    // file. On failure returns null with the reason in `error`.
+    static std::unique_ptr<SettingsStore> openForReading(const std::filesystem::path& file, std::string& error);
     static std::unique_ptr<SettingsStore> inMemory();  // for tests and tools
 
     ~SettingsStore();
@@ -40,6 +52,14 @@ public:
         std::string stringValue;
     };
     std::vector<Entry> entries() const;  // sorted by key (byte order)
+
+    Backing backing() const;
+    bool savesToDisk() const { return backing() == Backing::File; }  // the real store: what is set is kept
+
+    // Changes the database refused because another program held it are kept, in order, and written by
+    // retryPendingWrites (the engine calls it after every frame) or when the store closes. Never waits long.
+    bool hasPendingWrites() const;
+    void retryPendingWrites();
 
 private:
     struct Impl;

@@ -323,6 +323,18 @@ TEST_F(BallTest, GemsAreCollectedBeforeTheStartAndAfterGameOver) {
     EXPECT_EQ(engine.prefs().getInt("NumberOfPickUps"), 2);
 }
 
+TEST_F(BallTest, GemCountStopsAtTheLargestStoredNumber) {
+    build();
+    steps(1);
+    engine.prefs().setInt("NumberOfPickUps", INT32_MAX);
+    GameObject& gem = *world.cubes->queueOfGems.front().get();
+    gem.setActive(true);
+    gem.transform().setPosition(ballTransform().position());
+    engine.step(engine.time().fixedDeltaTime);
+    EXPECT_FALSE(gem.activeSelf());
+    EXPECT_EQ(engine.prefs().getInt("NumberOfPickUps"), INT32_MAX);
+}
+
 TEST_F(BallTest, TakesTheSelectedSkinsTextureOnItsFirstFrame) {
     auto texture = [](const char* name) {
         return std::make_shared<const Texture>(makeSolidTexture(name, 2, 2, Color::white()));

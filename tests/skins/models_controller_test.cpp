@@ -269,6 +269,64 @@ TEST_F(ModelsControllerTest, UnusableSaveFileIsKeptAsideAndReplacedByFreshCatalo
     }
 }
 
+TEST_F(ModelsControllerTest, SaveFileLargerThanMemoryIsKeptAsideAndTheGameGoesOn) {
+    addCatalogue(three_);
+    fs::resize_file(file(), std::uintmax_t{1} << 40);  // sparse: 1 TiB that takes no disk
+
+    launch();
+    LogCapture logs;
+    ModelsController& c = addCatalogue(three_);
+
+    EXPECT_EQ(logs.count(LogLevel::Error), 1u);
+    EXPECT_NE(logs.records().back().text.find("larger than " + std::to_string(kMaxModelsFileBytes) + " bytes"),
+              std::string::npos)
+        << logs.records().back().text;
+    EXPECT_EQ(fs::file_size(dir_ / "modelsInfo.dat.corrupt"), std::uintmax_t{1} << 40);
+    ASSERT_EQ(c.models.size(), 3u);
+    expectSound(c);
+    EXPECT_TRUE(savedFile());
+}
+
+// When the settings store is not the real one (it fell back to memory), the flag that says a
+// catalogue was saved is missing: the session reads the save file and writes no file at all.
+TEST_F(ModelsControllerTest, ASessionWithoutTheRealSettingsStoreWritesNoFile) {
+    struct Case {
+        const char* what;
+        bool garbage;  // the save file cannot be read
+    };
+    for (const Case tc : {Case{"readable save file", false}, Case{"unreadable save file", true}}) {
+        SCOPED_TRACE(tc.what);
+        freshFolder();
+        ModelsController& first = addCatalogue(three_);
+        first.models[2]->unlocked = true;
+        first.changeSelectedModel(first.models[2]);
+        if (tc.garbage) {
+            ASSERT_TRUE(platform::writeFileAtomic(file(), "not a catalogue"));
+        }
+        engine_.reset();
+        for (const char* side : {"", "-wal", "-shm"}) fs::remove(dir_ / ("settings.sqlite3" + std::string(side)));
+        fs::create_directory(dir_ / "settings.sqlite3");  // cannot be opened: this run's store is in memory
+        const std::string owned = fileBytes();
+        const ino_t inode = inodeOf(file());
+
+        launch();
+        ASSERT_FALSE(engine_->prefs().savesToDisk());
+        ModelsController& c = addCatalogue(three_);
+        expectSound(c);
+        EXPECT_EQ(c.selectedModel, c.models[tc.garbage ? 0 : 2]);
+        c.unlockRandomModel();
+        c.changeSelectedModel(c.models[0]);
+        engine_->step(kFrame);
+
+        EXPECT_EQ(fileBytes(), owned);
+        EXPECT_EQ(inodeOf(file()), inode);
+        EXPECT_FALSE(fs::exists(dir_ / "modelsInfo.dat.bak"));
+        EXPECT_FALSE(fs::exists(dir_ / "modelsInfo.dat.corrupt"));
+        engine_.reset();
+        fs::remove(dir_ / "settings.sqlite3");
+    }
+}
+
 TEST_F(ModelsControllerTest, EarlierCorruptFileIsNotOverwritten) {
     addCatalogue(three_);
     ASSERT_TRUE(platform::writeFileAtomic(dir_ / "modelsInfo.dat.corrupt", "first"));
@@ -353,13 +411,21 @@ TEST_F(ModelsControllerTest, DuplicateCatalogueIsDestroyedAndTheInstanceSurvives
     platform::GameObject* duplicate = engine_->find("Second Models Controller");
     ASSERT_NE(duplicate, &live.gameObject());
     platform::Ref<platform::GameObject> duplicateRef(duplicate);
+    // The duplicate must not touch the shared save file, not even one it could not read.
+    ASSERT_TRUE(platform::writeFileAtomic(file(), "not a catalogue"));
+    const ino_t inode = inodeOf(file());
 
+    LogCapture logs;
     engine_->step(kFrame);
 
     EXPECT_FALSE(duplicateRef);
     EXPECT_EQ(ModelsController::instance.get(), &live);
     EXPECT_EQ(live.models.size(), 3u);
     EXPECT_EQ(live.getLockedModels().size(), 1u);
+    EXPECT_TRUE(logs.records().empty());
+    EXPECT_EQ(inodeOf(file()), inode);
+    EXPECT_EQ(fileBytes(), "not a catalogue");
+    EXPECT_FALSE(fs::exists(dir_ / "modelsInfo.dat.corrupt"));
 }
 
 TEST_F(ModelsControllerTest, WithoutDataFolderTheCatalogueLivesInMemory) {

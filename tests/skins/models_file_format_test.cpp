@@ -309,9 +309,10 @@ TEST(ModelsFileFormat, RefusesNullElementsInEveryEncoding) {
   }
 }
 
-// Records in an order the original writer would not use: an object before the root, forward
-// references to the array and to later objects, a name that refers back to an earlier string,
-// a null name, and a selected skin that is its own object rather than an element.
+// Records in an order writeModelsFile never uses but the record layout allows: an object
+// before the root, forward references to the array and to later objects, a name that refers
+// back to an earlier string, a null name, and a selected skin that is its own object rather
+// than an element.
 TEST(ModelsFileFormat, ReadsAnyRecordOrderAndASeparateSelectedObject) {
   const std::string modelDataClass =
       lps("ModelsNamespace.ModelData") + i32(3) + lps("modelNumber") + lps("modelName") +

@@ -1,4 +1,5 @@
 #include "platform/core/math.hpp"
+#include "platform/core/number_text.hpp"
 
 #include <gtest/gtest.h>
 
@@ -37,4 +38,19 @@ TEST(Math, RotateTowardsStepsByTheLimitAndStopsAtTheTarget) {
     Vec3 v = rotateTowards(Vec3(1, 0, 0), Vec3(0, 0, 2), glm::radians(45.0f), 0.5f);
     expectNear(v, Vec3(std::sqrt(0.5f), 0, std::sqrt(0.5f)) * 1.5f);
     expectNear(rotateTowards(Vec3(1, 0, 0), Vec3(0, 0, 1), 10.0f, 10.0f), {0, 0, 1});
+}
+
+TEST(NumberText, FormatsShortestRoundTripAndParsesPlainDecimalsOnly) {
+    EXPECT_EQ(platform::formatDouble(0.5), "0.5");
+    EXPECT_EQ(platform::formatDouble(0.1), "0.1");
+    EXPECT_EQ(platform::formatDouble(100), "100");
+    EXPECT_EQ(platform::formatFixed(12.6, 0), "13");
+    EXPECT_EQ(platform::formatFloat(0.1f), "0.1");
+    EXPECT_EQ(platform::formatFloat(2.5f), "2.5");
+    for (double v : {0.1, 1.0 / 3.0, 1e300, -2.5e-7})
+        EXPECT_EQ(platform::parseDouble(platform::formatDouble(v)), v);
+    EXPECT_EQ(platform::parseDouble("12.5"), 12.5);
+    EXPECT_EQ(platform::parseDouble("-3e2"), -300.0);
+    for (const char* bad : {"", " 1", "1 ", "0x10", "inf", "nan", "1e999", "1,5", "abc"})
+        EXPECT_FALSE(platform::parseDouble(bad).has_value()) << bad;
 }

@@ -11,9 +11,11 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/core/log.hpp"
+#include "tests/platform/storage/permission_bits.hpp"
 
 namespace platform {
 namespace {
@@ -86,6 +88,52 @@ TEST_F(DataFilesTest, AWriteInterruptedBeforeTheRenameLeavesTheOldFile) {
     EXPECT_EQ(readTextFile(file), "{\"level\":5}");
 }
 
+TEST_F(DataFilesTest, InterruptedWritesLeaveAtMostOneTemporaryFilePerTarget) {
+    const fs::path file = dir_ / "modelsInfo.dat";
+    ASSERT_TRUE(writeFileAtomic(file, "kept"));
+    setAtomicWriteInterruptForTesting(true);
+    {
+        LogCapture capture;
+        for (int kill = 0; kill < 5; ++kill) EXPECT_FALSE(writeFileAtomic(file, "killed " + std::to_string(kill)));
+        EXPECT_FALSE(writeFileAtomic(dir_ / "other.txt", "killed"));
+    }
+    EXPECT_EQ(listing().size(), 3u) << "the target, its one temporary file and the other target's";
+    EXPECT_EQ(readTextFile(file), "kept");
+
+    setAtomicWriteInterruptForTesting(false);
+    ASSERT_TRUE(writeFileAtomic(file, "new"));
+    ASSERT_TRUE(writeFileAtomic(dir_ / "other.txt", "new"));
+    EXPECT_EQ(listing(), (std::vector<std::string>{"modelsInfo.dat", "other.txt"}));
+    EXPECT_EQ(readTextFile(file), "new");
+}
+
+// Writers of the same file share its one temporary file; the lock on it keeps every write whole.
+TEST_F(DataFilesTest, ConcurrentWritersOfOneFileNeverMixTheirContent) {
+    const fs::path file = dir_ / "shared.dat";
+    constexpr int kWriters = 4, kWrites = 15;
+    constexpr std::size_t kSize = 64 * 1024;
+    std::atomic<int> failures{0};
+    std::vector<std::thread> writers;
+    for (int w = 0; w < kWriters; ++w) {
+        writers.emplace_back([&, w] {
+            for (int i = 0; i < kWrites; ++i)
+                if (!writeFileAtomic(file, std::string(kSize, static_cast<char>('a' + w)))) ++failures;
+        });
+    }
+    int torn = 0;
+    for (int look = 0; look < 200; ++look) {
+        const std::string seen = readTextFile(file);
+        if (!seen.empty() && (seen.size() != kSize || seen.find_first_not_of(seen[0]) != std::string::npos)) ++torn;
+    }
+    for (std::thread& t : writers) t.join();
+    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(torn, 0);
+    const std::string last = readTextFile(file);
+    EXPECT_EQ(last.size(), kSize);
+    EXPECT_EQ(last.find_first_not_of(last[0]), std::string::npos);
+    EXPECT_EQ(listing(), std::vector<std::string>{"shared.dat"});
+}
+
 TEST_F(DataFilesTest, MissingAndUnreadableFiles) {
     const fs::path missing = dir_ / "missing.txt";
     EXPECT_EQ(readTextFile(missing), "");
@@ -97,6 +145,26 @@ TEST_F(DataFilesTest, MissingAndUnreadableFiles) {
     EXPECT_EQ(readFileBytes(dir_), std::nullopt);
     EXPECT_EQ(readTextFile(dir_), "");
     EXPECT_FALSE(fileExists(dir_));
+}
+
+TEST_F(DataFilesTest, ReadsAreBoundedBeforeAnythingIsAllocated) {
+    const fs::path file = dir_ / "data.bin";
+    ASSERT_TRUE(writeFileAtomic(file, std::string(100, 'x')));
+    EXPECT_EQ(readFileBytes(file, 100), std::string(100, 'x'));
+    {
+        LogCapture capture;
+        EXPECT_EQ(readFileBytes(file, 99), std::nullopt);
+        EXPECT_TRUE(capture.contains(LogLevel::Warning, "cannot read " + file.string() + " (larger than 99 bytes)"));
+    }
+
+    // A sparse file far larger than memory is refused by its size, not read or reserved.
+    const fs::path huge = dir_ / "huge.bin";
+    { std::ofstream(huge) << "x"; }
+    fs::resize_file(huge, std::uintmax_t{1} << 40);
+    LogCapture capture;
+    EXPECT_EQ(readFileBytes(huge), std::nullopt);
+    EXPECT_EQ(readTextFile(huge), "");
+    EXPECT_EQ(capture.count(LogLevel::Warning), 2u);
 }
 
 TEST_F(DataFilesTest, WriteIntoAMissingFolderFailsWithALogLine) {
@@ -182,18 +250,79 @@ TEST_F(DataFilesTest, DataFolderResolutionOrder) {
     }
 }
 
-TEST_F(DataFilesTest, UncreatableDataFolderFallsBackWithAnError) {
+// The game falls back to a folder in the working folder with one warning naming both; when even
+// that cannot be made it runs without a data folder (one error).
+TEST_F(DataFilesTest, UnusableDataFolderFallsBackWithOneWarning) {
     const fs::path blocker = dir_ / "file";
     ASSERT_TRUE(writeFileAtomic(blocker, "x"));
+    fs::create_directories(dir_ / "locked");
+    struct Case {
+        const char* name;
+        std::optional<fs::path> explicitPath;  // nullopt: HOME is unset (nothing else is set either)
+        bool needsPermissions;
+        std::string shownFolder;
+    };
+    const Case cases[] = {
+        {"a file", blocker, false, blocker.string()},
+        {"under a file", blocker / "data", false, (blocker / "data").string()},
+        {"read-only parent", dir_ / "locked" / "data", true, (dir_ / "locked" / "data").string()},
+        {"no HOME", std::nullopt, false, "(none named)"},
+    };
     const fs::path previous = fs::current_path();
-    fs::current_path(dir_);  // the fallback is relative to the working folder
-    LogCapture capture;
-    const fs::path chosen = resolveDataFolder(blocker / "data");
-    fs::current_path(previous);
-    EXPECT_EQ(chosen, fs::path("./cubehop-data"));
-    EXPECT_EQ(capture.count(LogLevel::Error), 1u);
-    EXPECT_TRUE(fs::is_directory(dir_ / "cubehop-data"));
-    EXPECT_EQ(readTextFile(blocker), "x");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_ / "cubehop-data");
+        fs::permissions(dir_ / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+        ScopedEnv env;
+        for (const char* name : {"CUBEHOP_DATA_DIR", "XDG_DATA_HOME", "HOME"}) env.set(name, nullptr);
+        storage_testing::PermissionBitsBind bits;
+        if (c.needsPermissions && !bits.ok()) continue;
+        fs::current_path(dir_);  // the fallback is relative to the working folder
+        LogCapture capture;
+        const fs::path chosen = resolveDataFolder(c.explicitPath);
+        fs::current_path(previous);
+        EXPECT_EQ(chosen, fs::path("./cubehop-data"));
+        EXPECT_TRUE(fs::is_directory(dir_ / "cubehop-data"));
+        ASSERT_EQ(capture.records().size(), 1u);
+        const LogRecord& line = capture.records()[0];
+        EXPECT_EQ(line.level, LogLevel::Warning);
+        const std::string start = "data folder " + c.shownFolder + " cannot be used (";
+        const std::string end = "); using ./cubehop-data instead";
+        EXPECT_EQ(line.text.rfind(start, 0), 0u) << line.text;
+        EXPECT_TRUE(line.text.size() > end.size() && line.text.ends_with(end)) << line.text;
+        EXPECT_FALSE(fs::exists(dir_ / "locked" / "data"));
+        EXPECT_EQ(readTextFile(blocker), "x");
+    }
+    fs::permissions(dir_ / "locked", fs::perms::owner_all);
+
+    // Neither the folder nor the fallback can be made: no data folder at all.
+    fs::remove_all(dir_ / "cubehop-data");
+    fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
+    {
+        storage_testing::PermissionBitsBind bits;
+        if (bits.ok()) {
+            fs::current_path(dir_);
+            LogCapture capture;
+            const fs::path chosen = resolveDataFolder(blocker);
+            fs::current_path(previous);
+            EXPECT_EQ(chosen, fs::path());
+            EXPECT_EQ(capture.count(LogLevel::Error), 1u);
+            EXPECT_EQ(capture.records().size(), 1u);
+        }
+    }
+    fs::permissions(dir_, fs::perms::owner_all);
+}
+
+TEST_F(DataFilesTest, NamedDataFolderCreatesNothing) {
+    ScopedEnv env;
+    env.set("CUBEHOP_DATA_DIR", nullptr);
+    env.set("XDG_DATA_HOME", nullptr);
+    env.set("HOME", (dir_ / "home").c_str());
+    EXPECT_EQ(namedDataFolder(std::nullopt), dir_ / "home" / ".local" / "share" / "cubehop");
+    EXPECT_EQ(namedDataFolder(dir_ / "x"), dir_ / "x");
+    env.set("HOME", "");
+    EXPECT_EQ(namedDataFolder(std::nullopt), fs::path());
+    EXPECT_EQ(listing(), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -4,14 +4,20 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <climits>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
+#include "tests/platform/storage/permission_bits.hpp"
 
 namespace platform {
 namespace {
@@ -60,7 +66,43 @@ protected:
         return result;
     }
 
+    // Names of everything in the test folder with a hash of their contents, to show that nothing changed.
+    std::vector<std::string> listing() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir_))
+            names.push_back(e.path().filename().string() + " " +
+                            std::to_string(std::hash<std::string>{}(fileContent(e.path()))));
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    // A store file holding a=1 and b="two", closed cleanly.
+    void writeStore() const {
+        auto store = SettingsStore::open(file());
+        store->setInt("a", 1);
+        store->setString("b", "two");
+    }
+
     fs::path dir_;
+};
+
+// Holds the write lock of a database file, as another process writing it would.
+class WriteLockHolder {
+public:
+    explicit WriteLockHolder(const fs::path& file) {
+        sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+        locked_ = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    ~WriteLockHolder() { release(); sqlite3_close(db_); }
+    bool locked() const { return locked_; }
+    void release() {
+        if (locked_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        locked_ = false;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+    bool locked_ = false;
 };
 
 // The behaviour must not depend on whether the store is backed by a file.
@@ -247,6 +289,155 @@ TEST_F(SettingsStoreTest, UnreadableRowsAreSkippedAndTheRestLoads) {
     EXPECT_EQ(capture.count(LogLevel::Error), 0u);
     store->setInt("huge", 1);  // a skipped row can be overwritten
     EXPECT_EQ(rawQuery("SELECT int_value FROM prefs WHERE key = 'huge'"), "1;");
+}
+
+// Only a file the database reports as corrupt or not a database is moved aside; a file that
+// cannot be opened for another reason stays where it is, with everything beside it.
+TEST_F(SettingsStoreTest, AFileThatCannotBeOpenedIsLeftWhereItIs) {
+    writeStore();
+    fs::permissions(file(), fs::perms::none);
+    const std::vector<std::string> before = listing();
+
+    storage_testing::PermissionBitsBind bits;
+    if (!bits.ok()) GTEST_SKIP() << "permission bits cannot be made to bind here";
+    LogCapture capture;
+    {
+        auto store = SettingsStore::open(file());
+        EXPECT_EQ(store->backing(), SettingsStore::Backing::Memory);
+        EXPECT_FALSE(store->savesToDisk());
+        store->setInt("a", 5);
+        EXPECT_EQ(store->getInt("a"), 5);
+    }
+    EXPECT_GE(capture.count(LogLevel::Error), 1u);
+    fs::permissions(file(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(listing(), before);
+}
+
+// A store that can be read but not written runs on the values it read, says once that nothing
+// will be saved, and changes nothing on disk.
+TEST_F(SettingsStoreTest, AReadOnlyStoreRunsOnTheValuesItRead) {
+    struct Case {
+        const char* what;
+        bool folderReadOnly;
+    };
+    for (const Case c : {Case{"read-only file", false}, Case{"read-only folder", true}}) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        writeStore();
+        fs::permissions(file(), fs::perms::owner_read);
+        if (c.folderReadOnly) fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
+        const std::vector<std::string> before = listing();
+        {
+            storage_testing::PermissionBitsBind bits;
+            if (!bits.ok()) GTEST_SKIP() << "permission bits cannot be made to bind here";
+            LogCapture capture;
+            auto store = SettingsStore::open(file());
+            EXPECT_EQ(store->backing(), SettingsStore::Backing::ReadOnlyFile);
+            EXPECT_FALSE(store->savesToDisk());
+            EXPECT_EQ(store->getInt("a"), 1);
+            EXPECT_EQ(store->getString("b"), "two");
+            store->setInt("a", 2);
+            store->deleteKey("b");
+            EXPECT_EQ(store->getInt("a"), 2);
+            EXPECT_FALSE(store->hasKey("b"));
+            EXPECT_EQ(capture.count(LogLevel::Warning), 1u);
+            EXPECT_EQ(capture.count(LogLevel::Error), 0u);
+        }
+        fs::permissions(dir_, fs::perms::owner_all);
+        EXPECT_EQ(listing(), before);
+        fs::permissions(file(), fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_EQ(SettingsStore::open(file())->getInt("a"), 1);
+    }
+}
+
+TEST_F(SettingsStoreTest, OpenForReadingNeverCreatesMovesOrChangesAFile) {
+    struct Case {
+        const char* what;
+        std::optional<std::string> content;  // nullopt: the store file is missing
+        bool opens;
+    };
+    writeStore();
+    const std::string good = fileContent(file());
+    const Case cases[] = {
+        {"a store", good, true},
+        {"missing", std::nullopt, false},
+        {"garbage", std::string(3000, 'G'), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        if (c.content) std::ofstream(file(), std::ios::binary) << *c.content;
+        const std::vector<std::string> before = listing();
+        std::string error;
+        {
+            auto store = SettingsStore::openForReading(file(), error);
+            EXPECT_EQ(store != nullptr, c.opens) << error;
+            EXPECT_EQ(error.empty(), c.opens) << error;
+            if (store) {
+                EXPECT_EQ(store->backing(), SettingsStore::Backing::ReadOnlyFile);
+                EXPECT_EQ(store->getInt("a"), 1);
+                EXPECT_EQ(store->getString("b"), "two");
+            }
+        }
+        EXPECT_EQ(listing(), before);
+    }
+}
+
+// While another program holds the write lock, sets are kept and written later, in order; the
+// session sees its own values at once, and one warning tells of the wait.
+TEST_F(SettingsStoreTest, SetsWhileTheDatabaseIsBusyAreWrittenLaterInOrder) {
+    auto store = SettingsStore::open(file());
+    store->setInt("games played", 6);
+    store->setString("gone", "x");
+
+    WriteLockHolder other(file());
+    ASSERT_TRUE(other.locked());
+    LogCapture capture;
+    store->setInt("games played", 7);
+    store->setInt("x", 1);
+    store->deleteKey("gone");
+    store->setInt("x", 2);
+    store->retryPendingWrites();  // still busy: nothing changes, nothing more is said
+    EXPECT_TRUE(store->hasPendingWrites());
+    EXPECT_EQ(store->getInt("games played"), 7);
+    EXPECT_EQ(store->getInt("x"), 2);
+    EXPECT_EQ(capture.count(LogLevel::Warning), 1u);
+    EXPECT_EQ(capture.count(LogLevel::Error), 0u);
+    EXPECT_EQ(rawQuery("SELECT int_value FROM prefs WHERE key = 'games played'"), "6;");
+
+    other.release();
+    store->retryPendingWrites();
+    EXPECT_FALSE(store->hasPendingWrites());
+    EXPECT_EQ(rawQuery("SELECT key || '=' || coalesce(int_value, text_value) FROM prefs ORDER BY key"),
+              "games played=7;x=2;");
+
+    // Kept changes that no later frame wrote are written when the store closes.
+    WriteLockHolder again(file());
+    ASSERT_TRUE(again.locked());
+    store->setInt("games played", 8);
+    again.release();
+    store.reset();
+    EXPECT_EQ(rawQuery("SELECT int_value FROM prefs WHERE key = 'games played'"), "8;");
+    EXPECT_EQ(capture.count(LogLevel::Error), 0u);
+}
+
+TEST_F(SettingsStoreTest, TheEngineWritesKeptSettingsAfterAFrame) {
+    Engine engine(EngineConfig{dir_});
+    const fs::path stored = dir_ / "settings.sqlite3";
+    WriteLockHolder other(stored);
+    ASSERT_TRUE(other.locked());
+    LogCapture capture;
+    engine.prefs().setInt("games played", 7);
+    engine.step(1 / 60.f);
+    EXPECT_TRUE(engine.prefs().hasPendingWrites());
+
+    other.release();
+    engine.step(1 / 60.f);
+    EXPECT_FALSE(engine.prefs().hasPendingWrites());
+    std::string error;
+    EXPECT_EQ(SettingsStore::openForReading(stored, error)->getInt("games played"), 7) << error;
 }
 
 }  // namespace

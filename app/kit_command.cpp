@@ -1,0 +1,191 @@
+// `game kit`: the retention kit's example scene, in a window or headless. Headless, the
+// example's buttons are pressed in order (--press NAME[:ARG]) and the kit's events printed.
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/commands.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/core/local_clock.hpp"
+#include "platform/core/log.hpp"
+#include "platform/core/scenes.hpp"
+#include "platform/services/services.hpp"
+#include "platform/storage/data_files.hpp"
+#include "platform/ui/screen.hpp"
+#include "retention/kit_presser.hpp"
+#include "scenes/kit_scene.hpp"
+
+#ifdef GAME_HAS_FRONTEND
+#include "frontend/frontend.hpp"
+#endif
+
+namespace app {
+
+using namespace platform;
+
+namespace {
+constexpr float kFrameSeconds = 1.0f / 60.0f;
+
+// "+1d", "-3h", "+30m", "90s" -> seconds; nothing for anything else.
+std::optional<double> parseClockOffset(const std::string& text) {
+    if (text.size() < 2) return std::nullopt;
+    const char unit = text.back();
+    const double scale = unit == 'd' ? 86400 : unit == 'h' ? 3600 : unit == 'm' ? 60 : unit == 's' ? 1 : 0;
+    if (scale == 0) return std::nullopt;
+    const std::string number = text.substr(0, text.size() - 1);
+    try {
+        size_t used = 0;
+        const double v = std::stod(number, &used);
+        if (used != number.size() || !std::isfinite(v)) return std::nullopt;
+        return v * scale;
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+// Passes every call on to the platform's game services and prints the achievement reports.
+class PrintingGameServices final : public GameServices {
+public:
+    explicit PrintingGameServices(std::unique_ptr<GameServices> inner) : inner_(std::move(inner)) {}
+    void signIn(std::function<void(bool)> done) override {
+        inner_->signIn([done = std::move(done)](bool ok) {
+            std::cout << "game services sign-in " << (ok ? "succeeded" : "failed") << std::endl;
+            if (done) done(ok);
+        });
+    }
+    bool isSignedIn() const override { return inner_->isSignedIn(); }
+    void reportProgress(std::string_view id, double progress, std::function<void(bool)> done) override {
+        std::cout << "achievement report " << id << " " << progress << "%" << std::endl;
+        inner_->reportProgress(id, progress, [id = std::string(id), done = std::move(done)](bool ok) {
+            std::cout << "achievement " << id << (ok ? " confirmed" : " not confirmed") << std::endl;
+            if (done) done(ok);
+        });
+    }
+    void showAchievements() override {
+        std::cout << "achievements screen" << std::endl;
+        inner_->showAchievements();
+    }
+
+private:
+    std::unique_ptr<GameServices> inner_;
+};
+}  // namespace
+
+int runKit(const Options& o) {
+    std::vector<retention::KitPress> presses;
+    for (const std::string& text : o.presses) {
+        std::string error;
+        auto p = retention::parseKitPress(text, error);
+        if (!p) {
+            std::cerr << "game: " << error << "\n";
+            return 2;
+        }
+        presses.push_back(*p);
+    }
+    double offset = 0;
+    for (const std::string& text : o.clockOffsets) {
+        auto s = parseClockOffset(text);
+        if (!s) {
+            std::cerr << "game: --clock needs an offset such as +1d, -2h, +30m or +90s, not '" << text << "'\n";
+            return 2;
+        }
+        offset += *s;
+    }
+
+    EngineConfig config;
+    config.dataFolder = resolveDataFolder(o.dataDir);
+    config.seed = o.seedGiven ? o.seed : 0;
+    Engine engine(config);
+    // The kit's local clock: now (or a fixed noon when seeded, so runs repeat), moved by
+    // --clock and advanced by the frames.
+    const int64_t start = o.seedGiven ? civilToTicks(2026, 1, 1, 12, 0, 0) : SystemLocalClock().nowTicks();
+    auto clockOwned = std::make_unique<ManualLocalClock>(start, 0);
+    clockOwned->advanceSeconds(offset);
+    ManualLocalClock* clock = clockOwned.get();
+    engine.setClock(std::move(clockOwned));
+    if (engine.services().gameServices)
+        engine.services().gameServices =
+            std::make_unique<PrintingGameServices>(std::move(engine.services().gameServices));
+
+    const auto configFile = o.kitConfig.value_or(scenes::defaultKitConfigFile());
+    scenes::registerKitScene(engine, configFile);
+    engine.scenes().loadNow("Kit");
+
+#ifdef GAME_HAS_FRONTEND
+    std::unique_ptr<frontend::Frontend> front;
+    if (!o.headless || o.recordDir) {
+        frontend::FrontendConfig fc;
+        fc.offscreen = o.headless;
+        fc.audio = !o.headless;
+        fc.title = "Cube Hop: retention kit";
+        front = frontend::Frontend::create(fc, engine);
+        if (front && o.recordDir) front->setRecording(*o.recordDir, o.recordEvery);
+    }
+    const bool windowed = front && !front->offscreen();
+#else
+    const bool windowed = false;
+#endif
+    if (!windowed && !o.headless) log("No window here: running headless");
+
+    retention::KitPresser presser([](const std::string& line) { std::cout << line << std::endl; });
+    long frameLimit = -1;
+    if (o.frames) frameLimit = *o.frames;
+    if (o.seconds) frameLimit = long(std::ceil(*o.seconds / kFrameSeconds));
+    // Headless without a limit: the presses, then two seconds for what they started.
+    if (!windowed && frameLimit < 0) frameLimit = long(presses.size()) + 3 + long(2 / kFrameSeconds);
+    frameLimit = std::max(frameLimit, long(presses.size()) + 3);
+
+    long frame = 0;
+    size_t nextPress = 0;
+    bool listening = false;
+    constexpr double kStartupWaitSeconds = 5;
+    const auto startupDeadline = std::chrono::steady_clock::now() +
+                                 std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                     std::chrono::duration<double>(kStartupWaitSeconds));
+    int failed = 0;
+    auto last = std::chrono::steady_clock::now();
+    while (!engine.quitRequested()) {
+        if (frameLimit >= 0 && frame >= frameLimit) break;
+        float dt = kFrameSeconds;
+#ifdef GAME_HAS_FRONTEND
+        if (front && !front->pumpEvents()) break;
+        if (windowed) {
+            auto now = std::chrono::steady_clock::now();
+            dt = std::clamp(std::chrono::duration<float>(now - last).count(), 0.0f, 0.1f);
+            last = now;
+        }
+#endif
+        // Frame 0 creates the kit and runs its first frame, frame 1 wakes the panels its events
+        // opened; the listeners join after that and the presses follow, one per frame.
+        if (frame == 2 && !listening) {
+            presser.listen();
+            listening = true;
+        }
+        // Requests the kit sent at launch (today's challenges from a server) are waited for
+        // first, for up to kStartupWaitSeconds of real time; those frames do not count.
+        const bool waiting = frame == 2 && engine.services().http && engine.services().http->inFlight() > 0 &&
+                             std::chrono::steady_clock::now() < startupDeadline;
+        if (frame >= 2 && !waiting && nextPress < presses.size())
+            if (!presser.press(engine, presses[nextPress++])) ++failed;
+        clock->advanceSeconds(dt);
+        engine.step(dt);
+#ifdef GAME_HAS_FRONTEND
+        if (front) front->render();
+#endif
+        if (waiting) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            continue;
+        }
+        ++frame;
+    }
+    (void)last;
+    return failed ? 1 : 0;
+}
+
+}  // namespace app

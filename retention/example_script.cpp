@@ -1,0 +1,71 @@
+#include "retention/example_script.hpp"
+
+#include "platform/core/engine.hpp"
+#include "platform/core/log.hpp"
+#include "platform/services/services.hpp"
+#include "platform/storage/settings_store.hpp"
+#include "retention/achievements.hpp"
+#include "retention/collectibles.hpp"
+#include "retention/constants.hpp"
+#include "retention/currency_manager.hpp"
+#include "retention/daily_challenges.hpp"
+#include "retention/daily_rewards.hpp"
+#include "retention/player_level.hpp"
+#include "retention/ui/collectibles_panel.hpp"
+#include "retention/ui/player_xp.hpp"
+
+namespace retention {
+
+using namespace platform;
+
+void ExampleScript::start() {
+    log(engine().dataFolder().string());
+    if (GameServices* services = engine().services().gameServices.get())
+        services->signIn([](bool ok) {
+            if (ok) Achievements::SyncWithGameService();
+        });
+    Ref<ExampleScript> self(this);
+    if (Collectibles::instance)
+        Collectibles::AddOnCollectibleUnlockListener([self](const std::string& id) {
+            ExampleScript* s = self.get();
+            GameObject* panel = s ? s->collectiblesPanel.get() : nullptr;
+            if (!panel) return;
+            if (auto* ui = panel->getComponent<UI::Collectibles>()) {
+                ui->selectedCollectibleId = id;
+                ui->newCollectibleUnlocked = true;
+            }
+            panel->setActive(true);
+        });
+    DailyRewards::AddOnRewardReceiveListener([self] {
+        if (ExampleScript* s = self.get())
+            if (GameObject* panel = s->dailyRewardPanel.get()) panel->setActive(true);
+    });
+    if (PlayerLevel::instance)
+        PlayerLevel::AddOnXpChangeListener([self](const LevelInfo& info) {
+            if (!info.levelUp()) return;
+            ExampleScript* s = self.get();
+            GameObject* panel = s ? s->playerXpPanel.get() : nullptr;
+            if (!panel) return;
+            panel->setActive(true);
+            if (auto* xp = panel->getComponent<PlayerXP>()) xp->UpdateUI(info);
+        });
+}
+
+void ExampleScript::ShowPanel(GameObject& panel) { panel.setActive(true); }
+void ExampleScript::HidePanel(GameObject& panel) { panel.setActive(false); }
+void ExampleScript::Die() { Achievements::IncrementProgress(dieAchievementId, 1); }
+void ExampleScript::ShowCollectibles() {
+    if (GameObject* panel = collectiblesPanel.get()) panel->setActive(true);
+}
+void ExampleScript::SendCollectibleAction(const std::string& actionId) { Collectibles::UnlockAction(actionId); }
+void ExampleScript::ShowCurrencyPanel(const std::string& currencyId) { CurrencyManager::ShowBuyCurrencyUI(currencyId); }
+void ExampleScript::AddCurrency(const std::string& currencyId) { CurrencyManager::AddQuantity(currencyId, 20); }
+void ExampleScript::DailyChallengeAction(const std::string& actionId) { DailyChallenges::Action(actionId, 1); }
+void ExampleScript::CompleteOneDay() { engine().prefs().setString(Constants::DAILY_REWARD_TIME, "0"); }
+void ExampleScript::AddXp(int xp) { PlayerLevel::AddXP(xp); }
+void ExampleScript::ServiceAchievements() {
+    GameServices* services = engine().services().gameServices.get();
+    if (services && services->isSignedIn()) services->showAchievements();
+}
+
+}  // namespace retention

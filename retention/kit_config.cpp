@@ -1,0 +1,287 @@
+#include "retention/kit_config.hpp"
+
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <set>
+
+#include "platform/rendering/texture.hpp"
+#include "platform/storage/data_files.hpp"
+#include "platform/storage/json.hpp"
+
+namespace retention {
+
+using platform::JsonValue;
+
+namespace {
+
+// Reads typed fields and remembers the first problem with the path of the field.
+class Reader {
+public:
+    std::string error;
+    bool ok() const { return error.empty(); }
+
+    void fail(const std::string& path, const std::string& what) {
+        if (ok()) error = "field \"" + path + "\" " + what;
+    }
+    const JsonValue* field(const JsonValue& obj, const std::string& path, const char* key) {
+        if (!ok()) return nullptr;
+        auto it = obj.find(key);
+        if (it == obj.end() || it->is_null()) return nullptr;
+        (void)path;
+        return &*it;
+    }
+    static std::string at(const std::string& path, const char* key) { return path.empty() ? key : path + "." + key; }
+
+    void boolean(const JsonValue& obj, const std::string& path, const char* key, bool& out) {
+        if (auto* v = field(obj, path, key)) {
+            if (!v->is_boolean()) return fail(at(path, key), "must be true or false");
+            out = v->get<bool>();
+        }
+    }
+    void integer(const JsonValue& obj, const std::string& path, const char* key, int& out) {
+        if (auto* v = field(obj, path, key)) {
+            if (!v->is_number_integer()) return fail(at(path, key), "must be a whole number");
+            const bool tooLarge = v->is_number_unsigned() && v->get<uint64_t>() > uint64_t(std::numeric_limits<int32_t>::max());
+            const auto n = tooLarge ? int64_t(0) : v->get<int64_t>();
+            if (tooLarge || n < std::numeric_limits<int32_t>::min() || n > std::numeric_limits<int32_t>::max())
+                return fail(at(path, key), "is out of range");
+            out = static_cast<int>(n);
+        }
+    }
+    void number(const JsonValue& obj, const std::string& path, const char* key, float& out) {
+        if (auto* v = field(obj, path, key)) {
+            if (!v->is_number()) return fail(at(path, key), "must be a number");
+            out = v->get<float>();
+        }
+    }
+    void string(const JsonValue& obj, const std::string& path, const char* key, std::string& out) {
+        if (auto* v = field(obj, path, key)) {
+            if (!v->is_string()) return fail(at(path, key), "must be a string");
+            out = v->get<std::string>();
+        }
+    }
+    void picture(const JsonValue& obj, const std::string& path, const char* key, Picture& out) {
+        std::string name;
+        string(obj, path, key, name);
+        if (!name.empty()) out = namedPicture(name);
+    }
+    const JsonValue* section(const JsonValue& obj, const std::string& path, const char* key) {
+        auto* v = field(obj, path, key);
+        if (v && !v->is_object()) {
+            fail(at(path, key), "must be an object");
+            return nullptr;
+        }
+        return v;
+    }
+    // Calls each(element, its path) for every element of an array field.
+    void list(const JsonValue& obj, const std::string& path, const char* key,
+              const std::function<void(const JsonValue&, const std::string&)>& each) {
+        auto* v = field(obj, path, key);
+        if (!v) return;
+        if (!v->is_array()) return fail(at(path, key), "must be an array");
+        for (size_t i = 0; i < v->size() && ok(); ++i) {
+            const std::string p = at(path, key) + "[" + std::to_string(i) + "]";
+            if (!(*v)[i].is_object()) return fail(p, "must be an object");
+            each((*v)[i], p);
+        }
+    }
+};
+
+void readCurrencies(Reader& r, const JsonValue& s, const std::string& p, CurrencyProps& c) {
+    r.integer(s, p, "currencyCount", c.currencyCount);
+    r.list(s, p, "currencies", [&](const JsonValue& e, const std::string& ep) {
+        IGCurrency cur;
+        r.boolean(e, ep, "iap", cur.iap);
+        r.string(e, ep, "name", cur.name);
+        r.string(e, ep, "id", cur.id);
+        r.picture(e, ep, "bundleImage", cur.bundleImage);
+        r.picture(e, ep, "singleImage", cur.singleImage);
+        r.integer(e, ep, "quantity", cur.quantity);
+        r.list(e, ep, "packages", [&](const JsonValue& k, const std::string& kp) {
+            BuyPackage pkg;
+            r.integer(k, kp, "currencyBuyQuantity", pkg.currencyBuyQuantity);
+            r.string(k, kp, "currencySpendId", pkg.currencySpendId);
+            r.integer(k, kp, "currencySpendQuantity", pkg.currencySpendQuantity);
+            cur.packages.push_back(pkg);
+        });
+        c.currencies.push_back(std::move(cur));
+    });
+    std::set<std::string> ids;
+    for (size_t i = 0; i < c.currencies.size() && r.ok(); ++i) {
+        const std::string ep = p + ".currencies[" + std::to_string(i) + "].id";
+        if (c.currencies[i].id.empty()) r.fail(ep, "must not be empty");
+        else if (!ids.insert(c.currencies[i].id).second) r.fail(ep, "repeats the currency id \"" + c.currencies[i].id + "\"");
+    }
+}
+
+bool parse(Reader& r, const JsonValue& root, const std::filesystem::path& folder, KitSettings& k) {
+    const std::string top;
+    if (auto* s = r.section(root, top, "ef")) {
+        EditorFoldout& f = *k.ef;
+        r.boolean(*s, "ef", "characterSelection", f.characterSelection);
+        r.boolean(*s, "ef", "dailyChallenges", f.dailyChallenges);
+        r.boolean(*s, "ef", "dailyReward", f.dailyReward);
+        r.boolean(*s, "ef", "playerLevel", f.playerLevel);
+        r.boolean(*s, "ef", "currency", f.currency);
+        r.boolean(*s, "ef", "currencyArray", f.currencyArray);
+        r.boolean(*s, "ef", "collectibles", f.collectibles);
+        r.boolean(*s, "ef", "achievements", f.achievements);
+    }
+    if (auto* s = r.section(root, top, "IAP_Ids"))
+        r.list(*s, "IAP_Ids", "iap", [&](const JsonValue& e, const std::string& p) {
+            IAP_Info info;
+            r.string(e, p, "productId", info.productId);
+            r.boolean(e, p, "consumable", info.consumable);
+            k.IAP_Ids.iap.push_back(info);
+        });
+    if (auto* s = r.section(root, top, "achievements")) {
+        r.boolean(*s, "achievements", "useAchievements", k.achievements->useAchievements);
+        r.list(*s, "achievements", "achievements", [&](const JsonValue& e, const std::string& p) {
+            auto a = std::make_shared<Achievement>();
+            r.string(e, p, "name", a->name);
+            r.string(e, p, "achievementId", a->achievementId);
+            r.number(e, p, "progress", a->progress);
+            r.number(e, p, "maxProgress", a->maxProgress);
+            r.boolean(e, p, "syncedWithGameService", a->syncedWithGameService);
+            k.achievements->achievements.push_back(a);
+        });
+    }
+    if (auto* s = r.section(root, top, "characterSelection")) {
+        const std::string p = "characterSelection";
+        r.boolean(*s, p, "useMultipleCharacters", k.characterSelection.useMultipleCharacters);
+        r.list(*s, p, "characters", [&](const JsonValue& e, const std::string& ep) {
+            auto c = std::make_shared<Character>();
+            r.string(e, ep, "characterId", c->characterId);
+            r.picture(e, ep, "characterImage", c->characterImage);
+            r.string(e, ep, "currencyId", c->currencyId);
+            r.integer(e, ep, "characterAmount", c->characterAmount);
+            r.boolean(e, ep, "unlocked", c->unlocked);
+            r.string(e, ep, "name", c->name);
+            k.characterSelection.characters.push_back(c);
+        });
+    }
+    if (auto* s = r.section(root, top, "dailyChallenges")) {
+        const std::string p = "dailyChallenges";
+        auto& d = k.dailyChallenges;
+        r.boolean(*s, p, "useDailyChallenges", d.useDailyChallenges);
+        r.integer(*s, p, "tabType", d.tabType);
+        r.string(*s, p, "hostUrl", d.hostUrl);
+        std::string catalogue;
+        r.string(*s, p, "jsonFile", catalogue);
+        if (r.ok() && !catalogue.empty()) {
+            auto text = platform::readFileBytes(folder / catalogue);
+            if (!text) r.fail(p + ".jsonFile", "names a file that cannot be read: " + (folder / catalogue).string());
+            else d.jsonFile = *text;
+        }
+    }
+    if (auto* s = r.section(root, top, "dailyReward")) {
+        const std::string p = "dailyReward";
+        auto& d = k.dailyReward;
+        r.boolean(*s, p, "useDailyReward", d.useDailyReward);
+        r.boolean(*s, p, "currency", d.currency);
+        r.integer(*s, p, "currencyRewardPerc", d.currencyRewardPerc);
+        r.boolean(*s, p, "currencyArrayFoldout", d.currencyArrayFoldout);
+        r.integer(*s, p, "currencyRewardCount", d.currencyRewardCount);
+        r.list(*s, p, "currencyRewards", [&](const JsonValue& e, const std::string& ep) {
+            auto c = std::make_shared<DailyRewardProps::Currency>();
+            r.string(e, ep, "currencyId", c->currencyId);
+            r.integer(e, ep, "percentage", c->percentage);
+            r.boolean(e, ep, "randomQuantity", c->randomQuantity);
+            r.integer(e, ep, "minQuantity", c->minQuantity);
+            r.integer(e, ep, "maxQuantity", c->maxQuantity);
+            r.integer(e, ep, "multipleOf", c->multipleOf);
+            if (c->percentage < 0) r.fail(ep + ".percentage", "must not be negative");
+            d.currencyRewards.push_back(c);
+        });
+        r.boolean(*s, p, "character", d.character);
+        r.integer(*s, p, "characterRewardPerc", d.characterRewardPerc);
+        if (d.currencyRewardPerc < 0) r.fail(p + ".currencyRewardPerc", "must not be negative");
+        if (d.characterRewardPerc < 0) r.fail(p + ".characterRewardPerc", "must not be negative");
+    }
+    if (auto* s = r.section(root, top, "playerLevel")) {
+        const std::string p = "playerLevel";
+        r.boolean(*s, p, "usePlayerLevel", k.playerLevel.usePlayerLevel);
+        r.integer(*s, p, "xpFirstLevel", k.playerLevel.xpFirstLevel);
+        r.number(*s, p, "levelUpgradeMultiplier", k.playerLevel.levelUpgradeMultiplier);
+        if (r.ok() && k.playerLevel.usePlayerLevel && k.playerLevel.xpFirstLevel <= 0)
+            r.fail(p + ".xpFirstLevel", "must be at least 1");
+    }
+    if (auto* s = r.section(root, top, "currency")) readCurrencies(r, *s, "currency", k.currency);
+    if (auto* s = r.section(root, top, "collectibles")) {
+        const std::string p = "collectibles";
+        auto& c = k.collectibles;
+        r.boolean(*s, p, "useCollectibles", c.useCollectibles);
+        r.boolean(*s, p, "levelUp", c.levelUp);
+        r.boolean(*s, p, "achievementUnlock", c.achievementUnlock);
+        r.boolean(*s, p, "challengeComplete", c.challengeComplete);
+        r.boolean(*s, p, "random", c.random);
+        r.integer(*s, p, "minInterval", c.minInterval);
+        r.integer(*s, p, "maxInterval", c.maxInterval);
+        r.integer(*s, p, "unlockSequence", c.unlockSequence);
+        r.list(*s, p, "collectibels", [&](const JsonValue& e, const std::string& ep) {
+            auto col = std::make_shared<Collectible>();
+            r.string(e, ep, "id", col->id);
+            r.string(e, ep, "name", col->name);
+            r.picture(e, ep, "image", col->image);
+            r.boolean(e, ep, "unlocked", col->unlocked);
+            c.collectibels.push_back(col);
+        });
+        if (r.ok() && c.random && c.maxInterval < c.minInterval)
+            r.fail(p + ".maxInterval", "must not be below minInterval");
+    }
+    r.boolean(root, top, "notifications", k.notifications);
+    r.string(root, top, "onesignalAppId", k.onesignalAppId);
+    r.string(root, top, "exampleDieAchievementId", k.exampleDieAchievementId);
+    return r.ok();
+}
+
+}  // namespace
+
+bool parseKitConfig(std::string_view text, const std::filesystem::path& folder, KitSettings& out, std::string& error) {
+    std::optional<JsonValue> root;
+    try {
+        root = JsonValue::parse(text);
+    } catch (const std::exception& e) {
+        error = "Kit configuration does not parse: " + std::string(e.what()) + "; the game runs without the kit";
+        return false;
+    }
+    if (!root->is_object()) {
+        error = "Kit configuration must be a JSON object; the game runs without the kit";
+        return false;
+    }
+    Reader r;
+    KitSettings k;
+    if (!parse(r, *root, folder, k)) {
+        error = "Kit configuration: " + r.error + "; the game runs without the kit";
+        return false;
+    }
+    out = std::move(k);
+    return true;
+}
+
+bool loadKitConfig(const std::filesystem::path& file, KitSettings& out, std::string& error) {
+    auto text = platform::readFileBytes(file);
+    if (!text) {
+        error = "Kit configuration " + file.string() + " cannot be read; the game runs without the kit";
+        return false;
+    }
+    if (!parseKitConfig(*text, file.parent_path(), out, error)) {
+        error = file.string() + ": " + error;
+        return false;
+    }
+    return true;
+}
+
+Picture namedPicture(const std::string& name) {
+    uint32_t h = 2166136261u;
+    for (unsigned char ch : name) h = (h ^ ch) * 16777619u;
+    const platform::Color color{0.35f + float(h & 0xff) / 400.0f, 0.35f + float((h >> 8) & 0xff) / 400.0f,
+                                0.35f + float((h >> 16) & 0xff) / 400.0f, 1};
+    auto sprite = std::make_shared<platform::Sprite>();
+    sprite->name = name;
+    sprite->texture = std::make_shared<platform::Texture>(platform::makeSolidTexture(name, 8, 8, color));
+    return sprite;
+}
+
+}  // namespace retention

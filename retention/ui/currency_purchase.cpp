@@ -1,0 +1,93 @@
+#include "retention/ui/currency_purchase.hpp"
+
+#include <algorithm>
+
+#include "platform/core/engine.hpp"
+#include "platform/core/log.hpp"
+#include "platform/ui/tween.hpp"
+#include "retention/currency_manager.hpp"
+#include "retention/toast.hpp"
+
+namespace retention {
+
+using namespace platform;
+
+void CurrencyPurchase::awake() {
+    rect = Ref<RectTransform>(gameObject().getComponent<RectTransform>());
+    transform().setLocalScale(Vec3(0));
+}
+
+void CurrencyPurchase::start() {
+    engine().tweens().scale(gameObject().ref(), Vec3(1), 0.5f).setEase(Ease::OutBack);
+}
+
+void CurrencyPurchase::Close() {
+    if (closing_) return;
+    closing_ = true;
+    Ref<GameObject> self = gameObject().ref();
+    engine().tweens().scale(self, Vec3(0), 0.5f).setEase(Ease::InBack).setOnComplete([self] {
+        if (GameObject* g = self.get()) platform::engine().destroy(g);
+    });
+}
+
+void CurrencyPurchase::CalculateCurrQuantity() {
+    for (size_t j = 0; j < spendIds_.size() && j < pendingQuantities.size(); ++j) {
+        const IGCurrency c = CurrencyManager::GetCurrencyDetails(spendIds_[j]);
+        const PendingQuanity& slot = pendingQuantities[j];
+        if (auto* img = slot.currencyImage.get()) img->sprite = c.singleImage;
+        if (auto* txt = slot.currencyQt.get()) txt->text = std::to_string(c.quantity);
+        if (auto* p = slot.qtPanel.get()) p->setActive(true);
+    }
+}
+
+void CurrencyPurchase::Fill(const std::string& currencyId) {
+    if (!rect) rect = Ref<RectTransform>(gameObject().getComponent<RectTransform>());
+    const IGCurrency bought = CurrencyManager::GetCurrencyDetails(currencyId);
+    spendIds_.clear();
+    if (bought.packages.size() < optionPanels.size())
+        logWarning("Currency " + currencyId + " has " + std::to_string(bought.packages.size()) + " packages for " +
+                   std::to_string(optionPanels.size()) + " options; the others are hidden");
+    Ref<CurrencyPurchase> self(this);
+    for (size_t i = 0; i < optionPanels.size(); ++i) {
+        const SinglePanel& option = optionPanels[i];
+        Button* button = option.buyButton.get();
+        if (i >= bought.packages.size()) {
+            if (button) button->gameObject().setActive(false);
+            continue;
+        }
+        const BuyPackage& pkg = bought.packages[i];
+        if (auto* t = option.currencyBuyQuantityText.get()) t->text = std::to_string(pkg.currencyBuyQuantity);
+        if (auto* img = option.currencyBuyImage.get()) img->sprite = bought.bundleImage;
+        if (auto* t = option.currencySpendQuantityText.get()) t->text = std::to_string(pkg.currencySpendQuantity);
+        const IGCurrency spend = CurrencyManager::GetCurrencyDetails(pkg.currencySpendId);
+        if (auto* img = option.currencySpendImage.get()) {
+            if (spend.iap) {
+                img->gameObject().setActive(false);
+            } else {
+                img->sprite = spend.singleImage;
+            }
+        }
+        if (!spend.iap && std::find(spendIds_.begin(), spendIds_.end(), spend.id) == spendIds_.end())
+            spendIds_.push_back(spend.id);
+        if (!button) continue;
+        button->onClick.removeAllListeners();
+        const int index = int(i);
+        const std::string buyText = std::to_string(pkg.currencyBuyQuantity);
+        const std::string spendText = std::to_string(pkg.currencySpendQuantity);
+        button->onClick.addListener([self, currencyId, index, buyText, spendText] {
+            log("Bought : " + buyText + " for: " + spendText);
+            CurrencyManager::BuyCurrency(currencyId, index, [self](bool status, IGCurrency got, IGCurrency) {
+                if (CurrencyPurchase* p = self.get()) {
+                    p->CalculateCurrQuantity();
+                    p->Close();
+                }
+                Toast::Show(status ? got.name + " Bought" : "Not Enough", 2.0f);
+            });
+        });
+    }
+    CalculateCurrQuantity();
+    if (spendIds_.empty())
+        if (RectTransform* r = rect.get()) r->setSizeWithCurrentAnchors(RectTransform::Axis::Vertical, heightWithoutHeader);
+}
+
+}  // namespace retention

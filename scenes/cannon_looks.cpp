@@ -1,0 +1,129 @@
+#include "scenes/cannon_looks.hpp"
+
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "platform/rendering/texture.hpp"
+#include "runner/game_manager.hpp"
+
+namespace scenes {
+
+using platform::Color;
+
+namespace {
+
+// Eleven body colours around the colour wheel, dark enough for a light trim to show.
+constexpr std::array<Color, 11> kHues = {{
+    {0.80f, 0.16f, 0.14f, 1}, {0.88f, 0.47f, 0.10f, 1}, {0.86f, 0.72f, 0.12f, 1}, {0.48f, 0.72f, 0.16f, 1},
+    {0.12f, 0.58f, 0.26f, 1}, {0.10f, 0.60f, 0.60f, 1}, {0.14f, 0.46f, 0.82f, 1}, {0.20f, 0.24f, 0.70f, 1},
+    {0.50f, 0.22f, 0.74f, 1}, {0.78f, 0.24f, 0.58f, 1}, {0.30f, 0.30f, 0.32f, 1},
+}};
+constexpr std::array<Color, 3> kTrimColors = {{{0.95f, 0.82f, 0.30f, 1}, {0.92f, 0.92f, 0.92f, 1}, {0.15f, 0.12f, 0.10f, 1}}};
+constexpr Color kWood{0.45f, 0.28f, 0.14f, 1};
+constexpr Color kIron{0.18f, 0.18f, 0.20f, 1};
+constexpr int kWidth = 96;
+constexpr int kHeight = 64;
+
+// Image rows run top to bottom; the drawing works with y up from the bottom edge.
+void plot(platform::Texture& t, int x, int y, Color c) { platform::setTexturePixel(t, x, kHeight - 1 - y, c); }
+
+void disc(platform::Texture& t, float cx, float cy, float r, Color c) {
+    for (int y = int(cy - r) - 1; y <= int(cy + r) + 1; ++y)
+        for (int x = int(cx - r) - 1; x <= int(cx + r) + 1; ++x)
+            if ((x + 0.5f - cx) * (x + 0.5f - cx) + (y + 0.5f - cy) * (y + 0.5f - cy) <= r * r) plot(t, x, y, c);
+}
+
+void box(platform::Texture& t, int x0, int y0, int x1, int y1, Color c) {
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) plot(t, x, y, c);
+}
+
+// A barrel of this length and half-thickness from (bx, by), raised by `angle` radians; `paint`
+// picks the colour of each point from its distance along the barrel (0 … 1).
+template <class Paint>
+void barrel(platform::Texture& t, float bx, float by, float length, float half, float angle, Paint paint) {
+    const float ux = std::cos(angle), uy = std::sin(angle);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const float dx = x + 0.5f - bx, dy = y + 0.5f - by;
+            const float along = dx * ux + dy * uy;
+            const float across = -dx * uy + dy * ux;
+            const float flare = along > length - 6 ? 1.5f : 0.0f;  // the muzzle ring
+            if (along >= -half && along <= length && std::fabs(across) <= half + flare)
+                plot(t, x, y, paint(along / length));
+        }
+}
+
+platform::Texture drawCannon(int n) {
+    const CannonLook look = cannonLook(n);
+    platform::Texture t = platform::makeSolidTexture("cannon " + std::to_string(n), kWidth, kHeight, Color::clear());
+    const float length = 34.0f + 10.0f * look.barrelLength;
+    const float half = 7.0f - 0.6f * look.barrelLength;
+    barrel(t, 30, 26, length, half, 0.42f, [&](float s) {
+        switch (look.trim) {
+            case CannonLook::Trim::Band: return s > 0.55f && s < 0.68f ? look.trimColor : look.body;
+            case CannonLook::Trim::Stripes: return int(s * 8) % 2 == 1 ? look.trimColor : look.body;
+            case CannonLook::Trim::Plain: break;
+        }
+        return look.body;
+    });
+    box(t, 14, 12, 50, 22, kWood);  // the carriage
+    switch (look.wheel) {
+        case CannonLook::Wheel::Spoked:
+            disc(t, 30, 14, 13, kIron);
+            disc(t, 30, 14, 10, kWood);
+            for (int k = 0; k < 6; ++k) {
+                const float a = k * 3.14159265f / 3;
+                for (float r = 0; r < 10; r += 0.5f) plot(t, int(30 + r * std::cos(a)), int(14 + r * std::sin(a)), kIron);
+            }
+            disc(t, 30, 14, 3, look.trimColor);
+            break;
+        case CannonLook::Wheel::Solid:
+            disc(t, 30, 14, 13, kIron);
+            disc(t, 30, 14, 5, look.trimColor);
+            break;
+        case CannonLook::Wheel::Twin:
+            disc(t, 18, 10, 9, kIron);
+            disc(t, 44, 10, 9, kIron);
+            disc(t, 18, 10, 3, look.trimColor);
+            disc(t, 44, 10, 3, look.trimColor);
+            break;
+    }
+    return t;
+}
+
+// Each pixel as a 2 x 2 block: the picture shows at card size with crisp pixel edges.
+platform::Texture doubled(const platform::Texture& small) {
+    platform::Texture big = platform::makeSolidTexture(small.name, small.width * 2, small.height * 2, Color::clear());
+    for (int y = 0; y < big.height; ++y)
+        for (int x = 0; x < big.width; ++x) platform::setTexturePixel(big, x, y, platform::texturePixel(small, x / 2, y / 2));
+    return big;
+}
+
+}  // namespace
+
+CannonLook cannonLook(int n) {
+    CannonLook look;
+    look.barrelLength = n % 4;
+    look.wheel = static_cast<CannonLook::Wheel>(n % 3);
+    look.body = kHues[static_cast<size_t>(n % 11)];
+    look.trim = static_cast<CannonLook::Trim>((n / 11) % 3);
+    look.trimColor = kTrimColors[static_cast<size_t>((n / 33) % 3)];
+    return look;
+}
+
+std::shared_ptr<const platform::Sprite> cannonPicture(int n) {
+    static std::array<std::shared_ptr<const platform::Sprite>, runner::GameManager::kCannonCount> pictures;
+    if (n < 0 || n >= runner::GameManager::kCannonCount) return nullptr;
+    auto& slot = pictures[static_cast<size_t>(n)];
+    if (!slot) {
+        auto sprite = std::make_shared<platform::Sprite>();
+        sprite->name = "cannon " + std::to_string(n);
+        sprite->texture = std::make_shared<platform::Texture>(doubled(drawCannon(n)));
+        slot = std::move(sprite);
+    }
+    return slot;
+}
+
+}  // namespace scenes

@@ -1,0 +1,173 @@
+// The `game` executable run as a player or support would run it: exit codes and printed lines.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct GameRun {
+    int exitCode = -1;
+    std::string output;  // standard output and standard error, interleaved
+
+    std::string firstLine() const { return output.substr(0, output.find('\n')); }
+    bool has(const std::string& text) const { return output.find(text) != std::string::npos; }
+    // The bot's lines: one per game and the summary.
+    std::string results() const {
+        std::string lines;
+        for (size_t at = 0; at < output.size();) {
+            const size_t end = std::min(output.find('\n', at), output.size());
+            const std::string line = output.substr(at, end - at);
+            if (line.rfind("game ", 0) == 0 || line.rfind("summary: ", 0) == 0) lines += line + "\n";
+            at = end + 1;
+        }
+        return lines;
+    }
+};
+
+// Runs `game` with these arguments (a shell word list) and an optional environment prefix.
+GameRun game(const std::string& arguments, const std::string& environment = "") {
+    const std::string command = environment + " " + GAME_BINARY_DIR "/game " + arguments + " 2>&1";
+    GameRun run;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) return run;
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.output.append(buffer, n);
+    const int status = ::pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+class GameCommandTest : public testing::Test {
+protected:
+    GameCommandTest() {
+        static std::atomic<int> counter{0};
+        dir_ = fs::temp_directory_path() /
+               ("cubehop-command-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        fs::create_directories(dir_);
+    }
+    ~GameCommandTest() override {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    std::string folder(const std::string& name) const { return (dir_ / name).string(); }
+    static void writeText(const std::string& file, const char* text) {
+        std::FILE* f = std::fopen(file.c_str(), "w");
+        std::fputs(text, f);
+        std::fclose(f);
+    }
+    static std::vector<std::string> namesIn(const std::string& dir) {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+        return names;
+    }
+
+    fs::path dir_;
+};
+
+// Everything the seed decides (lane, gems, swings, the bot's aim) repeats from the printed seed.
+TEST_F(GameCommandTest, AnUnseededRunPrintsAFreshSeedFirstAndReplaysFromIt) {
+    const std::string bot = "hop --headless --autoplay --games 2 --max-score 8 ";
+    const GameRun first = game(bot + "--data-dir " + folder("first"));
+    const GameRun second = game(bot + "--data-dir " + folder("second"));
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    ASSERT_EQ(second.exitCode, 0) << second.output;
+    const std::string prefix = "[info] Random seed ";
+    ASSERT_EQ(first.firstLine().rfind(prefix, 0), 0u) << first.output;
+    EXPECT_NE(first.firstLine(), second.firstLine());
+
+    const std::string seed = first.firstLine().substr(prefix.size(), first.firstLine().find(' ', prefix.size()) -
+                                                                           prefix.size());
+    const GameRun replay = game(bot + "--data-dir " + folder("replay") + " --seed " + seed);
+    EXPECT_EQ(replay.firstLine(), first.firstLine());
+    EXPECT_EQ(replay.results(), first.results());
+    EXPECT_NE(first.results().find("game 2:"), std::string::npos) << first.output;
+
+    EXPECT_EQ(game("demo --frames 1 --seed 42 --data-dir " + folder("demo")).firstLine(),
+              "[info] Random seed 42 (replay with --seed 42)");
+}
+
+// The support commands only look: a folder they cannot use is an error (exit 1) with a clear
+// message, never a fallback, and they create nothing.
+TEST_F(GameCommandTest, PrefsOnAnUnusableFolderFailsAndCreatesNothing) {
+    const std::string file = folder("file");
+    writeText(file, "");
+    struct Case {
+        const char* what;
+        std::string arguments;
+        std::string environment;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"a file", "--data-dir " + file, "", "game: data folder " + file + " is not a folder"},
+        {"under a file", "--data-dir " + file + "/data", "",
+         "game: data folder " + file + "/data cannot be used (Not a directory)"},
+        {"missing", "--data-dir " + folder("missing"), "",
+         "game: data folder " + folder("missing") + " does not exist"},
+        {"no HOME", "", "env -u HOME -u CUBEHOP_DATA_DIR -u XDG_DATA_HOME",
+         "game: no data folder (HOME is not set); give --data-dir DIR"},
+        {"empty HOME", "", "env HOME= CUBEHOP_DATA_DIR= XDG_DATA_HOME=",
+         "game: no data folder (HOME is not set); give --data-dir DIR"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* sub : {"list", "get Coins"}) {
+            const GameRun run =
+                game(std::string("prefs ") + sub + " " + c.arguments, "cd " + dir_.string() + " && " + c.environment);
+            EXPECT_EQ(run.exitCode, 1) << run.output;
+            EXPECT_EQ(run.output, c.message + "\n");
+        }
+        EXPECT_EQ(namesIn(dir_.string()), std::vector<std::string>{"file"});
+    }
+}
+
+TEST_F(GameCommandTest, PrefsReadsAStoreWithoutChangingIt) {
+    const std::string data = folder("data");
+    ASSERT_EQ(game("demo --frames 1 --seed 1 --data-dir " + data).exitCode, 0);
+    const GameRun list = game("prefs list --data-dir " + data);
+    EXPECT_EQ(list.exitCode, 0) << list.output;
+    EXPECT_TRUE(list.has("DemoLaunchCount\tint\t1\n")) << list.output;
+    EXPECT_EQ(game("prefs get DemoLaunchCount --data-dir " + data).output, "DemoLaunchCount\tint\t1\n");
+    const GameRun missing = game("prefs get Nothing --data-dir " + data);
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_EQ(missing.output, "game: no key 'Nothing' in the settings store\n");
+
+    // A folder the game has not written yet holds no store: nothing to print, nothing made.
+    fs::create_directories(folder("empty"));
+    const GameRun empty = game("prefs list --data-dir " + folder("empty"));
+    EXPECT_EQ(empty.exitCode, 0);
+    EXPECT_EQ(empty.output, "game: no settings store in " + folder("empty") + " yet\n");
+    EXPECT_TRUE(fs::is_empty(folder("empty")));
+
+    // A store that is not a database is reported and left as it is.
+    fs::create_directories(folder("bad"));
+    writeText(folder("bad") + "/settings.sqlite3", "junk");
+    const GameRun bad = game("prefs list --data-dir " + folder("bad"));
+    EXPECT_EQ(bad.exitCode, 1);
+    EXPECT_EQ(bad.output.rfind("game: cannot read the settings store " + folder("bad") + "/settings.sqlite3: ", 0), 0u)
+        << bad.output;
+    EXPECT_EQ(namesIn(folder("bad")), std::vector<std::string>{"settings.sqlite3"});
+}
+
+// The game itself may fall back to a folder in the working folder, with one warning naming both.
+TEST_F(GameCommandTest, TheGameFallsBackWithOneWarning) {
+    const std::string file = folder("file");
+    writeText(file, "");
+    const GameRun run = game("demo --frames 1 --seed 1 --data-dir " + file, "cd " + dir_.string() + " &&");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(run.has("[warning] data folder " + file +
+                        " cannot be used (Not a directory); using ./cubehop-data instead\n"))
+        << run.output;
+    EXPECT_FALSE(run.has("[error]")) << run.output;
+    EXPECT_TRUE(fs::exists(dir_ / "cubehop-data" / "settings.sqlite3"));
+}
+
+}  // namespace

@@ -1,0 +1,78 @@
+#include "retention/kit_config.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/core/log.hpp"
+#include "retention/currency_manager.hpp"
+#include "scenes/kit_scene.hpp"
+#include "tests/retention/kit_fixture.hpp"
+
+namespace retention {
+namespace {
+
+using platform::LogCapture;
+using platform::LogLevel;
+
+TEST(KitConfigTest, TheShippedConfigurationLoads) {
+    KitSettings k;
+    std::string error;
+    ASSERT_TRUE(loadKitConfig(scenes::defaultKitConfigFile(), k, error)) << error;
+    EXPECT_FALSE(k.currency.currencies.empty());
+    EXPECT_TRUE(k.dailyChallenges.jsonFile.has_value());
+    EXPECT_GT(k.playerLevel.xpFirstLevel, 0);
+    EXPECT_EQ(k.currency.currencies[0].singleImage->name, "coin");
+}
+
+// Each bad file is refused with one line that names the field at fault.
+TEST(KitConfigTest, MalformedConfigurationsNameTheBadField) {
+    struct Case {
+        const char* text;
+        const char* field;
+    };
+    const Case cases[] = {
+        {R"({"playerLevel":{"usePlayerLevel":true,"xpFirstLevel":"100"}})", "playerLevel.xpFirstLevel"},
+        {R"({"playerLevel":{"usePlayerLevel":true,"xpFirstLevel":0}})", "playerLevel.xpFirstLevel"},
+        {R"({"currency":{"currencies":[{"id":"coins"},{"id":"coins"}]}})", "currency.currencies[1].id"},
+        {R"({"currency":{"currencies":[{"id":"coins","packages":[{"currencyBuyQuantity":1.5}]}]}})",
+         "currency.currencies[0].packages[0].currencyBuyQuantity"},
+        {R"({"collectibles":{"random":true,"minInterval":5,"maxInterval":2}})", "collectibles.maxInterval"},
+        {R"({"dailyChallenges":{"jsonFile":"no-such-catalogue.json"}})", "dailyChallenges.jsonFile"},
+        {R"({"achievements":{"achievements":{"name":"x"}}})", "achievements.achievements"},
+        {R"({"dailyReward":{"currencyRewards":[{"percentage":-5}]}})", "dailyReward.currencyRewards[0].percentage"},
+        {R"({"dailyReward":{"characterRewardPerc":18446744073709551615}})", "dailyReward.characterRewardPerc"},
+    };
+    for (const Case& c : cases) {
+        KitSettings k;
+        std::string error;
+        EXPECT_FALSE(parseKitConfig(c.text, ".", k, error)) << c.text;
+        EXPECT_NE(error.find(std::string("\"") + c.field + "\""), std::string::npos) << error;
+    }
+    KitSettings k;
+    std::string error;
+    EXPECT_FALSE(parseKitConfig("{ not json", ".", k, error));
+    EXPECT_NE(error.find("does not parse"), std::string::npos);
+}
+
+class KitConfigRunTest : public testing_kit::KitTest {};
+
+TEST_F(KitConfigRunTest, ARefusedConfigurationLeavesTheGameRunningWithoutTheKit) {
+    writeFile("bad.kit.json", R"({"currency":{"currencies":[{"id":7}]}})");
+    launch();
+    LogCapture log;
+    scenes::createKitObject(*engine_, dir_ / "bad.kit.json");
+    step(3);
+    size_t errors = 0;
+    for (const auto& r : log.records()) errors += r.level == LogLevel::Error;
+    EXPECT_EQ(errors, 1u);
+    EXPECT_NE(log.records().front().text.find("\"currency.currencies[0].id\""), std::string::npos);
+    EXPECT_FALSE(Retention::instance);
+    EXPECT_FALSE(CurrencyManager::instance);
+    log.clear();
+    CurrencyManager::AddQuantity("coins", 5);
+    EXPECT_TRUE(log.contains(LogLevel::Error, "CurrencyManager not active"));
+}
+
+}  // namespace
+}  // namespace retention

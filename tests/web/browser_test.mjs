@@ -1,0 +1,197 @@
+// Plays the browser build in headless Chromium (WebGL 2 on SwiftShader) and compares a seeded
+// bot run in node with the native binary.
+//   node browser_test.mjs PAGE_DIR NODE_GAME_JS NATIVE_GAME
+// Chromium is found on PATH (chromium, chromium-browser) or in $CHROMIUM.
+import { spawn, spawnSync, execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import puppeteer from 'puppeteer-core';
+import { PNG } from 'pngjs';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const [pageDir, nodeGame, nativeGame] = process.argv.slice(2);
+if (!pageDir || !nodeGame || !nativeGame) {
+  console.error('usage: node browser_test.mjs PAGE_DIR NODE_GAME_JS NATIVE_GAME');
+  process.exit(2);
+}
+
+let failures = 0;
+function check(ok, what) {
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
+  if (!ok) failures++;
+}
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+function findChromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const name of ['chromium', 'chromium-browser']) {
+    const r = spawnSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' });
+    if (r.status === 0 && r.stdout.trim()) return r.stdout.trim();
+  }
+  throw new Error('no chromium on PATH (set $CHROMIUM)');
+}
+
+// The page server of the build, on a free port.
+async function startServer() {
+  const server = spawn(process.execPath, [path.join(here, '../../web/serve.mjs'), pageDir, '0'],
+                       { stdio: ['ignore', 'pipe', 'inherit'] });
+  const url = await new Promise((resolve, reject) => {
+    server.stdout.on('data', (d) => {
+      const m = String(d).match(/(http:\/\/127\.0\.0\.1:\d+\/)/);
+      if (m) resolve(m[1]);
+    });
+    server.on('exit', () => reject(new Error('the page server stopped')));
+  });
+  return { server, url };
+}
+
+const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'cubehop-browser-'));
+async function launch() {
+  const args = ['--disable-background-networking', '--disable-component-update', '--disable-sync',
+                '--no-first-run', '--disable-quic', '--enable-unsafe-swiftshader', '--autoplay-policy=no-user-gesture-required'];
+  // Chromium refuses to start as root with its sandbox on; only then is it switched off.
+  if (process.getuid?.() === 0) args.push('--no-sandbox');
+  return puppeteer.launch({ executablePath: findChromium(), headless: true, userDataDir: profile, args });
+}
+
+// Opens the page with the game's arguments and collects its console.
+async function open(browser, url, args) {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 540, height: 960 });
+  const log = { lines: [], errors: [] };
+  page.on('console', (m) => {
+    const text = m.text();
+    log.lines.push(text);
+    if (m.type() === 'error' && !/GPU stall|GL Driver Message/.test(text)) log.errors.push(text);
+  });
+  page.on('pageerror', (e) => log.errors.push(String(e.message || e)));
+  await page.goto(`${url}?args=${encodeURIComponent(args).replace(/%20/g, '+')}`);
+  return { page, log };
+}
+
+async function waitFor(predicate, ms) {
+  const end = Date.now() + ms;
+  while (Date.now() < end) {
+    if (predicate()) return true;
+    await sleep(100);
+  }
+  return predicate();
+}
+
+async function canvasPixels(page) {
+  const canvas = await page.$('#canvas');
+  return PNG.sync.read(await canvas.screenshot());
+}
+
+// Share of pixels that differ between two shots of the same size.
+function difference(a, b) {
+  let differing = 0;
+  for (let i = 0; i < a.data.length; i += 4) {
+    const d = Math.abs(a.data[i] - b.data[i]) + Math.abs(a.data[i + 1] - b.data[i + 1]) + Math.abs(a.data[i + 2] - b.data[i + 2]);
+    if (d > 24) differing++;
+  }
+  return differing / (a.width * a.height);
+}
+
+function distinctColours(png) {
+  const seen = new Set();
+  for (let i = 0; i < png.data.length; i += 4 * 7) seen.add((png.data[i] >> 3) << 10 | (png.data[i + 1] >> 3) << 5 | png.data[i + 2] >> 3);
+  return seen.size;
+}
+
+function prefsValue(lines, key) {
+  for (const l of lines) {
+    const parts = l.split('\t');
+    if (parts[0] === key) return parts[2];
+  }
+  return undefined;
+}
+
+const { server, url } = await startServer();
+try {
+  // 1. The page loads, the splash draws, a tap starts a game.
+  let browser = await launch();
+  {
+    const { page, log } = await open(browser, url, 'hop');
+    const started = await waitFor(() => log.lines.some((l) => /Frontend: |Audio: /.test(l)), 30000);
+    check(started, 'the game starts in the page');
+    await sleep(1000);
+    const splash = await canvasPixels(page);
+    check(distinctColours(splash) >= 4, `the splash draws (${distinctColours(splash)} colours on the canvas)`);
+    await sleep(3500);  // the splash hands over to the game-play screen
+    const before = await canvasPixels(page);
+    await sleep(1200);
+    const idle = difference(before, await canvasPixels(page));
+    const box = await (await page.$('#canvas')).boundingBox();
+    // A finger's tap: down, held for a few frames, up.
+    await page.mouse.move(box.x + box.width / 2, box.y + box.height * 0.82);  // "TAP TO START", near the bottom of an upright phone
+    await page.mouse.down();
+    await sleep(120);
+    await page.mouse.up();
+    await sleep(1500);
+    const tapped = difference(before, await canvasPixels(page));
+    check(tapped > 0.02 && tapped > idle * 2, `a tap starts a game (changed ${(100 * tapped).toFixed(1)} % of the canvas, idle ${(100 * idle).toFixed(1)} %)`);
+    check(log.errors.length === 0, `no console errors${log.errors.length ? ': ' + log.errors.join(' | ') : ''}`);
+    await page.close();
+  }
+
+  // 2. The bot plays in the page; the score label changes while it does.
+  let best;
+  {
+    const { page, log } = await open(browser, url, 'hop --autoplay --games 1 --max-score 6 --seed 3');
+    await waitFor(() => log.lines.some((l) => /Frontend: |Audio: /.test(l)), 30000);
+    await sleep(4500);
+    const early = await canvasPixels(page);
+    const finished = await waitFor(() => log.lines.some((l) => l.startsWith('game 1:')), 60000);
+    const line = log.lines.find((l) => l.startsWith('game 1:')) || '';
+    check(finished, `the bot finishes a game in the page: ${line}`);
+    best = Number((line.match(/best (\d+)/) || [])[1]);
+    check(best >= 1, 'the bot scored');
+    const late = await canvasPixels(page);
+    check(difference(early, late) > 0.01, 'the picture (score, lane) changed while the bot played');
+    check(log.errors.length === 0, `no console errors${log.errors.length ? ': ' + log.errors.join(' | ') : ''}`);
+    await page.close();
+  }
+  await browser.close();
+
+  // 3. A new browser on the same profile still has the best score and the gems.
+  browser = await launch();
+  {
+    const { page, log } = await open(browser, url, 'prefs list');
+    await waitFor(() => log.lines.some((l) => l.startsWith('Best Score\t')), 30000);
+    check(Number(prefsValue(log.lines, 'Best Score')) === best, `best score kept across a browser restart (${prefsValue(log.lines, 'Best Score')})`);
+    check(prefsValue(log.lines, 'NumberOfPickUps') !== undefined, `gem count kept (${prefsValue(log.lines, 'NumberOfPickUps')})`);
+    await page.close();
+  }
+  await browser.close();
+
+  // 4. Without WebGL 2 the page says so instead of failing silently.
+  {
+    const args = ['--disable-3d-apis', '--disable-background-networking', '--no-first-run'];
+    if (process.getuid?.() === 0) args.push('--no-sandbox');
+    const plain = await puppeteer.launch({ executablePath: findChromium(), headless: true, args });
+    const page = await plain.newPage();
+    await page.goto(url);
+    const text = await page.$eval('#message', (e) => e.textContent);
+    check(/WebGL 2/.test(text), `without WebGL 2 the page says so: "${text.slice(0, 60)}…"`);
+    await plain.close();
+  }
+
+  // 5. A seeded bot run in node gives the native binary's per-game lines.
+  const data = fs.mkdtempSync(path.join(os.tmpdir(), 'cubehop-node-'));
+  const gameLines = (cmd, args, folder) =>
+    execFileSync(cmd, [...args, 'hop', '--headless', '--autoplay', '--games', '3', '--seed', '7', '--data-dir', folder],
+                 { encoding: 'utf8', env: { ...process.env, NODE_PATH: '/usr/share/nodejs' } })
+      .split('\n').filter((l) => l.startsWith('game ') || l.startsWith('summary:'));
+  const inNode = gameLines(process.execPath, ['--no-experimental-fetch', nodeGame], path.join(data, 'node'));
+  const native = gameLines(nativeGame, [], path.join(data, 'native'));
+  check(inNode.length === 4 && inNode.join('\n') === native.join('\n'),
+        `node and native bot runs agree:\n  node:   ${inNode.join('\n          ')}\n  native: ${native.join('\n          ')}`);
+} finally {
+  server.kill();
+  fs.rmSync(profile, { recursive: true, force: true });
+}
+console.log(failures ? `${failures} browser check(s) failed` : 'all browser checks passed');
+process.exit(failures ? 1 : 0);
