@@ -111,10 +111,11 @@ int runCommand(const Options& o) {
     if (cmd == "prefs") return runPrefs(o);
     if (cmd == "save") return runSave(o);
     if (cmd == "hop") return runHop(o);
-    if (cmd == "runner" && !o.arguments.empty() && o.arguments[0] == "store") return runStore(o);
-    if (cmd == "runner") return o.arguments.size() == 1 && o.arguments[0] == "balance" ? runRunnerBalance(o) : runRunner(o);
     if (cmd == "kit") return runKit(o);
     if (cmd == "challenge-server") return runChallengeServer(o);
+    if (cmd == "hazards") return runHazards(o);
+    if (cmd == "runner" && !o.arguments.empty() && o.arguments[0] == "store") return runStore(o);
+    if (cmd == "runner") return o.arguments.size() == 1 && o.arguments[0] == "balance" ? runRunnerBalance(o) : runRunner(o);
     std::cerr << "game: unknown command '" << cmd << "'\n\n" << usageText();
     return 2;
 }

@@ -14,10 +14,11 @@ int runDemo(const Options& options);
 int runPrefs(const Options& options);
 int runSave(const Options& options);
 int runHop(const Options& options);
+int runKit(const Options& options);
+int runChallengeServer(const Options& options);
 int runStore(const Options& options);
 int runRunner(const Options& options);
 int runRunnerBalance(const Options& options);
-int runKit(const Options& options);
-int runChallengeServer(const Options& options);
+int runHazards(const Options& options);
 
 }  // namespace app

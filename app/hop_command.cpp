@@ -33,6 +33,10 @@ using namespace platform;
 
 namespace {
 constexpr float kFrameSeconds = 1.0f / 60.0f;
+// The screen of a run without a window and without --size: a phone held upright.
+constexpr struct {
+    int x, y;
+} kHeadlessSize{540, 960};
 // A bot game that runs this long (game time) is stopped: something is stuck.
 constexpr double kMaxSecondsPerGame = 1800;
 
@@ -67,6 +71,7 @@ struct HopRun {
     size_t lastResults = 0;
     bool stuck = false;
     std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::duration framePeriod{};
 
     // One frame; false when the run is over.
     bool step() {
@@ -76,18 +81,16 @@ struct HopRun {
         float dt = kFrameSeconds;
 #ifdef GAME_HAS_FRONTEND
         if (front && !front->pumpEvents()) return false;
-        if (windowed && !bot) {
-            auto now = std::chrono::steady_clock::now();
-            dt = std::clamp(std::chrono::duration<float>(now - last).count(), 0.0f, 0.1f);
-            last = now;
-        } else if (windowed && !frontend::framesPacedByHost()) {
-            // The bot steps fixed frames; in a window they are paced to real time so that
-            // it can be watched, whatever the display's refresh does.
-            const auto due = last + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                        std::chrono::duration<float>(kFrameSeconds));
-            std::this_thread::sleep_until(due);
+        if (windowed) {
+            // A window runs at --fps frames per second whatever the display's refresh, so
+            // rules that act per frame (the keyboard slide) mean the same on every display.
+            // A player's frames take the time that passed; the bot's are fixed steps. A
+            // browser paces the frames itself.
+            const auto due = last + framePeriod;
+            if (!frontend::framesPacedByHost()) std::this_thread::sleep_until(due);
             const auto now = std::chrono::steady_clock::now();
-            last = now - due > std::chrono::milliseconds(100) ? now : due;
+            if (!bot) dt = std::clamp(std::chrono::duration<float>(now - last).count(), 0.0f, 0.1f);
+            last = frontend::framesPacedByHost() || now - due > std::chrono::milliseconds(100) ? now : due;
         }
 #endif
         if (bot) bot->beforeFrame(engine);
@@ -113,7 +116,10 @@ struct HopRun {
 
     // The summary lines; the exit status.
     int finish() {
-        if (bot) {
+        if (bot && results.empty()) {
+            std::cout << "summary: stopped after " << frame << " frames (" << engine.time().time
+                      << " s of game time), before the first game ended" << std::endl;
+        } else if (bot) {
             int best = 0, lowest = 0, highest = 0;
             double sum = 0;
             for (size_t i = 0; i < results.size(); ++i) {
@@ -129,6 +135,7 @@ struct HopRun {
                           results.size(), lowest, highest, results.empty() ? 0.0 : sum / double(results.size()),
                           best, frame, engine.time().time);
             std::cout << line << std::endl;
+            if (!bot->done() && !stuck) std::cout << "stopped before game " << results.size() + 1 << " ended" << std::endl;
         }
         std::optional<std::filesystem::path> screenshot;
         const auto& captures = engine.render().captureRequests;
@@ -142,9 +149,14 @@ struct HopRun {
 };
 
 int runHop(const Options& o) {
-    int width = 1280, height = 720;
+    if (!o.arguments.empty()) {
+        std::cerr << "game: hop takes no arguments, not '" << o.arguments.front() << "'\n\n" << usageText();
+        return 2;
+    }
+    // Without --size: a phone held upright, fitted to the display by the front-end.
+    int width = 0, height = 0;
     if (!parseSize(o.size, width, height)) {
-        std::cerr << "game: --size needs WxH, for example 1280x720\n";
+        std::cerr << "game: --size needs WxH, for example 720x1280\n";
         return 2;
     }
     EngineConfig config;
@@ -160,8 +172,8 @@ int runHop(const Options& o) {
         run->botClock = clock.get();
         engine.setClock(std::move(clock));
     }
-    engine.screen().width = width;
-    engine.screen().height = height;
+    engine.screen().width = width > 0 ? width : kHeadlessSize.x;
+    engine.screen().height = height > 0 ? height : kHeadlessSize.y;
     scenes::registerHopScenes(engine);
     engine.scenes().loadNow("Splash");
 
@@ -191,12 +203,14 @@ int runHop(const Options& o) {
         run->bot->onGameFinished = [r](const hop::HopGameResult& g) {
             r->results.push_back(g);
             char line[200];
-            std::snprintf(line, sizeof line, "game %zu: score %d, best %d, gems %d, games played %d, gravity %.0f",
-                          r->results.size(), g.score, g.bestScore, g.gems, g.gamesPlayed, g.gravityY);
+            std::snprintf(line, sizeof line, "game %zu: score %d, best %d, gems %d, games played %d",
+                          r->results.size(), g.score, g.bestScore, g.gems, g.gamesPlayed);
             std::cout << line << std::endl;
         };
     }
 
+    run->framePeriod = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(1.0 / double(std::max(1, o.fps))));
     run->frameLimit = o.frames.value_or(-1);
     if (o.seconds) run->frameLimit = long(std::ceil(*o.seconds / kFrameSeconds));
 #ifdef GAME_HAS_FRONTEND

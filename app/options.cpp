@@ -7,6 +7,8 @@
 #include <string_view>
 #include <type_traits>
 
+#include "platform/storage/data_files.hpp"
+
 namespace app {
 
 namespace {
@@ -36,6 +38,7 @@ std::string usageText() {
            "  runner balance          bot runs per level: a CSV and a PNG plot (see --out)\n"
            "  runner store            the level runner's cannon store\n"
            "  demo                    a small demo scene of the engine layer\n"
+           "  hazards                 the hazards course: turrets, movers, agents, pixel camera\n"
            "  prefs list              print the settings store (key, type, value)\n"
            "  prefs get KEY           print one stored value\n"
            "  save inspect PATH       print a skin save file as JSON\n"
@@ -48,19 +51,29 @@ std::string usageText() {
            "\n"
            "options:\n"
            "  --help                  this text\n"
-           "  --data-dir DIR          the persistent data folder\n"
+           "  --data-dir DIR          the persistent data folder (default below)\n"
            "  --seed N                seed of the random generator (runs repeat exactly;\n"
            "                          without it a fresh seed is chosen and printed first)\n"
            "  --headless              run without a window\n"
-           "  --frames N              stop after N frames (headless)\n"
-           "  --seconds S             stop after S seconds of game time (headless; at most 1000000)\n"
-           "  --autoplay              a bot plays\n"
-           "  --games K               the bot plays K games\n"
-           "  --max-score N           the bot stops steering at N points\n"
-           "  --size WxH              window size\n"
+           "  --frames N              stop after N frames\n"
+           "  --seconds S             stop after S seconds of game time (at most 1000000)\n"
+           "  --autoplay              a bot plays (headless without a frame limit, it always does)\n"
+           "  --games K               the bot plays K games (default 1; 3 when it takes over headless)\n"
+           "  --max-score N           the bot stops steering at N points (default: never)\n"
+           "  --size WxH              window size (default: upright, fitted to the display;\n"
+           "                          540x960 headless)\n"
+           "  --fps N                 frames per second of the window (default 60)\n"
            "  --record DIR            write frames as PNG files into DIR\n"
-           "  --every N               with --record: every N-th frame\n"
-           "  --press Buy:N|Use:N     runner store (headless): press card N (repeatable)\n"
+           "  --every N               with --record: every N-th frame (default 1)\n"
+           "  --press NAME[:ARG]      kit: press an example button (repeatable, one per frame)\n"
+           "  --clock +1d             kit: move the local clock (d, h, m or s; repeatable)\n"
+           "  --kit-config FILE       kit: the kit's JSON configuration\n"
+           "  --port P                challenge-server: the port to listen on\n"
+           "  --catalogue FILE        challenge-server: the challenge catalogue (JSON)\n"
+           "  --bind ADDR             challenge-server: the address to listen on (127.0.0.1)\n"
+           "  --export DIR            challenge-server: write static documents instead of serving\n"
+           "  --days N                challenge-server: with --export, how many days (7)\n"
+           "  --press Buy:N|Use:N     runner store (headless): press card N; repeat for more\n"
            "  --coins N               (runner store) coins owned before the first press\n"
            "                          (runner store --autoplay: the store bot spends the coins)\n"
            "  --shop                  runner bot: spend the coins in the store after each won level\n"
@@ -70,14 +83,18 @@ std::string usageText() {
            "  --runs K                runner balance: bot runs per level (default 3)\n"
            "  --out DIR               runner balance: where runner_balance.csv and\n"
            "                          runner_balance.png go (default: the current folder)\n"
-           "  --press NAME[:ARG]      kit: press an example button (repeatable, one per frame)\n"
-           "  --clock +1d             kit: move the local clock (d, h, m or s; repeatable)\n"
-           "  --kit-config FILE       kit: the kit's JSON configuration\n"
-           "  --port P                challenge-server: the port to listen on\n"
-           "  --catalogue FILE        challenge-server: the challenge catalogue (JSON)\n"
-           "  --bind ADDR             challenge-server: the address to listen on (127.0.0.1)\n"
-           "  --export DIR            challenge-server: write static documents instead of serving\n"
-           "  --days N                challenge-server: with --export, how many days (7)\n";
+           "\n"
+           "default data folder: $CUBEHOP_DATA_DIR, else $XDG_DATA_HOME/cubehop, else\n"
+           "~/.local/share/cubehop; here: " +
+           platform::resolveDataFolder(std::nullopt).string() +
+           "\n"
+           "\n"
+           "controls: slide the ball with the mouse held down, a finger, the arrow keys or A/D;\n"
+           "click or tap buttons; Escape goes back (and skips a video); F11 switches full screen.\n"
+           "\n"
+           "examples:\n"
+           "  game hop --size 720x1280\n"
+           "  game hop --headless --autoplay --games 5 --seed 1 --record /tmp/frames --every 30\n";
 }
 
 ParseResult parseOptions(int argc, char** argv) {
@@ -90,6 +107,7 @@ ParseResult parseOptions(int argc, char** argv) {
         }
         return std::string_view(argv[++i]);
     };
+    bool everyGiven = false;
     for (int i = 1; i < argc; ++i) {
         std::string_view a = argv[i];
         if (a == "--help" || a == "-h") {
@@ -153,11 +171,56 @@ ParseResult parseOptions(int argc, char** argv) {
             auto v = need(i, a);
             if (!v) return r;
             o.recordDir = std::filesystem::path(std::string(*v));
+        } else if (a == "--fps") {
+            auto v = need(i, a);
+            if (!v) return r;
+            if (!parseNumber(*v, o.fps) || o.fps < 1 || o.fps > 1000) {
+                r.error = "--fps needs a whole number from 1 to 1000";
+                return r;
+            }
         } else if (a == "--every") {
             auto v = need(i, a);
             if (!v) return r;
+            everyGiven = true;
             if (!parseNumber(*v, o.recordEvery) || o.recordEvery < 1) {
                 r.error = "--every needs a whole number of at least 1";
+                return r;
+            }
+        } else if (a == "--press" || a == "--clock" || a == "--kit-config") {
+            auto v = need(i, a);
+            if (!v) return r;
+            if (a == "--press")
+                o.presses.emplace_back(*v);
+            else if (a == "--clock")
+                o.clockOffsets.emplace_back(*v);
+            else
+                o.kitConfig = std::filesystem::path(std::string(*v));
+        } else if (a == "--port") {
+            auto v = need(i, a);
+            if (!v) return r;
+            int n = 0;
+            if (!parseNumber(*v, n) || n < 1 || n > 65535) {
+                r.error = "--port needs a whole number from 1 to 65535";
+                return r;
+            }
+            o.port = n;
+        } else if (a == "--catalogue") {
+            auto v = need(i, a);
+            if (!v) return r;
+            o.catalogue = std::filesystem::path(std::string(*v));
+        } else if (a == "--bind") {
+            auto v = need(i, a);
+            if (!v) return r;
+            o.bind = std::string(*v);
+        } else if (a == "--export") {
+            auto v = need(i, a);
+            if (!v) return r;
+            o.exportDir = std::filesystem::path(std::string(*v));
+        } else if (a == "--days") {
+            auto v = need(i, a);
+            if (!v) return r;
+            if (!parseNumber(*v, o.days) || o.days < 1 || o.days > 3660) {
+                r.error = "--days needs a whole number from 1 to 3660";
                 return r;
             }
         } else if (a == "--shop") {
@@ -204,43 +267,6 @@ ParseResult parseOptions(int argc, char** argv) {
             auto v = need(i, a);
             if (!v) return r;
             o.out = std::filesystem::path(std::string(*v));
-        } else if (a == "--press" || a == "--clock" || a == "--kit-config") {
-            auto v = need(i, a);
-            if (!v) return r;
-            if (a == "--press")
-                o.presses.emplace_back(*v);
-            else if (a == "--clock")
-                o.clockOffsets.emplace_back(*v);
-            else
-                o.kitConfig = std::filesystem::path(std::string(*v));
-        } else if (a == "--port") {
-            auto v = need(i, a);
-            if (!v) return r;
-            int n = 0;
-            if (!parseNumber(*v, n) || n < 1 || n > 65535) {
-                r.error = "--port needs a whole number from 1 to 65535";
-                return r;
-            }
-            o.port = n;
-        } else if (a == "--catalogue") {
-            auto v = need(i, a);
-            if (!v) return r;
-            o.catalogue = std::filesystem::path(std::string(*v));
-        } else if (a == "--bind") {
-            auto v = need(i, a);
-            if (!v) return r;
-            o.bind = std::string(*v);
-        } else if (a == "--export") {
-            auto v = need(i, a);
-            if (!v) return r;
-            o.exportDir = std::filesystem::path(std::string(*v));
-        } else if (a == "--days") {
-            auto v = need(i, a);
-            if (!v) return r;
-            if (!parseNumber(*v, o.days) || o.days < 1 || o.days > 3660) {
-                r.error = "--days needs a whole number from 1 to 3660";
-                return r;
-            }
         } else if (a.size() > 1 && a[0] == '-') {
             r.error = "unknown option " + std::string(a);
             return r;
@@ -250,6 +276,7 @@ ParseResult parseOptions(int argc, char** argv) {
             o.arguments.emplace_back(a);
         }
     }
+    if (everyGiven && !o.recordDir) r.error = "--every needs --record DIR";
     return r;
 }
 

@@ -25,14 +25,6 @@ struct Options {
     std::optional<std::string> size;  // WxH
     std::optional<std::filesystem::path> recordDir;
     int recordEvery = 1;
-    std::optional<int> coins;          // --coins N: coins owned before the first press
-    bool shop = false;                 // --shop: the runner bot shops in the store between levels
-    // The level runner.
-    std::optional<int> level;              // --level N
-    bool endless = false;                  // --endless
-    std::optional<std::pair<int, int>> levels;  // --levels A..B
-    int runs = 3;                          // --runs K (balance)
-    std::optional<std::filesystem::path> out;   // --out DIR (balance)
     std::vector<std::string> presses;              // --press NAME[:ARG], in order
     std::vector<std::string> clockOffsets;         // --clock +1d style offsets of the local clock
     std::optional<std::filesystem::path> kitConfig;  // --kit-config FILE
@@ -42,6 +34,15 @@ struct Options {
     std::string bind = "127.0.0.1";
     std::optional<std::filesystem::path> exportDir;
     int days = 7;
+    int fps = 60;  // frames per second of a window
+    std::optional<int> coins;          // --coins N: coins owned before the first press
+    bool shop = false;                 // --shop: the runner bot shops in the store between levels
+    // The level runner.
+    std::optional<int> level;              // --level N
+    bool endless = false;                  // --endless
+    std::optional<std::pair<int, int>> levels;  // --levels A..B
+    int runs = 3;                          // --runs K (balance)
+    std::optional<std::filesystem::path> out;   // --out DIR (balance)
 };
 
 struct ParseResult {

@@ -12,6 +12,7 @@
 #include "platform/core/local_clock.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/ref.hpp"
+#include "platform/core/scenes.hpp"
 #include "platform/rendering/render.hpp"
 #include "frontend/frame_buffer.hpp"
 #include "frontend/gl.hpp"
@@ -73,6 +74,19 @@ struct Frontend::Impl {
     std::optional<std::filesystem::path> recordFolder;
     int recordEvery = 1;
     uint64_t recorded = 0;
+    bool recordingDue = false;  // a recorded frame held back until the scene is built
+
+    // Scene loads run at the end of a frame: the new scene's creation and first-frame hooks
+    // run at the start of the next. A frame that ends with a load is therefore not drawn (the
+    // lane, the shop's buttons and the camera itself would be missing); what is on the screen
+    // stays, and captures and recordings wait for the next frame.
+    int seenSceneLoads = -1;
+    bool sceneHalfBuilt() {
+        const int loads = engine.scenes().loadCount();
+        const bool fresh = seenSceneLoads >= 0 && loads != seenSceneLoads;
+        seenSceneLoads = loads;
+        return fresh;
+    }
 
     Impl(platform::Engine& e, const FrontendConfig& c) : engine(e), config(c) {}
 
@@ -176,7 +190,11 @@ struct Frontend::Impl {
             case SDLK_RIGHT:
             case SDLK_d: right = down; break;
             case SDLK_ESCAPE:
-                if (down && overlayState->videoPlaying()) overlayState->skipVideo();
+                // Skips a playing video; otherwise it is the back key of the screen.
+                if (down && overlayState->videoPlaying())
+                    overlayState->skipVideo();
+                else if (down)
+                    engine.input().pressButton("Cancel");
                 break;
             case SDLK_F11:
                 if (down) toggleFullscreen();
@@ -276,10 +294,20 @@ struct Frontend::Impl {
         const UiFrame frame = collectUi(engine);
         // The button under a mouse that holds none, found in the frame being drawn.
         const platform::Button* hovered = !pointerDown && mouseAt ? topmostButton(frame, *mouseAt) : nullptr;
-        ui.render(frame, w, h, pointerDown ? pressed.get() : nullptr, {}, hovered);
-        // 3D objects placed on the UI (the shop's skin spheres) go over it, the overlays over all.
-        scene.renderUiMeshes(engine, fbo, w, h);
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        // The UI back to front, with the 3D objects placed on it (the shop's skin spheres)
+        // drawn at their place in it: over their own element, under the elements after it.
+        const platform::Button* held = pointerDown ? pressed.get() : nullptr;
+        size_t from = 0;
+        for (const UiMesh& mesh : frame.meshes) {
+            if (mesh.drawAfter > from) {
+                ui.renderItems(frame, from, mesh.drawAfter, w, h, held, hovered);
+                from = mesh.drawAfter;
+            }
+            scene.renderUiMesh(engine, *mesh.renderer, fbo, w, h);
+            glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        }
+        ui.renderItems(frame, from, frame.items.size(), w, h, held, hovered);
+        // The overlays over all.
         if (overlays.video || !overlays.banners.empty()) ui.render(UiFrame{}, w, h, nullptr, overlays);
         drewOnce = true;
         drawnFrame = engine.time().frameCount;
@@ -385,7 +413,10 @@ void Frontend::render() {
     Impl& impl = *impl_;
     auto& captures = impl.engine.render().captureRequests;
     const uint64_t frame = impl.engine.time().frameCount;
-    const bool recordNow = impl.recordFolder && frame % uint64_t(impl.recordEvery) == 0;
+    if (impl.recordFolder && frame % uint64_t(impl.recordEvery) == 0) impl.recordingDue = true;
+    if (impl.sceneHalfBuilt()) return;
+    const bool recordNow = impl.recordingDue;
+    impl.recordingDue = false;
     const bool needed = !impl.context->offscreen() || impl.config.drawEveryFrame || !captures.empty() || recordNow;
     if (!needed) return;
     impl.draw();

@@ -19,7 +19,7 @@ class Engine;
 namespace frontend {
 
 struct FrontendConfig {
-    int width = 1280, height = 720;
+    int width = 1280, height = 720;  // 0: upright, fitted to the display (window_size.hpp)
     // Offscreen: SDL's offscreen driver on EGL, no display needed. Offscreen frames are only
     // drawn when something will look at them (a capture, a recording, a read-back) unless
     // drawEveryFrame is set.

@@ -7,6 +7,7 @@
 
 #include "platform/core/log.hpp"
 #include "frontend/gl.hpp"
+#include "frontend/window_size.hpp"
 
 namespace frontend {
 namespace {
@@ -72,8 +73,15 @@ std::unique_ptr<GlContext> GlContext::create(const GlContextConfig& config) {
     Uint32 flags = SDL_WINDOW_OPENGL;
     if (!config.offscreen) flags |= SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI;
     if (!config.offscreen && config.resizable) flags |= SDL_WINDOW_RESIZABLE;
-    const int w = config.width > 0 ? config.width : 1280;
-    const int h = config.height > 0 ? config.height : 720;
+    int w = config.width, h = config.height;
+    if (w <= 0 || h <= 0) {
+        WindowSize size = kOffscreenWindowSize;
+        SDL_DisplayMode mode;
+        if (!config.offscreen && SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.h > 0)
+            size = portraitWindowSize(mode.h);
+        w = size.width;
+        h = size.height;
+    }
     SDL_Window* window =
         SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!window) {

@@ -11,7 +11,7 @@ struct SDL_Window;
 namespace frontend {
 
 struct GlContextConfig {
-    int width = 1280, height = 720;
+    int width = 1280, height = 720;  // 0: upright, fitted to the display (window_size.hpp)
     bool offscreen = true;
     bool resizable = true;  // windowed only
     std::string title = "Cube Hop";

@@ -189,6 +189,7 @@ struct SceneRenderer::Impl {
     GpuImageOps images;  // cameras' image hooks
     std::vector<platform::MeshRenderer*> meshRenderers;
     std::vector<platform::MeshRenderer*> uiMeshRenderers;  // under a UI element: drawn on the UI
+    std::vector<platform::MeshRenderer*> uiOnly;           // the one drawn by renderUiMesh
     std::vector<platform::MeshRenderer*> uiScratch;
     std::vector<platform::LineRenderer*> lineRenderers;
     std::vector<LineVertex> lineVertices;
@@ -664,9 +665,21 @@ void SceneRenderer::render(platform::Engine& engine, GLuint target, int width, i
 }
 
 void SceneRenderer::renderUiMeshes(platform::Engine& engine, GLuint target, int width, int height) {
-    Impl& im = *impl_;
     // The objects and lights were gathered by this frame's render(); nothing moved since.
-    if (im.uiMeshRenderers.empty() || width <= 0 || height <= 0 || !im.ready()) return;
+    drawUiMeshes(engine, impl_->uiMeshRenderers, target, width, height);
+}
+
+void SceneRenderer::renderUiMesh(platform::Engine& engine, const platform::MeshRenderer& renderer, GLuint target,
+                                 int width, int height) {
+    std::vector<platform::MeshRenderer*>& only = impl_->uiOnly;
+    only.assign(1, const_cast<platform::MeshRenderer*>(&renderer));
+    drawUiMeshes(engine, only, target, width, height);
+}
+
+void SceneRenderer::drawUiMeshes(platform::Engine& engine, const std::vector<platform::MeshRenderer*>& renderers,
+                                 GLuint target, int width, int height) {
+    Impl& im = *impl_;
+    if (renderers.empty() || width <= 0 || height <= 0 || !im.ready()) return;
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, width, height);
     glDepthMask(GL_TRUE);
@@ -684,7 +697,7 @@ void SceneRenderer::renderUiMeshes(platform::Engine& engine, GLuint target, int 
 
     // One at a time: each has its own clip.
     std::vector<platform::MeshRenderer*>& one = im.uiScratch;
-    for (platform::MeshRenderer* r : im.uiMeshRenderers) {
+    for (platform::MeshRenderer* r : renderers) {
         const UiMeshPlacement place = uiMeshPlacement(*r);
         if (!place.valid) continue;
         if (place.clip) {

@@ -4,11 +4,13 @@
 // line renderers, lit by its lights, fogged by the render settings; then the camera's
 // post-render hooks. Needs a current GL context.
 #include <cstdint>
+#include <vector>
 
 #include "frontend/gl.hpp"
 
 namespace platform {
 class Engine;
+class MeshRenderer;
 }
 
 namespace frontend {
@@ -35,11 +37,16 @@ public:
     // clipped by the scroll views around them. Call it after the UI was drawn, in the same
     // frame as render(), whose gathering of objects and lights it uses.
     void renderUiMeshes(platform::Engine& engine, GLuint target, int width, int height);
+    // The same for one of those objects only (the UI is drawn in pieces around them).
+    void renderUiMesh(platform::Engine& engine, const platform::MeshRenderer& renderer, GLuint target, int width,
+                      int height);
 
     // Draw calls issued by the last render() (for benchmarks and tests).
     int drawCalls() const { return drawCalls_; }
 
 private:
+    void drawUiMeshes(platform::Engine& engine, const std::vector<platform::MeshRenderer*>& renderers, GLuint target,
+                      int width, int height);
     struct Impl;
     Impl* impl_ = nullptr;
     TextureCache& textures_;

@@ -6,6 +6,7 @@
 
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
+#include "platform/rendering/mesh_renderer.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/image.hpp"
@@ -32,7 +33,7 @@ struct Walker {
         return 1;
     }
 
-    void visit(const GameObject& object, std::optional<PixelRect> clip) {
+    void visit(const GameObject& object, std::optional<PixelRect> clip, bool underUi = false) {
         if (!object.activeInHierarchy()) return;
         const RectTransform* rt = object.getComponent<RectTransform>();
         PixelRect rect{};
@@ -53,6 +54,8 @@ struct Walker {
         add(UiItem::Kind::Image, object.getComponent<Image>());
         add(UiItem::Kind::Slider, object.getComponent<Slider>());
         add(UiItem::Kind::Text, object.getComponent<Text>());
+        if (auto* mesh = object.getComponent<MeshRenderer>(); usable(mesh) && underUi)
+            out.meshes.push_back({mesh, out.items.size()});
 
         if (rt) {
             if (auto* b = object.getComponent<Button>(); usable(b) && b->usable())
@@ -65,7 +68,7 @@ struct Walker {
             childClip = clip ? intersect(*clip, rect) : rect;
         }
         for (const auto& child : object.transform().children())
-            if (const GameObject* g = child.get()) visit(*g, childClip);
+            if (const GameObject* g = child.get()) visit(*g, childClip, underUi || rt != nullptr);
     }
 };
 

@@ -15,6 +15,7 @@ class Component;
 class Button;
 class ScrollRect;
 class Slider;
+class MeshRenderer;
 }  // namespace platform
 
 namespace frontend {
@@ -37,15 +38,24 @@ struct UiTarget {
     std::optional<PixelRect> clip;
 };
 
+// A 3D object placed under a UI element: drawn once the first `drawAfter` items are, so
+// the elements that come later in the tree (panels, menus) cover it.
+struct UiMesh {
+    const platform::MeshRenderer* renderer = nullptr;
+    size_t drawAfter = 0;
+};
+
 struct UiFrame {
     std::vector<UiItem> items;          // back to front
+    std::vector<UiMesh> meshes;         // in the same order, each with its place among the items
     std::vector<UiTarget> buttons;      // usable buttons, back to front
     std::vector<UiTarget> scrollRects;  // usable scroll views, back to front
     std::vector<UiTarget> sliders;      // usable sliders, back to front
 };
 
 // Walks every usable canvas (lower sortingOrder first, then creation order) depth first in
-// hierarchy order: an object's Image, then its Slider, then its Text, then its children.
+// hierarchy order: an object's Image, then its Slider, then its Text (or its MeshRenderer,
+// for an object below a UI element), then its children.
 // The children of a ScrollRect are clipped to its rectangle.
 UiFrame collectUi(platform::Engine& engine);
 

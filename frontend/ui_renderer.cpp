@@ -205,6 +205,16 @@ bool UiRenderer::init(const std::filesystem::path& fontFile) {
 
 void UiRenderer::render(const UiFrame& frame, int width, int height, const platform::Button* pressed,
                         const Overlays& overlays, const platform::Button* hovered) {
+    draw(frame, 0, frame.items.size(), width, height, pressed, &overlays, hovered);
+}
+
+void UiRenderer::renderItems(const UiFrame& frame, size_t from, size_t to, int width, int height,
+                             const platform::Button* pressed, const platform::Button* hovered) {
+    draw(frame, from, to, width, height, pressed, nullptr, hovered);
+}
+
+void UiRenderer::draw(const UiFrame& frame, size_t from, size_t to, int width, int height,
+                      const platform::Button* pressed, const Overlays* overlays, const platform::Button* hovered) {
     Impl& m = *impl_;
     m.drawCalls = 0;
     if (!m.ready) {
@@ -214,7 +224,9 @@ void UiRenderer::render(const UiFrame& frame, int width, int height, const platf
     }
     if (width <= 0 || height <= 0) return;
     m.batch.begin(width, height);
-    for (const UiItem& item : frame.items) {
+    to = std::min(to, frame.items.size());
+    for (size_t i = from; i < to; ++i) {
+        const UiItem& item = frame.items[i];
         if (!item.component) continue;
         switch (item.kind) {
             case UiItem::Kind::Image:
@@ -225,12 +237,17 @@ void UiRenderer::render(const UiFrame& frame, int width, int height, const platf
                 break;
             case UiItem::Kind::Text: {
                 const auto& t = static_cast<const platform::Text&>(*item.component);
-                m.text(t.text, t.fontSize * item.scale, item.rect, t.alignment, t.color, item.clip);
+                float size = t.fontSize * item.scale;
+                if (t.shrinkToFit && m.fontReady && size > 0) {
+                    const float wide = m.font.measure(t.text, size);
+                    if (wide > item.rect.width && item.rect.width > 0) size *= item.rect.width / wide;
+                }
+                m.text(t.text, size, item.rect, t.alignment, t.color, item.clip);
                 break;
             }
         }
     }
-    m.overlays(overlays, width, height);
+    if (overlays) m.overlays(*overlays, width, height);
     m.batch.flush();
     m.drawCalls = m.batch.drawCalls();
 }

@@ -47,10 +47,16 @@ public:
     // face), `hovered` the one the mouse is over (its highlighted face); either may be nullptr.
     void render(const UiFrame& frame, int width, int height, const platform::Button* pressed,
                 const Overlays& overlays = {}, const platform::Button* hovered = nullptr);
+    // Draws only the items [from, to) of `frame`, without overlays: the UI in pieces, with
+    // the 3D objects placed on it drawn in between.
+    void renderItems(const UiFrame& frame, size_t from, size_t to, int width, int height,
+                     const platform::Button* pressed, const platform::Button* hovered = nullptr);
 
     int drawCalls() const;
 
 private:
+    void draw(const UiFrame& frame, size_t from, size_t to, int width, int height, const platform::Button* pressed,
+              const Overlays* overlays, const platform::Button* hovered);
     struct Impl;
     Impl* impl_ = nullptr;
 };

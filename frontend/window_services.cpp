@@ -84,9 +84,16 @@ void WindowUrlOpener::open(std::string_view url) {
     state_->addBanner("Opening " + std::string(url), engine_.time().realtimeSinceStartup);
     return;
 #endif
-    local_.open(url);  // refuses (and logs) links that are not allowed
-    if (platform::isAllowedUrl(url))
-        state_->addBanner("Opening " + std::string(url), engine_.time().realtimeSinceStartup);
+    // The local opener refuses (and logs) links that are not allowed.
+    switch (local_.openLink(url)) {
+        case platform::LocalUrlOpener::Outcome::Opened:
+            state_->addBanner("Opening " + std::string(url), engine_.time().realtimeSinceStartup);
+            break;
+        case platform::LocalUrlOpener::Outcome::NotOpened:
+            state_->addBanner("No app on this desktop opens " + std::string(url), engine_.time().realtimeSinceStartup);
+            break;
+        case platform::LocalUrlOpener::Outcome::Refused: break;
+    }
 }
 
 }  // namespace frontend

@@ -6,6 +6,7 @@
 
 #include "app/build_settings.hpp"
 #include "hop/countdown_format.hpp"
+#include "hop/hop_sounds.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/random.hpp"
 #include "platform/core/scenes.hpp"
@@ -264,6 +265,7 @@ platform::Sequence GamePlayUIController::prizeSequence(int n) {
     auto& prefs = engine().prefs();
     prefs.setInt(kGemsKey, addClamped(prefs.getInt(kGemsKey), n));
     updateNumberOfGemsUITexts();
+    HopSounds::playInScene(engine(), HopSound::GiftPaid);
     co_await platform::WaitRealSeconds{1.0f};
 
     engine().destroy(explosion);

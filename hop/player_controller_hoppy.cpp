@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "hop/hop_sounds.hpp"
 #include "platform/core/input.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/saturating.hpp"
@@ -89,6 +90,7 @@ void PlayerControllerHoppy::checkGameOver() {
     if (auto* body = gameObject().getComponent<platform::Rigidbody>()) body->setVelocity(Vec3(0));
     e.physics().setGravity(Vec3(0, maxGravity - 50, 0));
     if (GamePlayUIController* ui = uiController.get()) ui->onGameOver();
+    HopSounds::playInScene(e, HopSound::Fall);
     gameOver = true;
     e.destroy(&gameObject(), 1.0f);
 }
@@ -112,6 +114,7 @@ void PlayerControllerHoppy::land(platform::GameObject& cube) {
         ui->updateScoreUITexts();
     }
     controlGravity();
+    HopSounds::playInScene(engine(), HopSound::Landing);
 
     // Sit on top of the cube (its centre is at y = 0), on its z.
     platform::Transform& t = transform();
@@ -140,6 +143,7 @@ void PlayerControllerHoppy::pickUpGem(platform::GameObject& gem) {
     gem.setActive(false);
     e.prefs().setInt("NumberOfPickUps", platform::addSaturating(e.prefs().getInt("NumberOfPickUps", 0), 1));
     if (GamePlayUIController* ui = uiController.get()) ui->updateNumberOfGemsUITexts();
+    HopSounds::playInScene(e, HopSound::Gem);
     if (platform::GameObject* effect = gemsExplosion.get()) {
         const Vec3 ball = transform().position();
         const platform::Transform& et = effect->transform();

@@ -18,16 +18,24 @@ void MainMenuManager::start() {
     if (!adCoin) platform::logWarning("MainMenuManager: no button on an object tagged \"increaseCoins\"");
 }
 
+namespace {
+// Shows the coins; the wait before the next refresh (0: a frame), or -1 once the menu is gone.
+float refreshCoinText(const platform::Ref<MainMenuManager>& self) {
+    MainMenuManager* m = self.get();
+    if (!m) return -1;
+    if (platform::Text* t = m->currentCoinText.get()) t->text = std::to_string(int(GameManager::CoinCount));
+    return m->frequency > 0 ? m->frequency : 0;
+}
+}  // namespace
+
 platform::Sequence MainMenuManager::increaseCoins() {
     platform::Ref<MainMenuManager> self(this);
     for (;;) {
-        MainMenuManager* m = self.get();
-        if (!m) break;
-        if (platform::Text* t = m->currentCoinText.get()) t->text = std::to_string(int(GameManager::CoinCount));
+        const float wait = refreshCoinText(self);
+        if (wait < 0) co_return;
         // A refresh interval of zero or less waits a frame, never spins.
-        const float wait = m->frequency;
         if (wait > 0) co_await platform::WaitSeconds{wait};
-        if (wait <= 0) co_await platform::NextFrame{};
+        if (wait == 0) co_await platform::NextFrame{};
     }
 }
 

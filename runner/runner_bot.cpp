@@ -149,7 +149,7 @@ void candidates(const Options& o, int at, std::vector<Step>& out) {
 
 // A safe plan whose first step is at frame `at`: one step, or two. Fills `first`.
 bool findPlan(const Model& m, const Course& c, const Options& o, int at, Step* plan, int& planSteps,
-              int& bestSurvival, Step& bestFirst, long& searches) {
+              int& bestSurvival, Step& bestFirst, long& searches, bool twoSteps = true) {
     Step& first = plan[0];
     std::vector<Step> firsts, seconds;
     candidates(o, at, firsts);
@@ -166,6 +166,7 @@ bool findPlan(const Model& m, const Course& c, const Options& o, int at, Step* p
             bestFirst = a;
         }
     }
+    if (!twoSteps) return false;
     for (const Step& a : firsts) {
         const int from = at + (a.act == Act::Jet ? std::max(4, a.frames / 2) : 4);
         for (int t = from; t < kHorizon; t += o.jet ? 5 : 2) {
@@ -432,7 +433,11 @@ void RunnerBot::control(platform::Engine& engine) {
     // The plan of the last frame, one frame on, when it still holds; else a new search.
     // A press now moves the player from the next frame or the one after (physics steps at
     // 50 Hz, frames at 60): wait while a safe plan still starts two frames later.
-    bool planned = planSteps_ > 0 && plan_[0].at >= 1 && survive(m, course, plan_, planSteps_) >= kHorizon;
+    // Just after a press the player has not moved on it yet (it acts at the next physics
+    // step): the plan it belongs to is kept without a check for those frames.
+    ++sincePress_;
+    const bool fresh = sincePress_ <= 2;
+    bool planned = planSteps_ > 0 && plan_[0].at >= 1 && (fresh || survive(m, course, plan_, planSteps_) >= kHorizon);
     int best = -1;
     Step bestFirst;
     if (!planned) {
@@ -447,11 +452,20 @@ void RunnerBot::control(platform::Engine& engine) {
                       findPlan(m, course, *opts, 2, plan_, planSteps_, best, bestFirst, stats_.searches);
             if (planned) break;
         }
+        // A single press further ahead: wait for it rather than press now what does not get through.
+        for (int at = 4; !planned && at < 48; at += 2) {
+            int ignored = -1;
+            Step ignoredFirst;
+            planned = findPlan(m, course, o, at, plan_, planSteps_, ignored, ignoredFirst, stats_.searches, false);
+        }
         ++stats_.searches;
     }
     Step first;
     if (planned) {
         if (plan_[0].at > 2) return;
+        // A jump the player can't make this frame (a landing is told a step late) waits: a
+        // press now would do nothing and keep the button from going down next frame.
+        if (plan_[0].act == Act::Jump && !o.jump) return;
         first = plan_[0];
         plan_[0] = plan_[1];
         --planSteps_;
@@ -460,11 +474,18 @@ void RunnerBot::control(platform::Engine& engine) {
         first = bestFirst;
     }
     switch (first.act) {
-        case Act::Jump: hold(jumpB, false); break;
-        case Act::Jet:
-            if (hold(jetB, true)) jetFramesLeft_ = first.frames - 1;
+        case Act::Jump:
+            if (hold(jumpB, false)) sincePress_ = 0;
             break;
-        case Act::Flip: hold(flipB, false); break;
+        case Act::Jet:
+            if (hold(jetB, true)) {
+                jetFramesLeft_ = first.frames - 1;
+                sincePress_ = 0;
+            }
+            break;
+        case Act::Flip:
+            if (hold(flipB, false)) sincePress_ = 0;
+            break;
         default: break;
     }
 }

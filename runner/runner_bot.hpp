@@ -91,6 +91,7 @@ private:
     int jetFramesLeft_ = 0;
     PlanStep plan_[2];  // the plan being followed: up to two presses, frames counted from now
     int planSteps_ = 0;
+    int sincePress_ = 100;  // frames since the last press
     Stats stats_;
 };
 

@@ -6,7 +6,9 @@
 #include "hop/camera_controller.hpp"
 #include "hop/cube_controller.hpp"
 #include "hop/cube_scaler.hpp"
+#include "hop/game_over_rewards.hpp"
 #include "hop/game_play_ui_controller.hpp"
+#include "hop/hop_sounds.hpp"
 #include "hop/player_controller_hoppy.hpp"
 #include "hop/settings_controller.hpp"
 #include "hop/splash_controller.hpp"
@@ -20,6 +22,7 @@
 #include "platform/rendering/sprite.hpp"
 #include "platform/rendering/texture.hpp"
 #include "platform/ui/button.hpp"
+#include "platform/ui/button_key.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/rect_transform.hpp"
@@ -27,6 +30,7 @@
 #include "platform/ui/text.hpp"
 #include "platform/ui/ui_builder.hpp"
 #include "scenes/effects.hpp"
+#include "scenes/hop_sound_clips.hpp"
 #include "scenes/hop_values.hpp"
 #include "skins/gift_ui_controller.hpp"
 #include "skins/models_controller.hpp"
@@ -39,11 +43,39 @@ namespace {
 using namespace platform;
 namespace v = hop_values;
 
-const Color kPanelColor{1, 1, 1, 0.85f};
+const Color kPanelColor{1, 1, 1, 1};  // opaque: the 3D scene never shows through a panel
 const Color kButtonColor{1.0f, 0.80f, 0.30f, 1};
 const Color kInk{0.15f, 0.15f, 0.2f, 1};
+const Color kAccent{0.90f, 0.30f, 0.35f, 1};
+
+// Where a group belongs on the screen: UI elements are pinned to the point of their parent's
+// rectangle that these name, so portrait and landscape screens keep every group at its edge.
+const Vec2 kTop{0.5f, 1}, kBottom{0.5f, 0}, kTopLeft{0, 1}, kTopRight{1, 1}, kCentre{0.5f, 0.5f};
 
 // ---------------------------------------------------------------- shared pieces
+
+// Hop screens are laid out for a phone held upright, 720 layout units across its shorter
+// side; the longer side (960 and more) gives the groups pinned to the edges their room.
+GameObject& hopCanvas(Engine& engine, std::string name) {
+    GameObject& canvas = createCanvas(engine, std::move(name));
+    auto* c = canvas.getComponent<Canvas>();
+    c->referenceResolution = v::kLayoutResolution;
+    c->matchShorterSide = true;
+    return canvas;
+}
+
+// The sounds of the scene, from the clips made once for the whole game.
+void addSounds(Engine& engine) {
+    GameObject& g = engine.createObject("HopSounds");
+    g.addComponent<hop::HopSounds>().clips = hopSoundClips();
+}
+
+GameObject& pin(GameObject& g, Vec2 anchor) {
+    auto* rt = g.getComponent<RectTransform>();
+    rt->anchorMin = anchor;
+    rt->anchorMax = anchor;
+    return g;
+}
 
 // The live catalogue; a copy in every scene keeps each scene playable on its own, and the
 // copies destroy themselves once the first one lives.
@@ -71,26 +103,46 @@ void addLight(Engine& engine) {
     g.addComponent<Light>().intensity = 1.0f;
 }
 
-Text& label(Engine& engine, GameObject& parent, std::string name, Vec2 at, Vec2 size, std::string text,
+Text& label(Engine& engine, GameObject& parent, std::string name, Vec2 anchor, Vec2 at, Vec2 size, std::string text,
             float fontSize = 32, Color color = kInk) {
-    Text& t = addText(createUiObject(engine, std::move(name), parent, at, size), std::move(text), fontSize);
+    Text& t = addText(pin(createUiObject(engine, std::move(name), parent, at, size), anchor), std::move(text), fontSize);
     t.color = color;
     return t;
 }
 
-Button& button(Engine& engine, GameObject& parent, std::string name, Vec2 at, Vec2 size, std::string text,
-               std::function<void()> onClick) {
+// Every button does its work, then taps audibly (so switching sound on is heard, and
+// switching it off is not).
+Button& button(Engine& engine, GameObject& parent, std::string name, Vec2 anchor, Vec2 at, Vec2 size, std::string text,
+               std::function<void()> onClick, float fontSize = 32) {
     Button& b = createButton(engine, std::move(name), parent, at, size, std::move(text));
+    pin(b.gameObject(), anchor);
     if (auto* img = b.targetGraphic.get()) img->color = kButtonColor;
+    if (GameObject* l = b.gameObject().transform().child(0))
+        if (auto* t = l->getComponent<Text>()) t->fontSize = fontSize;
     b.onClick.addListener(std::move(onClick));
+    b.onClick.addListener([&engine] { hop::HopSounds::playInScene(engine, hop::HopSound::ButtonTap); });
     return b;
 }
 
-GameObject& panel(Engine& engine, GameObject& parent, std::string name, Vec2 at, Vec2 size,
+// A back button in the top-left corner that Escape (or a phone's back key) presses too.
+Button& backButton(Engine& engine, GameObject& parent, std::function<void()> onClick) {
+    Button& b = button(engine, parent, "BackButton", kTopLeft, {100, -60}, {160, 64}, "BACK", std::move(onClick));
+    b.gameObject().addComponent<ButtonKey>();
+    return b;
+}
+
+GameObject& panel(Engine& engine, GameObject& parent, std::string name, Vec2 anchor, Vec2 at, Vec2 size,
                   Color color = kPanelColor) {
-    GameObject& p = createUiObject(engine, std::move(name), parent, at, size);
+    GameObject& p = pin(createUiObject(engine, std::move(name), parent, at, size), anchor);
     p.addComponent<Image>().color = color;
     return p;
+}
+
+// The gem balance in the top-right corner, with its gem.
+Text& gemCounter(Engine& engine, GameObject& parent) {
+    GameObject& box = panel(engine, parent, "GemCounter", kTopRight, {-95, -60}, {150, 60}, Color{1, 1, 1, 0.8f});
+    panel(engine, box, "GemIcon", kCentre, {-48, 0}, {26, 26}, v::kGemColor);
+    return label(engine, box, "GemsText", kCentre, {14, 0}, {100, 56}, "0", 36);
 }
 
 GameObject& fullScreen(Engine& engine, GameObject& parent, std::string name) {
@@ -109,6 +161,25 @@ std::shared_ptr<const Sprite> spriteOf(std::shared_ptr<const Texture> tex, std::
     return s;
 }
 
+// A burst of small particles of one colour, for the gem pick-up and the gift's opening.
+GameObject& particleBurstTemplate(Engine& engine, std::string name, Color color, float particleSize, float speed,
+                                  int count) {
+    GameObject& burst = engine.createTemplate(std::move(name));
+    auto& effect = burst.addComponent<ParticleBurst>();
+    effect.speed = speed;
+    effect.fadeTo = v::kSkyColor;
+    for (int i = 0; i < count; ++i) {
+        GameObject& p = engine.createObject("Particle", &burst);
+        p.transform().setLocalScale(Vec3(particleSize));
+        p.transform().setLocalEulerAngles({45, float(i) * 37.0f, 45});
+        auto& r = p.addComponent<MeshRenderer>();
+        r.mesh = PrimitiveType::Cube;
+        r.material.setColor(color);
+        r.castShadows = false;
+    }
+    return burst;
+}
+
 // Templates of the gift present and its explosion, used by both gift screens.
 void giftTemplates(Engine& engine, Ref<GameObject>& present, Ref<GameObject>& explosion) {
     GameObject& p = engine.createTemplate("PresentCube");
@@ -123,22 +194,18 @@ void giftTemplates(Engine& engine, Ref<GameObject>& present, Ref<GameObject>& ex
     rr.mesh = PrimitiveType::Cube;
     rr.material.setColor(Color{1.0f, 0.85f, 0.2f, 1});
     present = p;
-
-    GameObject& e = engine.createTemplate("PresentExplosion");
-    auto& er = e.addComponent<MeshRenderer>();
-    er.mesh = PrimitiveType::Sphere;
-    er.material.setColor(Color{1.0f, 0.85f, 0.2f, 1});
-    e.addComponent<Burst>().growTo = 4;
-    explosion = e;
+    // The present bursts into gold flakes that are gone well before its one second is up.
+    explosion = particleBurstTemplate(engine, "PresentExplosion", Color{1.0f, 0.85f, 0.2f, 1}, 0.45f, 8.0f, 14);
 }
 
 // ---------------------------------------------------------------- Splash
 
 void buildSplash(Engine& engine) {
     addCatalogue(engine);
+    addSounds(engine);
     addCamera(engine, {0, 4, -14}, {10, 0, 0}, v::kSkyColor);
     addLight(engine);
-    // A row of pillars that grow and shrink behind the title.
+    // A row of pillars that grow and shrink below the title.
     for (int i = 0; i < 9; ++i) {
         GameObject& pillar = engine.createObject("Pillar " + std::to_string(i + 1));
         pillar.transform().setPosition({float(i - 4) * 1.6f, 0, 0});
@@ -157,9 +224,9 @@ void buildSplash(Engine& engine) {
             s.startHeightMax = -8;
         }
     }
-    GameObject& canvas = createCanvas(engine, "SplashCanvas");
-    label(engine, canvas, "Title", {0, 180}, {800, 120}, "CUBE HOP", 96);
-    label(engine, canvas, "Subtitle", {0, 90}, {800, 60}, "slide, hop, don't fall", 36);
+    GameObject& canvas = hopCanvas(engine, "SplashCanvas");
+    label(engine, canvas, "Title", kTop, {0, -170}, {700, 120}, "CUBE HOP", 96);
+    label(engine, canvas, "Subtitle", kTop, {0, -250}, {700, 60}, "slide, hop, don't fall", 36);
     engine.createObject("Splash").addComponent<hop::SplashController>();
 }
 
@@ -186,6 +253,7 @@ GameObject& buildCube(Engine& engine, Vec3 at) {
 
 void buildGamePlay(Engine& engine) {
     addCatalogue(engine);
+    addSounds(engine);
     engine.render().fog = true;
     engine.render().fogColor = v::kSkyColor;
     engine.render().fogDensity = 0.02f;
@@ -205,15 +273,9 @@ void buildGamePlay(Engine& engine) {
         gem.addComponent<BoxCollider>().isTrigger = true;
         gem.addComponent<Spin>().degreesPerSecond = 180;
     }
-    GameObject& gemBurst = engine.createTemplate("GemsExplosion");
-    gemBurst.transform().setPosition({0, 1.2f, 0});
-    gemBurst.transform().setLocalScale(Vec3(0.3f));
-    {
-        auto& r = gemBurst.addComponent<MeshRenderer>();
-        r.mesh = PrimitiveType::Sphere;
-        r.material.setColor(v::kGemColor);
-        gemBurst.addComponent<Burst>().growTo = 4;
-    }
+    // A handful of small gem flakes that scatter and fade where the gem was.
+    GameObject& gemBurst = particleBurstTemplate(engine, "GemsExplosion", v::kGemColor, 0.12f, 3.0f, 10);
+    gemBurst.transform().setPosition({0, 0.9f, 0});
 
     // The starting cube, also the template of the lane's clones.
     GameObject& startingCube = buildCube(engine, {0, 0, 0});
@@ -263,8 +325,10 @@ void buildGamePlay(Engine& engine) {
     camera.addComponent<hop::CameraController>().player = ball;
 
     // ---- the screen ----
-    GameObject& canvas = createCanvas(engine, "GamePlayCanvas");
+    GameObject& canvas = hopCanvas(engine, "GamePlayCanvas");
     auto& ui = canvas.addComponent<hop::GamePlayUIController>();
+    auto& rewards = canvas.addComponent<hop::GameOverRewards>();
+    rewards.ui = ui;
     hoppy.uiController = ui;
     ui.hours = v::kGiftHours;
     ui.minutes = v::kGiftMinutes;
@@ -282,96 +346,128 @@ void buildGamePlay(Engine& engine) {
     };
 
     // Always on screen: the gem balance.
-    GameObject& gemBox = panel(engine, canvas, "GemCounter", {560, 320}, {140, 56}, Color{1, 1, 1, 0.7f});
-    ui.numberOfGemsText = label(engine, gemBox, "GemsText", {12, 0}, {110, 50}, "0", 36);
-    panel(engine, gemBox, "GemIcon", {-45, 0}, {26, 26}, v::kGemColor);
+    ui.numberOfGemsText = gemCounter(engine, canvas);
 
-    // Start menu.
+    // Start menu: title and best score at the top, the waiting ball free in the middle, the
+    // controls at the bottom.
     GameObject& startMenu = fullScreen(engine, canvas, "StartMenu");
     ui.startMenu = startMenu;
-    label(engine, startMenu, "Title", {0, 200}, {900, 120}, "CUBE HOP", 96);
-    ui.bestScoreTexts.push_back(label(engine, startMenu, "BestScoreText", {0, 120}, {500, 60}, "BEST: 0", 40));
+    label(engine, startMenu, "Title", kTop, {0, -170}, {700, 110}, "CUBE HOP", 88);
+    ui.bestScoreTexts.push_back(label(engine, startMenu, "BestScoreText", kTop, {0, -250}, {500, 56}, "BEST: 0", 40));
     {
         Ref<hop::PlayerControllerHoppy> ballRef = hoppy;
-        button(engine, startMenu, "StartButton", {0, -40}, {420, 110}, "TAP TO START", [ballRef] {
+        button(engine, startMenu, "StartButton", kBottom, {0, 230}, {420, 100}, "TAP TO START", [ballRef] {
             if (auto* b = ballRef.get()) b->startGame();
-        });
+        }, 40);
     }
-    button(engine, startMenu, "ShopButton", {-130, -200}, {220, 80}, "SKINS", call(&hop::GamePlayUIController::onModelShopButtonClicked));
-    button(engine, startMenu, "SettingsButton", {130, -200}, {220, 80}, "SETTINGS",
+    button(engine, startMenu, "ShopButton", kBottom, {-130, 110}, {220, 80}, "SKINS",
+           call(&hop::GamePlayUIController::onModelShopButtonClicked));
+    button(engine, startMenu, "SettingsButton", kBottom, {130, 110}, {220, 80}, "SETTINGS",
            call(&hop::GamePlayUIController::onSettingsButtonClicked));
-    button(engine, startMenu, "LeaderboardButton", {-520, -300}, {200, 60}, "SCORES",
-           call(&hop::GamePlayUIController::onLeaderboardButtonClicked));
+    button(engine, startMenu, "LeaderboardButton", kTopLeft, {100, -60}, {160, 60}, "SCORES",
+           call(&hop::GamePlayUIController::onLeaderboardButtonClicked), 28);
 
-    // In-game menu: the score.
+    // In-game menu: the score, high above the lane.
     GameObject& gameMenu = fullScreen(engine, canvas, "GameMenu");
     ui.gameMenu = gameMenu;
-    ui.scoreTexts.push_back(label(engine, gameMenu, "ScoreText", {0, 280}, {300, 110}, "0", 96));
+    ui.scoreTexts.push_back(label(engine, gameMenu, "ScoreText", kTop, {0, -80}, {300, 110}, "0", 96));
 
-    // Game-over menu.
+    // Game-over menu: heading and scores at the top, the panels in the middle, the buttons at
+    // the bottom, two rows of three.
     GameObject& gameOverMenu = fullScreen(engine, canvas, "GameOverMenu");
     ui.gameOverMenu = gameOverMenu;
-    ui.scoreTexts.push_back(label(engine, gameOverMenu, "FinalScoreText", {0, 290}, {300, 100}, "0", 88));
-    ui.bestScoreTexts.push_back(label(engine, gameOverMenu, "BestScoreText", {0, 225}, {400, 50}, "BEST: 0", 36));
-    button(engine, gameOverMenu, "RestartButton", {0, -300}, {300, 80}, "PLAY AGAIN",
+    label(engine, gameOverMenu, "GameOverText", kTop, {0, -60}, {360, 64}, "GAME OVER", 52, kAccent);
+    ui.scoreTexts.push_back(label(engine, gameOverMenu, "FinalScoreText", kTop, {0, -140}, {300, 90}, "0", 80));
+    rewards.newBestLabel = label(engine, gameOverMenu, "NewBestText", kTop, {0, -203}, {400, 36}, "NEW BEST!", 32, kAccent)
+                               .gameObject();
+    ui.bestScoreTexts.push_back(label(engine, gameOverMenu, "BestScoreText", kTop, {0, -240}, {400, 40}, "BEST: 0", 32));
+    const Vec2 wide{250, 76}, side{190, 76};
+    button(engine, gameOverMenu, "RestartButton", kBottom, {0, 150}, wide, "PLAY AGAIN",
            call(&hop::GamePlayUIController::onRestartButtonClicked));
-    button(engine, gameOverMenu, "ShopButton", {-420, -300}, {200, 70}, "SKINS",
-           call(&hop::GamePlayUIController::onModelShopButtonClicked));
-    button(engine, gameOverMenu, "SettingsButton", {420, -300}, {200, 70}, "SETTINGS",
-           call(&hop::GamePlayUIController::onSettingsButtonClicked));
-    button(engine, gameOverMenu, "ShareButton", {-420, -210}, {200, 70}, "SHARE",
+    button(engine, gameOverMenu, "ShareButton", kBottom, {-235, 150}, side, "SHARE",
            call(&hop::GamePlayUIController::onShareButtonClicked));
-    button(engine, gameOverMenu, "RateUsButton", {420, -210}, {200, 70}, "RATE US",
+    button(engine, gameOverMenu, "RateUsButton", kBottom, {235, 150}, side, "RATE US",
            call(&hop::GamePlayUIController::onRateUsButtonClicked));
-    button(engine, gameOverMenu, "RewardedVideoButton", {0, -210}, {200, 70}, "VIDEO",
+    button(engine, gameOverMenu, "ShopButton", kBottom, {-235, 60}, side, "SKINS",
+           call(&hop::GamePlayUIController::onModelShopButtonClicked));
+    button(engine, gameOverMenu, "RewardedVideoButton", kBottom, {0, 60}, wide, "VIDEO",
            call(&hop::GamePlayUIController::onRewardedVideoButtonClicked));
+    button(engine, gameOverMenu, "SettingsButton", kBottom, {235, 60}, side, "SETTINGS",
+           call(&hop::GamePlayUIController::onSettingsButtonClicked));
 
-    // The five game-over panels, stacked; they slide in from the left.
-    const Vec2 panelSize{620, 66};
+    // The five game-over panels, stacked in the middle; they slide in from the left.
+    const Vec2 panelSize{660, 60};
     auto addPanel = [&](std::string name, float y) -> GameObject& {
-        GameObject& p = panel(engine, gameOverMenu, std::move(name), {0, y}, panelSize);
+        GameObject& p = panel(engine, gameOverMenu, std::move(name), kCentre, {0, y}, panelSize);
         ui.gameOverPanels.push_back(Ref<RectTransform>(p.getComponent<RectTransform>()));
         return p;
     };
-    GameObject& giftPanel = addPanel("FreeGiftPanel", 140);
+    GameObject& giftPanel = addPanel("FreeGiftPanel", 70);
     {
-        Button& gift = button(engine, giftPanel, "FreeGiftButton", {0, 0}, {600, 56}, "FREE GIFT!",
+        Button& gift = button(engine, giftPanel, "FreeGiftButton", kCentre, {0, 0}, {640, 50}, "FREE GIFT!",
                               call(&hop::GamePlayUIController::onFreeGiftButtonClicked));
         ui.freeGiftButton = gift;
-        ui.remainingTimeForTheNextGift =
-            label(engine, giftPanel, "NextGiftText", {0, 0}, {600, 56}, "", 34);
+        // The countdown, with its caption while it counts (a long notice shrinks to fit).
+        Text& countdown = label(engine, giftPanel, "NextGiftText", kCentre, {0, 0}, {640, 50}, "", 30);
+        countdown.shrinkToFit = true;
+        ui.remainingTimeForTheNextGift = countdown;
+        Text& caption = label(engine, countdown.gameObject(), "NextGiftCaption", kCentre, {-200, 0}, {240, 50},
+                              "NEXT GIFT IN", 24, kAccent);
+        caption.alignment = Text::Align::Left;
+        rewards.nextGiftCaption = caption.gameObject();
+        countdown.gameObject().setActive(false);
     }
-    GameObject& progressPanel = addPanel("GemProgressPanel", 66);
+    GameObject& progressPanel = addPanel("GemProgressPanel", 4);
     {
-        ui.numberOfRemainingGemsText = label(engine, progressPanel, "GemProgressText", {-200, 0}, {200, 56}, "0/100", 34);
-        GameObject& no = createUiObject(engine, "NoEnoughGems", progressPanel, {100, 0}, {380, 56});
+        ui.numberOfRemainingGemsText = label(engine, progressPanel, "GemProgressText", kCentre, {-220, 0}, {200, 56}, "0/100", 32);
+        GameObject& no = pin(createUiObject(engine, "NoEnoughGems", progressPanel, {100, 0}, {420, 56}), kCentre);
         addText(no, "collect gems for a new ball", 26).color = kInk;
         ui.noEnoughGems = no;
-        GameObject& yes = createUiObject(engine, "EnoughGems", progressPanel, {100, 0}, {380, 56});
+        GameObject& yes = pin(createUiObject(engine, "EnoughGems", progressPanel, {100, 0}, {420, 56}), kCentre);
         addText(yes, "you can buy a new ball!", 26).color = kInk;
         ui.EnoughGems = yes;
     }
-    GameObject& newBallPanel = addPanel("NewBallPanel", -8);
-    button(engine, newBallPanel, "NewBallButton", {0, 0}, {600, 56},
-           "NEW BALL - " + std::to_string(v::kNumberOfGemsToUnlockNewBall) + " GEMS",
-           call(&hop::GamePlayUIController::onNewModelButtonClicked));
+    GameObject& newBallPanel = addPanel("NewBallPanel", -62);
+    {
+        Ref<hop::GameOverRewards> rewardsRef = rewards;
+        button(engine, newBallPanel, "NewBallButton", kCentre, {0, 0}, {640, 50},
+               "NEW BALL - " + std::to_string(v::kNumberOfGemsToUnlockNewBall) + " GEMS", [rewardsRef] {
+                   if (auto* r = rewardsRef.get()) r->onNewBallButtonClicked();
+               });
+    }
     // Shown on every 14th game: ask for a rating.
-    GameObject& ratePanel = addPanel("RatePanel", 60);
-    button(engine, ratePanel, "RatePanelButton", {0, 0}, {600, 56}, "ENJOYING IT? RATE US",
+    GameObject& ratePanel = addPanel("RatePanel", 4);
+    button(engine, ratePanel, "RatePanelButton", kCentre, {0, 0}, {640, 50}, "ENJOYING IT? RATE US",
            call(&hop::GamePlayUIController::onRateUsButtonClicked));
     ratePanel.setActive(false);
     // Shown on every 5th game: the promotion.
-    GameObject& promoPanel = addPanel("PromotionPanel", 60);
-    button(engine, promoPanel, "PromotionButton", {0, 0}, {600, 56}, "MORE GAMES",
+    GameObject& promoPanel = addPanel("PromotionPanel", 4);
+    button(engine, promoPanel, "PromotionButton", kCentre, {0, 0}, {640, 50}, "MORE GAMES",
            call(&hop::GamePlayUIController::onPromotionButtonClicked));
     promoPanel.setActive(false);
 
-    // Prize menu.
+    // The reveal of a newly bought ball: over the game-over menu, its skin on a spinning ball.
+    {
+        GameObject& reveal = fullScreen(engine, canvas, "NewBallReveal");
+        reveal.addComponent<Image>().color = Color{1, 1, 1, 0.94f};
+        label(engine, reveal, "NewBallText", kCentre, {0, 190}, {600, 80}, "NEW BALL!", 64, kAccent);
+        GameObject& holder = pin(createUiObject(engine, "RevealHolder", reveal, {0, 0}, {220, 220}), kCentre);
+        GameObject& sphere = engine.createObject("RevealBall", &holder);
+        sphere.transform().setLocalScale(Vec3(220.0f));
+        auto& r = sphere.addComponent<MeshRenderer>();
+        r.mesh = PrimitiveType::Sphere;
+        r.material.setColor(Color::white());
+        sphere.addComponent<Spin>().degreesPerSecond = 120;
+        rewards.reveal = reveal;
+        rewards.revealBall = r;
+    }
+
+    // Prize menu: the gift's heading and gems above the present, the button at the bottom.
     GameObject& prizeMenu = fullScreen(engine, canvas, "PrizeMenu");
     ui.prizeMenu = prizeMenu;
-    label(engine, prizeMenu, "PrizeTitle", {0, 200}, {700, 80}, "YOUR GIFT", 56);
-    ui.newGemsText = label(engine, prizeMenu, "NewGemsText", {0, 110}, {400, 90}, "+0", 80);
-    button(engine, prizeMenu, "PrizeDoneButton", {0, -260}, {300, 80}, "COLLECT",
+    label(engine, prizeMenu, "PrizeTitle", kTop, {0, -60}, {600, 70}, "YOUR GIFT", 56);
+    ui.newGemsText = label(engine, prizeMenu, "NewGemsText", kTop, {0, -140}, {400, 90}, "+0", 80, kAccent);
+    button(engine, prizeMenu, "PrizeDoneButton", kBottom, {0, 150}, {300, 80}, "COLLECT",
            call(&hop::GamePlayUIController::onPrizeDoneButtonClicked));
 }
 
@@ -379,8 +475,9 @@ void buildGamePlay(Engine& engine) {
 
 void buildSettings(Engine& engine) {
     addCatalogue(engine);
+    addSounds(engine);
     addCamera(engine, {0, 0, -10}, {0, 0, 0}, v::kSkyColor);
-    GameObject& canvas = createCanvas(engine, "SettingsCanvas");
+    GameObject& canvas = hopCanvas(engine, "SettingsCanvas");
     auto& sc = canvas.addComponent<hop::SettingsController>();
     Ref<hop::SettingsController> ref = sc;
     auto call = [ref](void (hop::SettingsController::*fn)()) {
@@ -388,9 +485,9 @@ void buildSettings(Engine& engine) {
             if (auto* s = ref.get()) (s->*fn)();
         };
     };
-    label(engine, canvas, "Title", {0, 260}, {600, 90}, "SETTINGS", 72);
-    GameObject& gemBox = panel(engine, canvas, "GemCounter", {0, 170}, {200, 60}, Color{1, 1, 1, 0.7f});
-    sc.numberOfGemsText = label(engine, gemBox, "GemsText", {0, 0}, {180, 56}, "0", 36);
+    backButton(engine, canvas, call(&hop::SettingsController::onBackButtonClicked));
+    sc.numberOfGemsText = gemCounter(engine, canvas);
+    label(engine, canvas, "Title", kTop, {0, -150}, {600, 80}, "SETTINGS", 64);
 
     auto face = [](const char* name, Color c) {
         return spriteOf(std::make_shared<const Texture>(makeSolidTexture(name, 8, 8, c)), name);
@@ -399,43 +496,57 @@ void buildSettings(Engine& engine) {
     sc.soundOnPressed = face("Sound On Pressed", Color{0.30f, 0.65f, 0.30f, 1});
     sc.soundOffUnPressed = face("Sound Off", Color{0.85f, 0.45f, 0.45f, 1});
     sc.soundOffPressed = face("Sound Off Pressed", Color{0.65f, 0.30f, 0.30f, 1});
-    Button& sound = button(engine, canvas, "SoundButton", {0, 60}, {320, 90}, "SOUND",
+    // The four settings, a column in the middle.
+    Button& sound = button(engine, canvas, "SoundButton", kCentre, {0, 110}, {340, 90}, "SOUND",
                            call(&hop::SettingsController::onSoundButtonClicked));
     sound.transition = Button::Transition::SpriteSwap;
+    // The face says on (green) or off (red); sound plays until it is switched off.
+    if (auto* img = sound.targetGraphic.get()) {
+        img->color = Color::white();
+        img->sprite = sc.soundOnUnPressed;
+    }
     sc.soundButton = sound;
-    button(engine, canvas, "RemoveAdsButton", {0, -50}, {320, 80}, "REMOVE ADS",
+    button(engine, canvas, "RemoveAdsButton", kCentre, {0, 0}, {340, 80}, "REMOVE ADS",
            call(&hop::SettingsController::onRemoveAdsButtonClicked));
-    sc.restorePurchasesButton = button(engine, canvas, "RestorePurchasesButton", {0, -140}, {320, 80}, "RESTORE",
-                                       call(&hop::SettingsController::onRestorePurchasesButtonClicked));
-    button(engine, canvas, "PromotionButton", {0, -230}, {320, 80}, "MORE GAMES",
+    sc.restorePurchasesButton = button(engine, canvas, "RestorePurchasesButton", kCentre, {0, -100}, {340, 80},
+                                       "RESTORE", call(&hop::SettingsController::onRestorePurchasesButtonClicked));
+    button(engine, canvas, "PromotionButton", kCentre, {0, -200}, {340, 80}, "MORE GAMES",
            call(&hop::SettingsController::onPromotionButtonClicked));
-    button(engine, canvas, "BackButton", {-480, 280}, {200, 70}, "BACK", call(&hop::SettingsController::onBackButtonClicked));
 }
 
 // ---------------------------------------------------------------- Shop
 
 void buildShop(Engine& engine) {
     addCatalogue(engine);
-    addCamera(engine, {0, 5.1f, -3.2f}, {0, 0, 0}, v::kSkyColor);  // close on the preview ball at (0, 5.1, 0)
+    addSounds(engine);
+    // Looking level from below the preview ball at (0, 5.1, 0): the ball sits above the
+    // middle of the screen, clear of the skin list along the bottom.
+    addCamera(engine, {0, 4.75f, -3.2f}, {0, 0, 0}, v::kSkyColor);
     addLight(engine);
-    GameObject& canvas = createCanvas(engine, "ShopCanvas");
+    GameObject& canvas = hopCanvas(engine, "ShopCanvas");
     // A skin button's sphere is 10 units across: 90 layout units fill most of its 120-unit button.
     canvas.getComponent<Canvas>()->meshUnitPixels = v::kShopSpherePixelsPerUnit;
     auto& shop = canvas.addComponent<skins::ShopController>();
     Ref<skins::ShopController> shopRef = shop;
-    label(engine, canvas, "Title", {0, 300}, {600, 80}, "SKINS", 64);
-    GameObject& gemBox = panel(engine, canvas, "GemCounter", {540, 300}, {160, 56}, Color{1, 1, 1, 0.7f});
-    shop.numberOfGemsText = label(engine, gemBox, "GemsText", {0, 0}, {150, 50}, "0", 36);
-    button(engine, canvas, "BackButton", {-520, 300}, {180, 64}, "BACK", [shopRef] {
+    backButton(engine, canvas, [shopRef] {
         if (auto* s = shopRef.get()) s->onBackButtonClicked();
     });
+    shop.numberOfGemsText = gemCounter(engine, canvas);
+    label(engine, canvas, "Title", kTop, {0, -150}, {600, 80}, "SKINS", 64);
 
-    // The scroll view along the bottom, two rows of skin buttons in its content panel.
-    GameObject& view = panel(engine, canvas, "SkinScrollView", {0, -200}, {1200, 300}, Color{1, 1, 1, 0.4f});
+    // The scroll view along the bottom, as wide as the screen, two rows of skin buttons in
+    // its content panel.
+    GameObject& view = panel(engine, canvas, "SkinScrollView", kBottom, {0, 160}, {0, 280}, Color{1, 1, 1, 0.4f});
+    {
+        auto* rt = view.getComponent<RectTransform>();
+        rt->anchorMin = {0, 0};
+        rt->anchorMax = {1, 0};
+        rt->sizeDelta = {-40, 280};
+    }
     auto& scroll = view.addComponent<ScrollRect>();
     scroll.vertical = false;
     scroll.horizontal = true;
-    GameObject& content = createUiObject(engine, "Content", view, {0, 0}, {1200, 300});
+    GameObject& content = createUiObject(engine, "Content", view, {0, 0}, {680, 280});
     auto* contentRect = content.getComponent<RectTransform>();
     contentRect->anchorMin = {0, 0.5f};
     contentRect->anchorMax = {0, 0.5f};
@@ -468,28 +579,31 @@ void buildShop(Engine& engine) {
 
 void buildGift(Engine& engine) {
     addCatalogue(engine);
+    addSounds(engine);
     addCamera(engine, {0, 1, -6}, {0, 0, 0}, v::kSkyColor);
     addLight(engine);
-    GameObject& canvas = createCanvas(engine, "GiftCanvas");
+    GameObject& canvas = hopCanvas(engine, "GiftCanvas");
     auto& gift = canvas.addComponent<skins::UIController>();
     Ref<skins::UIController> ref = gift;
     gift.hours = v::kGiftScreenHours;
     gift.minutes = v::kGiftScreenMinutes;
     gift.seconds = v::kGiftScreenSeconds;
     giftTemplates(engine, gift.presentCube, gift.presentExplosion);
-    label(engine, canvas, "Title", {0, 280}, {600, 80}, "FREE GIFT", 64);
-    GameObject& gemBox = panel(engine, canvas, "GemCounter", {540, 300}, {160, 56}, Color{1, 1, 1, 0.7f});
-    gift.numberOfGoldCubesText = label(engine, gemBox, "GemsText", {0, 0}, {150, 50}, "0", 36);
-    gift.freeGiftButton = button(engine, canvas, "FreeGiftButton", {0, -200}, {360, 90}, "OPEN GIFT", [ref] {
+    label(engine, canvas, "Title", kTop, {0, -150}, {600, 80}, "FREE GIFT", 64);
+    gift.numberOfGoldCubesText = gemCounter(engine, canvas);
+    gift.freeGiftButton = button(engine, canvas, "FreeGiftButton", kBottom, {0, 200}, {360, 90}, "OPEN GIFT", [ref] {
         if (auto* g = ref.get()) g->onFreeGiftButtonClicked();
     });
-    Button& countdown = button(engine, canvas, "RemainingTimeButton", {0, -200}, {360, 90}, "", [] {});
+    Button& countdown = button(engine, canvas, "RemainingTimeButton", kBottom, {0, 200}, {360, 90}, "", [] {});
     countdown.interactable = false;
     gift.remainingTimeUIText = countdown;
+    label(engine, countdown.gameObject(), "NextGiftCaption", kTop, {0, 24}, {360, 36}, "NEXT GIFT IN", 24, kAccent);
+    if (GameObject* l = countdown.gameObject().transform().child(0))
+        if (auto* t = l->getComponent<Text>()) t->shrinkToFit = true;  // the wrong-clock notice is long
     GameObject& prizeMenu = fullScreen(engine, canvas, "PrizeMenu");
     gift.prizeMenu = prizeMenu;
-    gift.newGemsText = label(engine, prizeMenu, "NewGemsText", {0, 110}, {400, 90}, "+0", 80);
-    button(engine, prizeMenu, "PrizeDoneButton", {0, -300}, {300, 80}, "COLLECT", [ref] {
+    gift.newGemsText = label(engine, prizeMenu, "NewGemsText", kTop, {0, -240}, {400, 90}, "+0", 80, kAccent);
+    button(engine, prizeMenu, "PrizeDoneButton", kBottom, {0, 80}, {300, 80}, "COLLECT", [ref] {
         if (auto* g = ref.get()) g->onPrizeDoneButtonClicked();
     });
     prizeMenu.setActive(false);
@@ -498,6 +612,7 @@ void buildGift(Engine& engine) {
 }  // namespace
 
 void registerHopScenes(Engine& engine) {
+    hopSoundClips();  // made once, at start-up
     engine.scenes().add("Splash", buildSplash);
     engine.scenes().add("GamePlay", buildGamePlay);
     engine.scenes().add("Settings", buildSettings);

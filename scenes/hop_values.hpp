@@ -7,6 +7,10 @@
 
 namespace scenes::hop_values {
 
+// ---- every screen ----
+// Screens are laid out for a phone held upright and scaled by the screen's shorter side.
+inline const platform::Vec2 kLayoutResolution{720, 1280};
+
 // ---- "GamePlay": the lane ----
 // 12 clones: the lane reaches 48 units ahead of the starting cube. A recycled cube drops from
 // y = 5 in about 0.39 s at slidingSpeed 4, while even the fastest hops cover under 4 units in

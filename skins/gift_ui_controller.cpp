@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "hop/countdown_format.hpp"
+#include "hop/hop_sounds.hpp"
 #include "platform/core/random.hpp"
 #include "platform/storage/settings_store.hpp"
 #include "skins/free_gift_controller.hpp"
@@ -104,6 +105,7 @@ platform::Sequence UIController::prizeSequence(int n) {
     const std::int64_t gems = std::int64_t{prefs.getInt(kGemsKey)} + n;
     prefs.setInt(kGemsKey, static_cast<std::int32_t>(std::min<std::int64_t>(gems, std::numeric_limits<std::int32_t>::max())));
     updateGemsLabel();
+    hop::HopSounds::playInScene(engine(), hop::HopSound::GiftPaid);
     co_await platform::WaitRealSeconds{1.0f};
 
     engine().destroy(explosion);

@@ -9,6 +9,8 @@
 #include "platform/core/input.hpp"
 #include "platform/core/local_clock.hpp"
 #include "platform/core/log.hpp"
+#include "platform/navigation/navigation.hpp"
+#include "platform/navigation/engine_navigation.hpp"
 #include "platform/physics/physics.hpp"
 #include "platform/physics/physics2d.hpp"
 #include "platform/core/random.hpp"
@@ -85,6 +87,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     tweens_ = std::make_unique<Tweens>(*this);
     physics_ = std::make_unique<PhysicsWorld>(*this);
     physics2D_ = std::make_unique<Physics2D>(*this);
+    navigation_ = makeEngineNavigation(*this);
     services_ = std::make_unique<Services>();
     installLocalServices(*services_, *this);
     if (auto* games = dynamic_cast<LocalGameServices*>(services_->gameServices.get()))
@@ -99,6 +102,7 @@ Engine::~Engine() {
     sequences_.clear();
     invokes_.clear();
     services_.reset();
+    navigation_.reset();
     physics2D_.reset();
     physics_.reset();
     tweens_.reset();
@@ -113,6 +117,10 @@ Engine& Engine::current() {
     return *g_engine;
 }
 bool Engine::hasCurrent() { return g_engine != nullptr; }
+
+void Engine::setNavigation(std::unique_ptr<Navigation> navigation) {
+    if (navigation) navigation_ = std::move(navigation);
+}
 
 void Engine::setClock(std::unique_ptr<LocalClock> clock) {
     if (clock) clock_ = std::move(clock);
@@ -643,6 +651,8 @@ void Engine::step(float frameSeconds) {
     // 5. timed sequences, 6. repeating calls
     runSequences();
     runInvokes();
+    // navigation agents walk their paths
+    navigation_->update(time_.deltaTime);
     // 7. late hooks
     forEachUsable([](Component& c) { c.lateUpdate(); });
     // 8. tweens

@@ -21,6 +21,7 @@
 namespace platform {
 
 class PhysicsWorld;
+class Navigation;
 class Physics2D;
 class Tweens;
 class Input;
@@ -117,6 +118,10 @@ public:
     // ---- subsystems and services ----
     PhysicsWorld& physics() { return *physics_; }
     Physics2D& physics2D() { return *physics2D_; }
+    // The path finder, stepped every frame after the timed sequences and repeating calls.
+    Navigation& navigation() { return *navigation_; }
+    // Replaces it (tests install the recording fake); do so before any agent exists.
+    void setNavigation(std::unique_ptr<Navigation> navigation);
     Tweens& tweens() { return *tweens_; }
     Input& input() { return *input_; }
     Random& random() { return *random_; }
@@ -201,6 +206,7 @@ private:
 
     std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<Physics2D> physics2D_;
+    std::unique_ptr<Navigation> navigation_;
     std::unique_ptr<Tweens> tweens_;
     std::unique_ptr<Input> input_;
     std::unique_ptr<Random> random_;

@@ -91,12 +91,22 @@ void Input::setAxis(std::string_view name, float value) {
     axes_.emplace_back(std::string(name), value);
 }
 
+bool Input::getButtonDown(std::string_view name) const {
+    return std::find(buttonsDown_.begin(), buttonsDown_.end(), name) != buttonsDown_.end();
+}
+
+void Input::pressButton(std::string_view name) {
+    if (!getButtonDown(name)) buttonsDown_.emplace_back(name);
+}
+
 void Input::clear() {
     touches_.clear();
     axes_.clear();
+    buttonsDown_.clear();
 }
 
 void Input::endFrame() {
+    buttonsDown_.clear();
     std::erase_if(touches_, [](const Finger& f) {
         return f.touch.phase == TouchPhase::Ended || f.touch.phase == TouchPhase::Canceled;
     });

@@ -34,6 +34,8 @@ public:
     const Touch& getTouch(int index) const;
     // An axis value in [-1, 1] ("Horizontal"); names never set read 0.
     float getAxis(std::string_view name) const;
+    // Whether the named button ("Cancel": Escape, the phone's back key) was pressed for this frame.
+    bool getButtonDown(std::string_view name) const;
 
     // ---- feeding ----
     // A finger goes down. A finger already down is moved there instead (with a warning).
@@ -45,6 +47,8 @@ public:
     void touchUp(int fingerId);
     // Holds the axis at this value (clamped to [-1, 1]) until it is set again.
     void setAxis(std::string_view name, float value);
+    // A press of the named button, seen by getButtonDown during the next frame only.
+    void pressButton(std::string_view name);
     // Forgets every touch and axis.
     void clear();
 
@@ -60,6 +64,7 @@ private:
 
     std::vector<Finger> touches_;
     std::vector<std::pair<std::string, float>> axes_;
+    std::vector<std::string> buttonsDown_;
     mutable bool reportedBadIndex_ = false;
 };
 

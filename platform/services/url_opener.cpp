@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -21,6 +22,26 @@ namespace {
 constexpr size_t kMaxUrlLength = 8192;
 
 bool isSet(const char* value) { return value && *value; }
+
+std::string lowerScheme(std::string_view url) {
+    std::string scheme(url.substr(0, url.find(':')));
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return scheme;
+}
+
+// Asks xdg-mime for the desktop's default app of the scheme. The scheme is one of the
+// allowed ones (letters only), so the fixed command line carries no outside text.
+bool desktopHasHandler(const std::string& scheme) {
+    for (char c : scheme)
+        if (!std::islower(static_cast<unsigned char>(c))) return false;
+    const std::string command = "xdg-mime query default x-scheme-handler/" + scheme + " 2>/dev/null";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return false;
+    char line[256] = {};
+    const bool named = std::fgets(line, sizeof line, pipe) && std::strlen(line) > 1;
+    return ::pclose(pipe) == 0 && named;
+}
 
 }  // namespace
 
@@ -43,25 +64,28 @@ LocalUrlOpener::LocalUrlOpener() : LocalUrlOpener(Hooks{}) {}
 LocalUrlOpener::LocalUrlOpener(Hooks hooks) : hooks_(std::move(hooks)) {
     if (!hooks_.getEnv) hooks_.getEnv = [](const char* name) -> const char* { return std::getenv(name); };
     if (!hooks_.spawn) hooks_.spawn = [this](const std::vector<std::string>& argv) { return spawnDirect(argv); };
+    if (!hooks_.hasHandler) hooks_.hasHandler = desktopHasHandler;
 }
 
 LocalUrlOpener::~LocalUrlOpener() { reapChildren(); }
 
-void LocalUrlOpener::open(std::string_view url) {
+LocalUrlOpener::Outcome LocalUrlOpener::openLink(std::string_view url) {
     const std::string link(url);
     if (!isAllowedUrl(url)) {
         logError("URL refused (only http, https and market links open): " + link);
-        return;
+        return Outcome::Refused;
     }
     const bool display = isSet(hooks_.getEnv("DISPLAY")) || isSet(hooks_.getEnv("WAYLAND_DISPLAY"));
-    if (!display || isSet(hooks_.getEnv("CUBEHOP_NO_URL_OPEN"))) {
+    if (!display || isSet(hooks_.getEnv("CUBEHOP_NO_URL_OPEN")) || !hooks_.hasHandler(lowerScheme(url))) {
         log("Would open URL: " + link);
-        return;
+        return Outcome::NotOpened;
     }
-    if (hooks_.spawn({"xdg-open", link}))
+    if (hooks_.spawn({"xdg-open", link})) {
         log("Opening URL: " + link);
-    else
-        logError("Could not start xdg-open for URL: " + link);
+        return Outcome::Opened;
+    }
+    logError("Could not start xdg-open for URL: " + link);
+    return Outcome::NotOpened;
 }
 
 bool LocalUrlOpener::spawnDirect(const std::vector<std::string>& argv) {

@@ -19,9 +19,10 @@ public:
 bool isAllowedUrl(std::string_view url);
 
 // Hands allowed links to "xdg-open" (the URL as its one argument, started directly,
-// never through a shell) when a display exists ($DISPLAY or $WAYLAND_DISPLAY) and
-// $CUBEHOP_NO_URL_OPEN is not set; otherwise only logs "Would open URL: <url>".
-// Refused links log an error and are ignored.
+// never through a shell) when a display exists ($DISPLAY or $WAYLAND_DISPLAY),
+// $CUBEHOP_NO_URL_OPEN is not set and the desktop has an app for the link's scheme
+// (xdg-mime knows a handler: store links usually have none); otherwise only logs
+// "Would open URL: <url>". Refused links log an error and are ignored.
 class LocalUrlOpener final : public UrlOpener {
 public:
     // Replaceable for tests: how variables are read and how a program is started
@@ -29,7 +30,10 @@ public:
     struct Hooks {
         std::function<const char*(const char*)> getEnv;
         std::function<bool(const std::vector<std::string>& argv)> spawn;
+        // Whether the desktop has an app for links of this scheme ("http", "https", "market").
+        std::function<bool(const std::string& scheme)> hasHandler;
     };
+    enum class Outcome { Opened, NotOpened, Refused };
 
     LocalUrlOpener();
     explicit LocalUrlOpener(Hooks hooks);  // empty hooks use the real ones
@@ -37,7 +41,9 @@ public:
     LocalUrlOpener(const LocalUrlOpener&) = delete;
     LocalUrlOpener& operator=(const LocalUrlOpener&) = delete;
 
-    void open(std::string_view url) override;
+    void open(std::string_view url) override { openLink(url); }
+    // What open does, and what came of it.
+    Outcome openLink(std::string_view url);
 
 private:
     bool spawnDirect(const std::vector<std::string>& argv);

@@ -15,6 +15,8 @@ public:
     float fontSize = 32;
     Color color = Color::white();
     Align alignment = Align::Center;
+    // A line wider than the element is drawn at the smaller size that fits its width.
+    bool shrinkToFit = false;
 };
 
 }  // namespace platform

@@ -16,6 +16,7 @@
 #include "platform/rendering/camera.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
+#include "platform/rendering/light.hpp"
 #include "platform/rendering/mesh_renderer.hpp"
 #include "frontend/gl_context.hpp"
 #include "platform/rendering/render.hpp"
@@ -28,6 +29,7 @@
 #include "platform/ui/scroll_rect.hpp"
 #include "platform/ui/slider.hpp"
 #include "platform/ui/text.hpp"
+#include "platform/ui/ui_builder.hpp"
 #include "scenes/hop_scenes.hpp"
 #include "tests/frontend/sdl_events.hpp"
 #include "skins/models_controller.hpp"
@@ -367,4 +369,80 @@ TEST_F(FrontendTest, WithoutADisplayAWindowRequestDrawsOffscreen) {
     EXPECT_FALSE(front->hasAudio()) << "no sound device is opened for an offscreen run";
     EXPECT_TRUE(log.contains(LogLevel::Info, "Frontend: no display here; drawing offscreen"));
     EXPECT_EQ(front->readPixels().width, kW);
+}
+
+TEST_F(FrontendTest, SceneChangesShowNoClearedOrHalfBuiltFrame) {
+    LogCapture quiet;
+    EngineConfig config;
+    config.dataFolder = dir;
+    Engine engine(config);
+    auto front = open(engine);
+    if (!front) GTEST_SKIP() << "no offscreen OpenGL 3.3 context here";
+    scenes::registerHopScenes(engine);
+    engine.scenes().loadNow("Splash");
+    auto frame = [&] {
+        front->pumpEvents();
+        engine.step(1.0f / 60.0f);
+        front->render();
+    };
+    auto press = [&](const char* name) {
+        GameObject* g = engine.find(name);
+        ASSERT_NE(g, nullptr) << name;
+        g->getComponent<Button>()->press();
+    };
+    // Splash, then "GamePlay" by itself, "Settings" and back with Escape.
+    while (engine.time().time < 2.9) frame();  // the splash loads "GamePlay" after 3 s
+    front->setRecording(dir / "frames", 1);
+    int frames = 0;
+    for (; engine.scenes().loadCount() < 2; ++frames) frame();
+    for (int i = 0; i < 3; ++i, ++frames) frame();
+    press("SettingsButton");
+    for (int i = 0; i < 4; ++i, ++frames) frame();
+    ASSERT_EQ(engine.scenes().activeName(), "Settings");
+    frontend::testing::pushKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, true);
+    frontend::testing::pushKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, false);
+    for (int i = 0; i < 4; ++i, ++frames) frame();
+    ASSERT_EQ(engine.scenes().activeName(), "GamePlay");
+
+    int files = 0;
+    for (auto& e : std::filesystem::directory_iterator(dir / "frames")) {
+        const auto img = frontend::loadPng(e.path());
+        ASSERT_TRUE(img.has_value());
+        ++files;
+        bool uniform = true;
+        for (size_t i = 4; i < img->rgba.size() && uniform; i += 4)
+            uniform = std::equal(img->rgba.begin(), img->rgba.begin() + 4, img->rgba.begin() + long(i));
+        EXPECT_FALSE(uniform) << e.path().filename() << " is one colour";
+    }
+    // The three frames that ended with a scene load (before the new scene's hooks ran) were
+    // held back; every other one was recorded.
+    EXPECT_EQ(files, frames - 3);
+}
+
+TEST_F(FrontendTest, ObjectsPlacedOnTheUiAreCoveredByTheElementsAfterThem) {
+    LogCapture quiet;
+    Engine engine;
+    auto front = open(engine);
+    if (!front) GTEST_SKIP() << "no offscreen OpenGL 3.3 context here";
+    GameObject& canvas = createCanvas(engine, "Canvas");  // 1280 x 720 layout on 640 x 360: half size
+    engine.createObject("Light").addComponent<Light>();
+    engine.createObject("Camera").addComponent<Camera>().backgroundColor = Color::black();
+    // Two red balls on the UI, one on each side; a white panel after them covers the right one.
+    const Color red{0.9f, 0.1f, 0.1f, 1};
+    for (float x : {-300.0f, 300.0f}) {
+        GameObject& holder = createUiObject(engine, "Holder", canvas, {x, 0}, {200, 200});
+        GameObject& ball = engine.createObject("Ball", &holder);
+        ball.transform().setLocalScale(Vec3(200));
+        auto& r = ball.addComponent<MeshRenderer>();
+        r.mesh = PrimitiveType::Sphere;
+        r.material.setColor(red);
+    }
+    GameObject& cover = createUiObject(engine, "Cover", canvas, {300, 0}, {300, 300});
+    cover.addComponent<Image>().color = Color::white();
+    front->pumpEvents();
+    engine.step(1.0f / 60.0f);
+    front->render();
+    const frontend::RgbaImage img = front->readPixels();
+    EXPECT_LT(distance(chroma(pixelAt(img, kW / 2 - 150, kH / 2)), chroma(rgb(red))), 0.3f) << "the open ball shows";
+    EXPECT_LT(distance(pixelAt(img, kW / 2 + 150, kH / 2), rgb(Color::white())), 0.1f) << "the covered one does not";
 }

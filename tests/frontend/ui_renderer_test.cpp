@@ -247,6 +247,17 @@ TEST_F(UiRendererTest, TextCoversPixelsOnlyInsideItsRectAndMoreForLongerText) {
     EXPECT_EQ(lit(0, 0, 320, 180), 0);
 }
 
+TEST_F(UiRendererTest, ShrinkToFitKeepsALongLineInsideItsWidth) {
+    platform::Text& label = addLabel({0, 0}, {120, 60}, "88888888", 40);  // x 100..220, y 60..120
+    label.color = kWhite;
+    draw();
+    EXPECT_GT(litOutside(100, 60, 220, 120), 0) << "too wide at its own size";
+    label.shrinkToFit = true;
+    draw();
+    EXPECT_GT(lit(100, 60, 220, 120), 50);
+    EXPECT_EQ(litOutside(100, 60, 220, 120), 0);
+}
+
 TEST_F(UiRendererTest, TextFollowsItsAlignmentAndColour) {
     struct Case {
         platform::Text::Align align;

@@ -95,7 +95,7 @@ TEST(WindowServices, ShareIsSavedInTheDataFolderAndABannerSaysWhere) {
     std::filesystem::remove_all(dir);
 }
 
-TEST(WindowServices, OpenedLinksAreAnnouncedAndRefusedOnesAreNot) {
+TEST(WindowServices, LinksThatCannotOpenSaySoAndRefusedOnesShowNothing) {
     LogCapture log;
     setenv("CUBEHOP_NO_URL_OPEN", "1", 1);  // never start a browser from a test
     Engine engine;
@@ -105,7 +105,7 @@ TEST(WindowServices, OpenedLinksAreAnnouncedAndRefusedOnesAreNot) {
     opener.open("javascript:alert(1)");
     Overlays out;
     state->update(engine.time().realtimeSinceStartup, out);
-    EXPECT_EQ(out.banners, std::vector<std::string>{"Opening market://details?id=com.cubehop.game"});
+    EXPECT_EQ(out.banners, std::vector<std::string>{"No app on this desktop opens market://details?id=com.cubehop.game"});
     EXPECT_EQ(log.count(LogLevel::Error), 1u) << "the refused link";
     unsetenv("CUBEHOP_NO_URL_OPEN");
 }

@@ -130,9 +130,10 @@ TEST(KeyAndDoorTest, KeysOpenDoorsOnlyForTheRespawnTaggedCollector) {
     EXPECT_EQ(GameSceneManager::keyCount, 2);
     door1.getComponent<hazards::Door>()->onTriggerEnter(collector);
     EXPECT_EQ(GameSceneManager::keyCount, 1);
+    const Ref<GameObject> door1Ref(door1), key1Ref(key1);  // taken while they still stand
     w.steps(1);
-    EXPECT_FALSE(Ref<GameObject>(door1));
-    EXPECT_FALSE(Ref<GameObject>(key1));
+    EXPECT_FALSE(door1Ref);
+    EXPECT_FALSE(key1Ref);
 }
 
 TEST(TeleportTest, EveryTeleportSendsThePlayerToTheOneExit) {

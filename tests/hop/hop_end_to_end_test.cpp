@@ -20,6 +20,18 @@ using namespace platform;
 
 namespace {
 
+// Scene objects in play, without the short-lived gem pick-up effects (a burst of particles
+// each, destroyed one second later).
+size_t objectsBesidesEffects(const Engine& engine) {
+    size_t n = 0;
+    for (const GameObject* g : engine.objects()) {
+        const GameObject* root = g;
+        while (root->transform().parent()) root = root->transform().parent();
+        if (root->name().rfind("GemsExplosion", 0) != 0) ++n;
+    }
+    return n;
+}
+
 struct HopEndToEnd : ::testing::Test {
     std::filesystem::path dir;
     void SetUp() override {
@@ -63,11 +75,10 @@ TEST_F(HopEndToEnd, BotPlaysHundredsOfHopsOnAPooledLane) {
         engine.step(1.0f / 60.0f);
         auto* ball = engine.findObjectOfType<hop::PlayerControllerHoppy>();
         if (!ball || !ball->gameStarted || ball->gameOver) continue;
-        if (ball->score == 5 && objectsInPlay == 0) objectsInPlay = engine.objectCount();
+        if (ball->score == 5 && objectsInPlay == 0) objectsInPlay = objectsBesidesEffects(engine);
         if (ball->score > 5 && ball->score < 300) {
-            // The lane's cubes and gems are pooled: nothing is created or destroyed while it runs,
-            // except the short-lived gem pick-up effects (destroyed one second later).
-            EXPECT_LE(engine.objectCount(), objectsInPlay + 3) << "at score " << ball->score;
+            // The lane's cubes and gems are pooled: nothing is created or destroyed while it runs.
+            EXPECT_EQ(objectsBesidesEffects(engine), objectsInPlay) << "at score " << ball->score;
         }
         maxScoreSeen = std::max(maxScoreSeen, ball->score);
         if (ball->score == 300) gravityAt300 = engine.physics().gravity().y;

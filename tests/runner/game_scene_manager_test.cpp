@@ -149,12 +149,13 @@ TEST(GameSceneManagerTest, ABlockExactly96BehindStaysAndGoesOnceFurther) {
     w.steps(1);
     EXPECT_TRUE(Ref<GameObject>(block)) << "exactly 96 behind stays";
     EXPECT_TRUE(Ref<GameObject>(spike));
+    const Ref<GameObject> blockRef(block), spikeRef(spike);  // taken while they still stand
     w.playerAt({100.01f, 0, 0});
     g.DestroyLBlocks();
     EXPECT_TRUE(g.blocks.empty());
     w.steps(1);
-    EXPECT_FALSE(Ref<GameObject>(block));
-    EXPECT_FALSE(Ref<GameObject>(spike));
+    EXPECT_FALSE(blockRef);
+    EXPECT_FALSE(spikeRef);
 }
 
 TEST(GameSceneManagerTest, EndlessCourseHidesTheLevelAndPlacesOnlyHardBlocksFarOut) {

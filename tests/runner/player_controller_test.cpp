@@ -173,9 +173,10 @@ TEST(PlayerControllerTest, DeadlyContactNeedsASubscriberAndInvulnerabilityDestro
     p.pc->OnHitSpike.subscribe(1, [&] { ++raised; });
     p.pc->OnHitSpike.subscribe(1, [&] { ++raised; });  // same key: one subscription
     p.pc->isPlumber = true;
+    const Ref<GameObject> spikeRef(spike);  // taken while it still stands
     p.pc->onCollisionEnter(hit);
     p.engine.step(kFrame);
-    EXPECT_FALSE(Ref<GameObject>(spike)) << "destroyed while invulnerable";
+    EXPECT_FALSE(spikeRef) << "destroyed while invulnerable";
     EXPECT_EQ(p.pc->currentSpeed, 15);
 
     p.pc->isPlumber = false;

@@ -126,7 +126,7 @@ try {
     const idle = difference(before, await canvasPixels(page));
     const box = await (await page.$('#canvas')).boundingBox();
     // A finger's tap: down, held for a few frames, up.
-    await page.mouse.move(box.x + box.width / 2, box.y + box.height * 0.53);  // "TAP TO START"
+    await page.mouse.move(box.x + box.width / 2, box.y + box.height * 0.82);  // "TAP TO START", near the bottom of an upright phone
     await page.mouse.down();
     await sleep(120);
     await page.mouse.up();

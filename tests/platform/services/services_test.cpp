@@ -198,6 +198,7 @@ TEST(UrlOpenerTest, StartsXdgOpenDirectlyOnlyWithADisplay) {
         spawned.push_back(argv);
         return true;
     };
+    hooks.hasHandler = [](const std::string& scheme) { return scheme != "market"; };  // a desktop without a store app
     LocalUrlOpener opener(hooks);
 
     // Characters a shell would act on reach the program untouched, as one argument.
@@ -211,6 +212,9 @@ TEST(UrlOpenerTest, StartsXdgOpenDirectlyOnlyWithADisplay) {
     opener.open(tricky);
     ASSERT_EQ(spawned.size(), 1u);
     EXPECT_EQ(spawned[0], (std::vector<std::string>{"xdg-open", tricky}));
+    // No app for store links here: not started, and the caller hears so.
+    EXPECT_EQ(opener.openLink("MARKET://details?id=com.cubehop.game"), LocalUrlOpener::Outcome::NotOpened);
+    EXPECT_EQ(spawned.size(), 1u);
 
     {
         LogCapture logs;

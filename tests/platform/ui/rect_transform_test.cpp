@@ -136,6 +136,16 @@ TEST_F(RectTransformTest, ScaledCanvasLaysOutAtItsReferenceSizeAndDrawsAtTheScre
         const float f = c.factor;
         expectRect(label.screenRect(), c.width / 2.0f - 150 * f, c.height / 2.0f + (280 - 55) * f, 300 * f, 110 * f);
     }
+    // Following the shorter side: the same sizes held upright or turned, scaled by it.
+    canvas.getComponent<Canvas>()->matchShorterSide = true;
+    for (const Case& c : {Case{720, 1280, 0, 1.0f}, Case{1280, 720, 0, 1.0f}, Case{1080, 2340, 0, 1.5f},
+                          Case{2560, 1080, 0, 1.5f}}) {
+        engine.screen().width = c.width;
+        engine.screen().height = c.height;
+        const float f = c.factor;
+        expectRect(label.screenRect(), c.width / 2.0f - 150 * f, c.height / 2.0f + (280 - 55) * f, 300 * f, 110 * f);
+    }
+    canvas.getComponent<Canvas>()->matchShorterSide = false;
     // Without a reference size one unit is one pixel.
     canvas.getComponent<Canvas>()->referenceResolution = Vec2(0.0f);
     engine.screen().width = 640;

@@ -1,5 +1,5 @@
 // Sounds made in code: repeatable, click-free, within level, and shaped as described.
-#include "frontend/synth_clips.hpp"
+#include "platform/services/synth_clips.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,7 @@
 
 #include "platform/core/log.hpp"
 
-using namespace frontend;
-using platform::AudioClip;
+using namespace platform;
 using platform::LogCapture;
 using platform::LogLevel;
 

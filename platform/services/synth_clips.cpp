@@ -1,4 +1,4 @@
-#include "frontend/synth_clips.hpp"
+#include "platform/services/synth_clips.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,7 @@
 #include "platform/core/log.hpp"
 #include "platform/core/random.hpp"
 
-namespace frontend {
+namespace platform {
 namespace {
 
 constexpr int kRate = 44100;
@@ -36,8 +36,8 @@ float sanitizeFrequency(const std::string& name, float freq) {
     return freq;
 }
 
-platform::AudioClip emptyClip(std::string name, float seconds) {
-    platform::AudioClip clip;
+AudioClip emptyClip(std::string name, float seconds) {
+    AudioClip clip;
     clip.name = std::move(name);
     clip.sampleRate = kRate;
     clip.samples.resize(static_cast<size_t>(std::lround(static_cast<double>(seconds) * kRate)));
@@ -55,7 +55,7 @@ double edgeEnvelope(size_t i, size_t count, size_t attack, size_t release) {
 }
 
 // Scales the clip so its loudest sample is exactly kPeak (silence stays silence).
-void normalize(platform::AudioClip& clip) {
+void normalize(AudioClip& clip) {
     float peak = 0;
     for (float s : clip.samples) peak = std::max(peak, std::abs(s));
     if (peak <= 0) return;
@@ -65,11 +65,11 @@ void normalize(platform::AudioClip& clip) {
 
 }  // namespace
 
-platform::AudioClip makeBlipClip(std::string name, float freqStart, float freqEnd, float seconds) {
+AudioClip makeBlipClip(std::string name, float freqStart, float freqEnd, float seconds) {
     seconds = sanitizeSeconds(name, seconds);
     freqStart = sanitizeFrequency(name, freqStart);
     freqEnd = sanitizeFrequency(name, freqEnd);
-    platform::AudioClip clip = emptyClip(std::move(name), seconds);
+    AudioClip clip = emptyClip(std::move(name), seconds);
     const size_t count = clip.samples.size();
     const size_t attack = std::min(count / 4, static_cast<size_t>(kRate / 200));  // 5 ms
     const double ratio = static_cast<double>(freqEnd) / freqStart;
@@ -87,9 +87,9 @@ platform::AudioClip makeBlipClip(std::string name, float freqStart, float freqEn
     return clip;
 }
 
-platform::AudioClip makeNoiseBurst(std::string name, float seconds, std::uint64_t seed) {
+AudioClip makeNoiseBurst(std::string name, float seconds, std::uint64_t seed) {
     seconds = sanitizeSeconds(name, seconds);
-    platform::AudioClip clip = emptyClip(std::move(name), seconds);
+    AudioClip clip = emptyClip(std::move(name), seconds);
     const size_t count = clip.samples.size();
     const size_t attack = std::min(count / 4, static_cast<size_t>(kRate / 500));  // 2 ms
     platform::Random random(seed);
@@ -106,10 +106,10 @@ platform::AudioClip makeNoiseBurst(std::string name, float seconds, std::uint64_
     return clip;
 }
 
-platform::AudioClip makeChordClip(std::string name, const std::vector<float>& freqs, float seconds) {
+AudioClip makeChordClip(std::string name, const std::vector<float>& freqs, float seconds) {
     if (freqs.empty()) {
         platform::logWarning("Synth clip \"" + name + "\": a chord without notes; the clip is empty");
-        platform::AudioClip clip;
+        AudioClip clip;
         clip.name = std::move(name);
         clip.sampleRate = kRate;
         return clip;
@@ -118,7 +118,7 @@ platform::AudioClip makeChordClip(std::string name, const std::vector<float>& fr
     std::vector<double> steps;
     steps.reserve(freqs.size());
     for (float f : freqs) steps.push_back(kTwoPi * sanitizeFrequency(name, f) / kRate);
-    platform::AudioClip clip = emptyClip(std::move(name), seconds);
+    AudioClip clip = emptyClip(std::move(name), seconds);
     const size_t count = clip.samples.size();
     const size_t attack = std::min(count / 4, static_cast<size_t>(kRate / 50));   // 20 ms
     const size_t release = std::min(count / 2, static_cast<size_t>(kRate / 8));   // 125 ms
@@ -132,4 +132,4 @@ platform::AudioClip makeChordClip(std::string name, const std::vector<float>& fr
     return clip;
 }
 
-}  // namespace frontend
+}  // namespace platform

@@ -9,18 +9,18 @@
 
 #include "platform/services/audio.hpp"
 
-namespace frontend {
+namespace platform {
 
 // A tone gliding from freqStart to freqEnd (evenly in pitch) with a quick attack and a decay
 // to silence: jumps, pickups, button presses.
-platform::AudioClip makeBlipClip(std::string name, float freqStart, float freqEnd, float seconds);
+AudioClip makeBlipClip(std::string name, float freqStart, float freqEnd, float seconds);
 
 // White noise through a low-pass that closes as it decays: explosions, crashes. The seed
 // picks the noise.
-platform::AudioClip makeNoiseBurst(std::string name, float seconds, std::uint64_t seed);
+AudioClip makeNoiseBurst(std::string name, float seconds, std::uint64_t seed);
 
 // The given frequencies sounding together, equally loud, with a soft attack and release:
 // fanfares, unlocks. No frequencies gives an empty clip (with a warning).
-platform::AudioClip makeChordClip(std::string name, const std::vector<float>& freqs, float seconds);
+AudioClip makeChordClip(std::string name, const std::vector<float>& freqs, float seconds);
 
-}  // namespace frontend
+}  // namespace platform

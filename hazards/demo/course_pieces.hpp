@@ -1,0 +1,63 @@
+#pragma once
+// Small pieces of the hazards demonstration course:
+//  - GravityPad: a trigger that, when the player enters it, makes a Dragon (flipping gravity).
+//  - EnemyBullet: flies along `velocity` and is gone after `lifetime` seconds.
+//  - FollowPlayer: keeps its object at the player's x and y plus an offset (the camera rig).
+//  - Revive: a target that died stands up again with full health after `delay` seconds.
+//  - BarOverTarget: keeps its UI element (a health bar on a screen canvas) over a target as the
+//    camera sees it, and parks it off the screen while the target is out of view.
+#include "hazards/message_handler.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/core/math.hpp"
+#include "platform/core/ref.hpp"
+
+namespace platform {
+class Camera;
+class Canvas;
+class Collider;
+}
+
+namespace hazards {
+
+class GravityPad : public platform::Behaviour<GravityPad> {
+public:
+    platform::Ref<platform::GameObject> dragon;  // template with a Dragon
+    bool used = false;
+    void onTriggerEnter(platform::Collider& other) override;
+};
+
+class EnemyBullet : public platform::Behaviour<EnemyBullet> {
+public:
+    platform::Vec3 velocity{-8, 0, 0};
+    float lifetime = 4;
+    void start() override;
+    void update() override;
+};
+
+class FollowPlayer : public platform::Behaviour<FollowPlayer> {
+public:
+    platform::Ref<platform::GameObject> player;
+    platform::Vec3 offset{0.0f};
+    void update() override;
+};
+
+class Revive : public platform::Behaviour<Revive> {
+public:
+    float delay = 2;
+    void start() override;
+    void update() override;
+
+private:
+    float downFor_ = -1;  // seconds since death; negative while alive
+};
+
+class BarOverTarget : public platform::Behaviour<BarOverTarget> {
+public:
+    platform::Ref<platform::GameObject> target;
+    platform::Ref<platform::Camera> camera;
+    platform::Ref<platform::Canvas> canvas;
+    platform::Vec3 offset{0, 1, 0};  // world units above the target
+    void lateUpdate() override;
+};
+
+}  // namespace hazards

@@ -1,0 +1,50 @@
+#pragma once
+// The designer's values of the hazards demonstration course.
+//
+// The runner player runs along +x at z = 0 on a floor whose top is at y = -0.5; the course
+// is 16 units deep so that agents have room beside the lane. Sections by x:
+//   0-50 turrets of the four target rules with walkers in range, 55-90 shuttling spikes and
+//   blocks, 100-135 the axe and the boulder, 140-185 gravity flips under a ceiling, 190-230
+//   shooting enemies and the beam and tracking turrets, 235-265 chasers among pillars.
+#include "platform/core/math.hpp"
+
+namespace scenes::hazards_values {
+
+inline constexpr float kFloorTop = -0.5f;
+inline constexpr float kFloorFrom = -15, kFloorTo = 285, kFloorDepth = 16;
+inline constexpr float kCourseEnd = 270;
+inline constexpr float kRunSpeed = 6;
+inline constexpr float kJumpSpeed = 15;
+inline constexpr float kGravity = -40;
+inline constexpr float kFlySpeed = 75;
+inline constexpr int kPlayerHealth = 400;
+
+// Turrets: range radius, turning speed (degrees per second), field of view (half-angle).
+inline constexpr float kTurretRange = 12;
+inline constexpr float kTurretTurnSpeed = 120;
+inline constexpr float kTurretFieldOfView = 20;
+inline constexpr float kBoltSpeed = 14, kSeekerSpeed = 7, kBeamLength = 14;
+
+// Shuttles: mass 5 under 1500 force units give 3 units of travel each way.
+inline constexpr float kShuttleMass = 5;
+
+// The pixel camera: 180 art pixels high at 12 per unit shows 15 units of height.
+inline constexpr int kReferenceHeight = 180;
+inline constexpr int kPixelsPerUnit = 12;
+inline constexpr float kCamAheadX = 6, kCamUpY = 3, kCamZ = -20;
+
+inline const platform::Color kSky{0.55f, 0.70f, 0.85f, 1};
+inline const platform::Color kFloor{0.32f, 0.30f, 0.36f, 1};
+inline const platform::Color kTurret{0.45f, 0.48f, 0.55f, 1};
+inline const platform::Color kBolt{1.0f, 0.85f, 0.2f, 1};
+inline const platform::Color kSeeker{0.75f, 0.35f, 1.0f, 1};
+inline const platform::Color kBeam{1.0f, 0.2f, 0.2f, 1};
+inline const platform::Color kSpike{0.92f, 0.22f, 0.25f, 1};
+inline const platform::Color kBlock{0.85f, 0.6f, 0.3f, 1};
+inline const platform::Color kWalker{0.3f, 0.75f, 0.4f, 1};
+inline const platform::Color kChaser{0.9f, 0.4f, 0.1f, 1};
+inline const platform::Color kPlayer{0.2f, 0.6f, 1.0f, 1};
+inline const platform::Color kPillar{0.5f, 0.5f, 0.5f, 1};
+inline const platform::Color kEnemy{0.8f, 0.2f, 0.6f, 1};
+
+}  // namespace scenes::hazards_values
