@@ -20,6 +20,7 @@
 #include "platform/storage/data_files.hpp"
 #include "platform/storage/settings_store.hpp"
 #include "platform/ui/screen.hpp"
+#include "runner/block_controller.hpp"
 #include "runner/game_manager.hpp"
 #include "runner/game_scene_manager.hpp"
 #include "runner/runner_bot.hpp"
@@ -61,15 +62,23 @@ const char* tierName(int t) {
     return kNames[std::clamp(t, 0, 5)];
 }
 
-// The difficulty tier the x position lies in, by the level's bounds.
+// The difficulty tier of the course block at x, told by which template folder its block
+// came from (a placed block is named after its template); beyond the course, the win area.
 int tierOf(const runner::GameSceneManager& gsm, float x) {
-    const float f = std::floor(x);
-    if (f <= gsm.veryEasyDistance) return 0;
-    if (f <= gsm.easyDistance) return 1;
-    if (f <= gsm.normalDistance) return 2;
-    if (f <= gsm.hardDistance) return 3;
-    if (f <= gsm.veryHardDistance) return 4;
-    return gsm.hardDistance == 0 && gsm.veryHardDistance == 0 && gsm.normalDistance == 0 ? 1 : 5;
+    const runner::GameSceneManager::TemplateList* tiers[] = {
+        &gsm.VeryEasyscenarioBlockTemplates, &gsm.EasyscenarioBlockTemplates, &gsm.NormalscenarioBlockTemplates,
+        &gsm.HardscenarioBlockTemplates, &gsm.VeryHardscenarioBlockTemplates};
+    for (const auto& b : gsm.blocks) {
+        const runner::BlockController* block = b.get();
+        if (!block) continue;
+        const float x0 = block->transform().position().x;
+        if (x < x0 || x >= x0 + block->size) continue;
+        for (int t = 0; t < 5; ++t)
+            for (const auto& tpl : *tiers[t])
+                if (tpl && (tpl->name() == block->gameObject().name() || tpl->name() + "(Clone)" == block->gameObject().name()))
+                    return t;
+    }
+    return 5;
 }
 }  // namespace
 
@@ -95,18 +104,22 @@ int runRunner(const Options& o) {
 
 #ifdef GAME_HAS_FRONTEND
     std::unique_ptr<frontend::Frontend> front;
-    if (!o.headless) {
+    // A window, or offscreen drawing when frames are recorded.
+    if (!o.headless || o.recordDir) {
         frontend::FrontendConfig fc;
         fc.width = 1280;
         fc.height = 720;
-        fc.audio = true;
+        fc.offscreen = o.headless;
+        fc.audio = !o.headless;
         front = frontend::Frontend::create(fc, engine);
-        if (front && front->offscreen()) front.reset();
+        if (front && front->offscreen() && !o.recordDir) front.reset();
+        if (front && o.recordDir) front->setRecording(*o.recordDir, o.recordEvery);
     }
-    const bool windowed = front != nullptr;
+    const bool windowed = front != nullptr && !front->offscreen();
 #else
     const bool windowed = false;
 #endif
+    (void)windowed;
     const bool autoplay = o.autoplay || (!windowed && !o.frames && !o.seconds);
     std::unique_ptr<runner::RunnerBot> bot;
     int attempts = 0, wins = 0, revives = 0;
@@ -118,6 +131,7 @@ int runRunner(const Options& o) {
         bc.seed = o.seedGiven ? o.seed + 1 : 1;
         bc.lastLevel = o.endless ? 0 : lastLevel;
         bc.endless = o.endless;
+        if (o.endless) bc.maxAttemptsPerLevel = 1 << 30;  // endless play goes on until the time is up
         bot = std::make_unique<runner::RunnerBot>(bc);
         bot->onAttempt = [&](const runner::RunnerAttempt& a) {
             ++attempts;

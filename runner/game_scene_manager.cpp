@@ -163,6 +163,8 @@ void GameSceneManager::update() {
     showText(highScore, false);
     showText(highScore2, false);
     setActive(highScoreGO, false);
+    // The start screen's "TAP!" goes once the run is under way (the game over shows it again).
+    if (!gameOver) showText(gameOverText, false);
 }
 
 void GameSceneManager::AllFunctions() {

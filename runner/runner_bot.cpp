@@ -149,7 +149,7 @@ void candidates(const Options& o, int at, std::vector<Step>& out) {
 
 // A safe plan whose first step is at frame `at`: one step, or two. Fills `first`.
 bool findPlan(const Model& m, const Course& c, const Options& o, int at, Step* plan, int& planSteps,
-              int& bestSurvival, Step& bestFirst, long& searches) {
+              int& bestSurvival, Step& bestFirst, long& searches, bool twoSteps = true) {
     Step& first = plan[0];
     std::vector<Step> firsts, seconds;
     candidates(o, at, firsts);
@@ -166,6 +166,7 @@ bool findPlan(const Model& m, const Course& c, const Options& o, int at, Step* p
             bestFirst = a;
         }
     }
+    if (!twoSteps) return false;
     for (const Step& a : firsts) {
         const int from = at + (a.act == Act::Jet ? std::max(4, a.frames / 2) : 4);
         for (int t = from; t < kHorizon; t += o.jet ? 5 : 2) {
@@ -296,6 +297,13 @@ void RunnerBot::playLevel(platform::Engine& engine) {
         }
         return;
     }
+    // Where the player was hit (it runs on, hidden, for the second before the game over).
+    if (const platform::Collider* body = pc->playerCollider.get(); body && !body->enabled()) {
+        if (!hitNoted_) lastDeathX_ = pc->transform().position().x;
+        hitNoted_ = true;
+    } else if (!gsm->gameOver) {
+        hitNoted_ = false;
+    }
     if (gsm->gameOver && gsm->gameWinRunning()) {
         finish(engine, true);
         return;
@@ -309,14 +317,15 @@ void RunnerBot::playLevel(platform::Engine& engine) {
     }
     if (gsm->gameOver) {
         if (!wasOver_) {
-            lastDeathX_ = pc->transform().position().x;
+            if (!hitNoted_) lastDeathX_ = pc->transform().position().x;
             if (std::getenv("RUNNER_BOT_DEATHS")) {
-                const Vec3 q = pc->transform().position();
+                const Vec3 q(lastDeathX_, pc->transform().position().y, 0);
                 std::fprintf(stderr, "death at x %.2f y %.2f speed %.1f canJump %d dbl %d\n", q.x, q.y, pc->currentSpeed, pc->canJump, pc->doubleJump);
                 for (platform::Collider* c : engine.findObjectsOfType<platform::Collider>()) {
                     const platform::Bounds b = c->bounds();
-                    if (c->isTrigger || b.max().x < q.x - 12 || b.min().x > q.x + 6) continue;
-                    std::fprintf(stderr, "  %s%s x %.2f..%.2f y %.2f..%.2f\n", c->gameObject().name().c_str(),
+                    if (c->isTrigger || b.max().x < q.x - 8 || b.min().x > q.x + 8) continue;
+                    const platform::GameObject* block = c->gameObject().transform().parent();
+                    std::fprintf(stderr, "  %s/%s%s x %.2f..%.2f y %.2f..%.2f\n", block ? block->name().c_str() : "", c->gameObject().name().c_str(),
                                  c->gameObject().getComponent<SpikeController>() ? " (deadly)" : "", b.min().x, b.max().x, b.min().y, b.max().y);
                 }
             }
@@ -398,6 +407,20 @@ void RunnerBot::control(platform::Engine& engine) {
     o.jump = upNow(jumpB) && (m.canJump || m.doubleJump);
     o.jet = jetB && m.fuel > 0;
     o.flip = upNow(flipB);
+    // The jet pack for what a double jump can't clear (a tall wall, a long pit), the flip
+    // only under a ceiling: otherwise they are left alone.
+    bool tall = false, ceiling = false, longPit = false;
+    for (const Box& b : course.deadly) tall |= b.y1 > 4.0f;
+    for (const Box& b : course.solid) ceiling |= b.y0 > 2.0f;
+    float reach = p.x;
+    for (const Box& b : course.solid)
+        if (b.y1 < 0 && b.x0 <= reach + 1 && b.x1 > reach) reach = b.x1;
+    float next = 1e9f;
+    for (const Box& b : course.solid)
+        if (b.y1 < 0 && b.x0 > reach + 0.5f) next = std::min(next, b.x0);
+    longPit = next < 1e8f && next - reach > 11;
+    o.jet = o.jet && (tall || ceiling || longPit);
+    o.flip = o.flip && ceiling;
     o.jetNow = m.vy <= 2;
     ++stats_.decisions;
     for (int i = 0; i < planSteps_; ++i) --plan_[i].at;
@@ -410,7 +433,11 @@ void RunnerBot::control(platform::Engine& engine) {
     // The plan of the last frame, one frame on, when it still holds; else a new search.
     // A press now moves the player from the next frame or the one after (physics steps at
     // 50 Hz, frames at 60): wait while a safe plan still starts two frames later.
-    bool planned = planSteps_ > 0 && plan_[0].at >= 1 && survive(m, course, plan_, planSteps_) >= kHorizon;
+    // Just after a press the player has not moved on it yet (it acts at the next physics
+    // step): the plan it belongs to is kept without a check for those frames.
+    ++sincePress_;
+    const bool fresh = sincePress_ <= 2;
+    bool planned = planSteps_ > 0 && plan_[0].at >= 1 && (fresh || survive(m, course, plan_, planSteps_) >= kHorizon);
     int best = -1;
     Step bestFirst;
     if (!planned) {
@@ -425,11 +452,20 @@ void RunnerBot::control(platform::Engine& engine) {
                       findPlan(m, course, *opts, 2, plan_, planSteps_, best, bestFirst, stats_.searches);
             if (planned) break;
         }
+        // A single press further ahead: wait for it rather than press now what does not get through.
+        for (int at = 4; !planned && at < 48; at += 2) {
+            int ignored = -1;
+            Step ignoredFirst;
+            planned = findPlan(m, course, o, at, plan_, planSteps_, ignored, ignoredFirst, stats_.searches, false);
+        }
         ++stats_.searches;
     }
     Step first;
     if (planned) {
         if (plan_[0].at > 2) return;
+        // A jump the player can't make this frame (a landing is told a step late) waits: a
+        // press now would do nothing and keep the button from going down next frame.
+        if (plan_[0].act == Act::Jump && !o.jump) return;
         first = plan_[0];
         plan_[0] = plan_[1];
         --planSteps_;
@@ -438,11 +474,18 @@ void RunnerBot::control(platform::Engine& engine) {
         first = bestFirst;
     }
     switch (first.act) {
-        case Act::Jump: hold(jumpB, false); break;
-        case Act::Jet:
-            if (hold(jetB, true)) jetFramesLeft_ = first.frames - 1;
+        case Act::Jump:
+            if (hold(jumpB, false)) sincePress_ = 0;
             break;
-        case Act::Flip: hold(flipB, false); break;
+        case Act::Jet:
+            if (hold(jetB, true)) {
+                jetFramesLeft_ = first.frames - 1;
+                sincePress_ = 0;
+            }
+            break;
+        case Act::Flip:
+            if (hold(flipB, false)) sincePress_ = 0;
+            break;
         default: break;
     }
 }

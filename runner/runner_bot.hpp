@@ -85,11 +85,13 @@ private:
     double startedAt_ = 0;
     float lastDeathX_ = 0;
     bool wasOver_ = false;
+    bool hitNoted_ = false;
     // Controls held down.
     std::vector<platform::Ref<platform::Button>> heldNow_, heldLast_;
     int jetFramesLeft_ = 0;
     PlanStep plan_[2];  // the plan being followed: up to two presses, frames counted from now
     int planSteps_ = 0;
+    int sincePress_ = 100;  // frames since the last press
     Stats stats_;
 };
 

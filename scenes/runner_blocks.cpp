@@ -44,14 +44,14 @@ public:
     void coin(float x, float y) {
         GameObject& c = engine_.createObject("Coin", &root_);
         c.transform().setLocalPosition({x, y, 0});
-        c.transform().setLocalScale({0.6f, 0.6f, 0.15f});
+        c.transform().setLocalScale({0.6f, 0.15f, 0.6f});  // a disc, its face turned to the camera
         auto& r = c.addComponent<MeshRenderer>();
         r.mesh = PrimitiveType::Cylinder;
         r.material.setColor(v::kCoin);
         c.transform().setLocalEulerAngles({90, 0, 0});
         auto& col = c.addComponent<BoxCollider>();
         col.isTrigger = true;
-        col.size = Vec3(1.2f, 1.2f, 2);
+        col.size = Vec3(1.2f, 4, 1.2f);  // a generous pick-up (in the disc's own axes)
         auto& coin = c.addComponent<runner::CoinCollectable>();
         coin.dustCloud = dust();
         c.addComponent<Spin>().degreesPerSecond = 120;
@@ -210,7 +210,7 @@ void registerRunnerBlocks(Engine& engine) {
     });
     add(engine, n, "SpikeRow", 32, [](Block& b) {
         b.ground(0, 32);
-        for (int i = 0; i < 3; ++i) b.spike(12 + 0.9f * float(i));
+        for (int i = 0; i < 2; ++i) b.spike(12 + 0.9f * float(i));
         b.spike(26);
     });
     add(engine, n, "GapThenSpike", 32, [](Block& b) {
@@ -221,8 +221,8 @@ void registerRunnerBlocks(Engine& engine) {
     add(engine, n, "CheckpointGaps", 32, [](Block& b) {
         b.checkpoint(3);
         b.ground(0, 10);
-        b.ground(14, 20);
-        b.ground(25, 32);
+        b.ground(13, 22);
+        b.ground(26, 32);
     });
 
     // Hard (levels 21 and up): walls that only the jet pack clears, long gaps for a double

@@ -312,7 +312,7 @@ void buildRunnerMainMenu(Engine& engine) {
     addCamera(engine, {0, 2, -10}, v::kSky);
     addLight(engine);
     GameObject& ball = engine.createObject("MenuBall");
-    ball.transform().setPosition({0, 1.5f, 0});
+    ball.transform().setPosition({0, 2.3f, 0});
     ball.transform().setLocalScale(Vec3(2));
     auto& r = ball.addComponent<MeshRenderer>();
     r.mesh = PrimitiveType::Sphere;
@@ -327,7 +327,7 @@ void buildRunnerMainMenu(Engine& engine) {
     GameObject& coinBox = panel(engine, canvas, "CoinCounter", {520, 300}, {200, 64}, Color{1, 1, 1, 0.7f});
     mm.currentCoinText = label(engine, coinBox, "CoinText", {10, 0}, {170, 56}, "0", 40);
     button(engine, canvas, "CoinButton", {520, 220}, {200, 60}, "+1 COIN", call(mmRef, &runner::MainMenuManager::IncrementCoins));
-    Button& adCoin = button(engine, canvas, "CoinsForVideoButton", {520, 145}, {200, 60}, "+100 (VIDEO)",
+    Button& adCoin = button(engine, canvas, "CoinsForVideoButton", {520, 145}, {200, 60}, "+100 VIDEO",
                             call(mmRef, &runner::MainMenuManager::IncrementCoinsByAd));
     adCoin.gameObject().setTag("increaseCoins");
     auto open = [mmRef](std::string scene) {

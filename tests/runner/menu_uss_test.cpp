@@ -44,6 +44,7 @@ TEST(MenuUSSTest, StateTableThroughPauseGameOverReviveAndWin) {
     w.steps(2);
     runner::MenuUSS& m = w.menu();
     expectState(w, {1, false, true, false, false}, "playing");
+    EXPECT_FALSE(w.gsm().gameOverText->enabled()) << "the start screen's TAP! is gone in play";
     m.Pause();
     expectState(w, {0, true, false, false, true}, "paused");
     m.UnPause();
@@ -160,6 +161,12 @@ TEST(MainMenuManagerTest, CoinsPerPressAndAHundredTwoSecondsAfterAVideo) {
     w.ads->ready = false;
     mm->IncrementCoinsByAd();
     EXPECT_TRUE(mm->adCoin->interactable);
+    // A refresh interval of zero refreshes every frame instead of spinning in one.
+    mm->frequency = 0;
+    w.steps(int(1.1f / kFrame));
+    runner::GameManager::CoinCount = 7;
+    w.steps(2);
+    EXPECT_EQ(mm->currentCoinText->text, "7");
 }
 
 }  // namespace

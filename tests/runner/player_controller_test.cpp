@@ -229,6 +229,14 @@ TEST(PlayerControllerTest, BulletTravelsSixtyUnitsInItsLifetime) {
     }
     EXPECT_FALSE(ref);
     EXPECT_NEAR(lastX, 60, 1.0f);
+
+    // Without a direction it stands still rather than flying off as not-a-number.
+    GameObject& still = engine.createObject("Still");
+    still.addComponent<Rigidbody>().useGravity = false;
+    still.addComponent<runner::BulletController>();
+    engine.step(0.02f);
+    engine.step(0.02f);
+    EXPECT_EQ(still.transform().position(), Vec3(0.0f));
 }
 
 TEST(CoinComboTest, CoinsWithinATimeContinueTheComboAndALongerGapRestartsIt) {

@@ -1,0 +1,77 @@
+// The level runner headless: the frame cost of endless play near x = 100 and near
+// x = 100,000 (the course stays within 96 units each way, so the two should cost the same),
+// the live objects at both points, and the heap allocations per frame in steady play.
+#include <benchmark/benchmark.h>
+
+#include "bench/alloc_counter.hpp"
+#include "hazards/game_master.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/core/log.hpp"
+#include "platform/core/scenes.hpp"
+#include "platform/physics/physics.hpp"
+#include "runner/game_manager.hpp"
+#include "runner/game_scene_manager.hpp"
+#include "runner/player_controller.hpp"
+#include "scenes/runner_scenes.hpp"
+
+namespace {
+
+using namespace platform;
+constexpr float kFrame = 1.0f / 60.0f;
+
+// Endless play from x: the player runs on a rail at ground height, invulnerable, so that
+// nothing but the course decides the cost.
+struct EndlessRun {
+    Engine engine;
+    runner::GameSceneManager* gsm = nullptr;
+    runner::PlayerController* player = nullptr;
+
+    explicit EndlessRun(float x) {
+        runner::GameSceneManager::gameStarted = false;
+        hazards::GameMaster::instance = {};
+        runner::GameManager::instance = {};
+        scenes::registerRunnerScenes(engine);
+        engine.scenes().loadNow("Endless");
+        engine.step(kFrame);
+        gsm = engine.findWithTag("GM")->getComponent<runner::GameSceneManager>();
+        player = engine.findWithTag("Player")->getComponent<runner::PlayerController>();
+        player->isPlumber = true;
+        player->transform().setPosition({x, 0, 0});
+        gsm->pointerScenarioBlocks = gsm->pointerHazardBlocks = x;
+        gsm->StartGame();
+        for (int i = 0; i < 300; ++i) frame();  // the course fills in and settles
+    }
+    void frame() {
+        Transform& t = player->transform();
+        const Vec3 p = t.position();
+        t.setPosition({p.x, 0, 0});
+        if (auto* body = player->rb.get()) body->setVelocity({0, 0, 0});
+        engine.step(kFrame);
+    }
+};
+
+void endlessFrames(benchmark::State& state, float x) {
+    setLogQuiet(true);
+    EndlessRun run(x);
+    uint64_t frames = 0, allocs = 0;
+    size_t objectsMin = run.engine.objectCount(), objectsMax = objectsMin;
+    for (auto _ : state) {
+        const uint64_t a = bench::allocationCount();
+        run.frame();
+        allocs += bench::allocationCount() - a;
+        ++frames;
+        objectsMin = std::min(objectsMin, run.engine.objectCount());
+        objectsMax = std::max(objectsMax, run.engine.objectCount());
+    }
+    state.counters["allocs_per_frame"] = frames ? double(allocs) / double(frames) : 0.0;
+    state.counters["objects_min"] = double(objectsMin);
+    state.counters["objects_max"] = double(objectsMax);
+    state.counters["x_end"] = run.player->transform().position().x;
+}
+
+void BM_EndlessFrameNear100(benchmark::State& state) { endlessFrames(state, 100); }
+void BM_EndlessFrameNear100000(benchmark::State& state) { endlessFrames(state, 100000); }
+BENCHMARK(BM_EndlessFrameNear100)->Unit(benchmark::kMicrosecond)->Iterations(3000);
+BENCHMARK(BM_EndlessFrameNear100000)->Unit(benchmark::kMicrosecond)->Iterations(3000);
+
+}  // namespace
