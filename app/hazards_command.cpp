@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "app/commands.hpp"
+#include "app/frame_loop.hpp"
 #include "hazards/demo/event_log.hpp"
 #include "hazards/hazards_bot.hpp"
 #include "platform/core/engine.hpp"
@@ -32,74 +33,30 @@ using namespace platform;
 namespace {
 constexpr float kFrameSeconds = 1.0f / 60.0f;
 
-bool parseSize(const std::optional<std::string>& s, int& w, int& h) {
-    if (!s) return true;
-    int a = 0, b = 0;
-    char x = 0;
-    if (std::sscanf(s->c_str(), "%d%c%d", &a, &x, &b) != 3 || (x != 'x' && x != 'X') || a < 64 || b < 64 || a > 8192 ||
-        b > 8192)
-        return false;
-    w = a;
-    h = b;
-    return true;
-}
 }  // namespace
 
-int runHazards(const Options& o) {
-    int width = 1280, height = 720;
-    if (!parseSize(o.size, width, height)) {
-        std::cerr << "game: --size needs WxH, for example 1280x720\n";
-        return 2;
-    }
-    EngineConfig config;
-    config.dataFolder = resolveDataFolder(o.dataDir);
-    config.seed = announceSeed(o);
-    Engine engine(config);
-    engine.screen().width = width;
-    engine.screen().height = height;
-
+// Everything one run of the course uses, on the heap: in a browser the frames run after
+// runHazards has returned to the page.
+struct HazardsRun {
+    explicit HazardsRun(const EngineConfig& config) : engine(config) {}
+    Engine engine;
     std::map<std::string, int> counts;
-    hazards::HazardsEventLog::sink = [&](const std::string& line) {
-        std::cout << line << "\n";
-        const size_t word = line.find_first_not_of(' ', 8);
-        if (word != std::string::npos) ++counts[line.substr(word, line.find(' ', word) - word)];
-    };
-    scenes::registerHazardsScene(engine);
-    engine.scenes().loadNow("Hazards");
-
 #ifdef GAME_HAS_FRONTEND
     std::unique_ptr<frontend::Frontend> front;
-    {
-        frontend::FrontendConfig fc;
-        fc.width = width;
-        fc.height = height;
-        fc.offscreen = o.headless;
-        fc.audio = !o.headless;
-        fc.title = "Cube Hop - hazards";
-        front = frontend::Frontend::create(fc, engine);
-        if (front && o.recordDir) front->setRecording(*o.recordDir, o.recordEvery);
-    }
 #endif
     bool windowed = false;
-#ifdef GAME_HAS_FRONTEND
-    windowed = front && !front->offscreen();
-#endif
-    const bool autoplay = o.autoplay || (!windowed && !o.frames && !o.seconds);
-    if (autoplay && !o.autoplay) log("No window here: the bot runs the course, headless");
     std::unique_ptr<hazards::HazardsBot> bot;
-    if (autoplay) bot = std::make_unique<hazards::HazardsBot>();
-
-    long frameLimit = o.frames.value_or(-1);
-    if (o.seconds) frameLimit = long(std::ceil(*o.seconds / kFrameSeconds));
-    if (frameLimit < 0 && !windowed) frameLimit = long(std::ceil(60 / kFrameSeconds));
+    long frameLimit = -1;
     long frame = 0;
-    auto last = std::chrono::steady_clock::now();
-    while (!engine.quitRequested()) {
-        if (frameLimit >= 0 && frame >= frameLimit) break;
+    std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
+
+    bool step() {
+        if (engine.quitRequested()) return false;
+        if (frameLimit >= 0 && frame >= frameLimit) return false;
         float dt = kFrameSeconds;
 #ifdef GAME_HAS_FRONTEND
-        if (front && !front->pumpEvents()) break;
-        if (windowed) {
+        if (front && !front->pumpEvents()) return false;
+        if (windowed && !framesPacedByHost()) {
             const auto due = last + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                         std::chrono::duration<float>(kFrameSeconds));
             std::this_thread::sleep_until(due);
@@ -113,17 +70,66 @@ int runHazards(const Options& o) {
         if (front) front->render();
 #endif
         ++frame;
+        return true;
     }
-    (void)last;
-    hazards::HazardsEventLog::sink = nullptr;
-    char line[320];
-    std::snprintf(line, sizeof line,
-                  "summary: %ld frames, %.1f s; %d damage, %d deaths, %d target switches, %d shots, %d beams, "
-                  "%d enemy shots, %d runs ended, %d bot jumps",
-                  frame, engine.time().time, counts["damage"], counts["death"], counts["target"], counts["shot"],
-                  counts["beam"], counts["enemy"], counts["run"], bot ? bot->jumps() : 0);
-    std::cout << line << std::endl;
-    return 0;
+
+    int finish() {
+        hazards::HazardsEventLog::sink = nullptr;
+        char line[320];
+        std::snprintf(line, sizeof line,
+                      "summary: %ld frames, %.1f s; %d damage, %d deaths, %d target switches, %d shots, %d beams, "
+                      "%d enemy shots, %d runs ended, %d bot jumps",
+                      frame, engine.time().time, counts["damage"], counts["death"], counts["target"], counts["shot"],
+                      counts["beam"], counts["enemy"], counts["run"], bot ? bot->jumps() : 0);
+        std::cout << line << std::endl;
+        return 0;
+    }
+};
+
+int runHazards(const Options& o) {
+    int width = 1280, height = 720;
+    if (!parseWindowSize(o.size, width, height)) {
+        std::cerr << "game: --size needs WxH, for example 1280x720\n";
+        return 2;
+    }
+    EngineConfig config;
+    config.dataFolder = resolveDataFolder(o.dataDir);
+    config.seed = announceSeed(o);
+    auto run = std::make_shared<HazardsRun>(config);
+    Engine& engine = run->engine;
+    engine.screen().width = width;
+    engine.screen().height = height;
+
+    HazardsRun* r = run.get();
+    hazards::HazardsEventLog::sink = [r](const std::string& line) {
+        std::cout << line << "\n";
+        const size_t word = line.find_first_not_of(' ', 8);
+        if (word != std::string::npos) ++r->counts[line.substr(word, line.find(' ', word) - word)];
+    };
+    scenes::registerHazardsScene(engine);
+    engine.scenes().loadNow("Hazards");
+
+#ifdef GAME_HAS_FRONTEND
+    {
+        frontend::FrontendConfig fc;
+        fc.width = width;
+        fc.height = height;
+        fc.offscreen = o.headless;
+        fc.audio = !o.headless;
+        fc.title = "Cube Hop - hazards";
+        run->front = frontend::Frontend::create(fc, engine);
+        if (run->front && o.recordDir) run->front->setRecording(*o.recordDir, o.recordEvery);
+    }
+    run->windowed = run->front && !run->front->offscreen();
+#endif
+    const bool autoplay = o.autoplay || (!run->windowed && !o.frames && !o.seconds);
+    if (autoplay && !o.autoplay) log("No window here: the bot runs the course, headless");
+    if (autoplay) run->bot = std::make_unique<hazards::HazardsBot>();
+
+    run->frameLimit = o.frames.value_or(-1);
+    if (o.seconds) run->frameLimit = long(std::ceil(*o.seconds / kFrameSeconds));
+    if (run->frameLimit < 0 && !run->windowed) run->frameLimit = long(std::ceil(60 / kFrameSeconds));
+    return runFrames([run] { return run->step(); }, [run] { return run->finish(); });
 }
 
 }  // namespace app

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/commands.hpp"
+#include "app/frame_loop.hpp"
 #include "hop/hop_bot.hpp"
 #include "platform/storage/data_files.hpp"
 #include "platform/core/engine.hpp"
@@ -24,7 +25,6 @@
 
 #ifdef GAME_HAS_FRONTEND
 #include "frontend/frontend.hpp"
-#include "frontend/main_loop.hpp"
 #endif
 
 namespace app {
@@ -40,17 +40,6 @@ constexpr struct {
 // A bot game that runs this long (game time) is stopped: something is stuck.
 constexpr double kMaxSecondsPerGame = 1800;
 
-bool parseSize(const std::optional<std::string>& s, int& w, int& h) {
-    if (!s) return true;
-    int a = 0, b = 0;
-    char x = 0;
-    if (std::sscanf(s->c_str(), "%d%c%d", &a, &x, &b) != 3 || (x != 'x' && x != 'X') || a < 64 || b < 64 || a > 8192 ||
-        b > 8192)
-        return false;
-    w = a;
-    h = b;
-    return true;
-}
 }  // namespace
 
 // Everything one run of the hop game uses, on the heap: in a browser the frames run after
@@ -87,10 +76,10 @@ struct HopRun {
             // A player's frames take the time that passed; the bot's are fixed steps. A
             // browser paces the frames itself.
             const auto due = last + framePeriod;
-            if (!frontend::framesPacedByHost()) std::this_thread::sleep_until(due);
+            if (!framesPacedByHost()) std::this_thread::sleep_until(due);
             const auto now = std::chrono::steady_clock::now();
             if (!bot) dt = std::clamp(std::chrono::duration<float>(now - last).count(), 0.0f, 0.1f);
-            last = frontend::framesPacedByHost() || now - due > std::chrono::milliseconds(100) ? now : due;
+            last = framesPacedByHost() || now - due > std::chrono::milliseconds(100) ? now : due;
         }
 #endif
         if (bot) bot->beforeFrame(engine);
@@ -155,7 +144,7 @@ int runHop(const Options& o) {
     }
     // Without --size: a phone held upright, fitted to the display by the front-end.
     int width = 0, height = 0;
-    if (!parseSize(o.size, width, height)) {
+    if (!parseWindowSize(o.size, width, height)) {
         std::cerr << "game: --size needs WxH, for example 720x1280\n";
         return 2;
     }
@@ -213,13 +202,7 @@ int runHop(const Options& o) {
         std::chrono::duration<double>(1.0 / double(std::max(1, o.fps))));
     run->frameLimit = o.frames.value_or(-1);
     if (o.seconds) run->frameLimit = long(std::ceil(*o.seconds / kFrameSeconds));
-#ifdef GAME_HAS_FRONTEND
-    return frontend::runMainLoop([run] { return run->step(); }, [run] { return run->finish(); });
-#else
-    while (run->step()) {
-    }
-    return run->finish();
-#endif
+    return runFrames([run] { return run->step(); }, [run] { return run->finish(); });
 }
 
 }  // namespace app

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/commands.hpp"
+#include "app/frame_loop.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/local_clock.hpp"
 #include "platform/core/log.hpp"
@@ -77,84 +78,34 @@ private:
 };
 }  // namespace
 
-int runKit(const Options& o) {
+// Everything one run of the kit uses, on the heap: in a browser the frames run after runKit
+// has returned to the page.
+struct KitRun {
+    KitRun(const EngineConfig& config, std::vector<retention::KitPress> p)
+        : engine(config), presses(std::move(p)),
+          presser([](const std::string& line) { std::cout << line << std::endl; }) {}
+    Engine engine;
     std::vector<retention::KitPress> presses;
-    for (const std::string& text : o.presses) {
-        std::string error;
-        auto p = retention::parseKitPress(text, error);
-        if (!p) {
-            std::cerr << "game: " << error << "\n";
-            return 2;
-        }
-        presses.push_back(*p);
-    }
-    double offset = 0;
-    for (const std::string& text : o.clockOffsets) {
-        auto s = parseClockOffset(text);
-        if (!s) {
-            std::cerr << "game: --clock needs an offset such as +1d, -2h, +30m or +90s, not '" << text << "'\n";
-            return 2;
-        }
-        offset += *s;
-    }
-
-    EngineConfig config;
-    config.dataFolder = resolveDataFolder(o.dataDir);
-    config.seed = announceSeed(o);
-    Engine engine(config);
-    // The kit's local clock: now (or a fixed noon when seeded, so runs repeat), moved by
-    // --clock and advanced by the frames.
-    const int64_t start = o.seedGiven ? civilToTicks(2026, 1, 1, 12, 0, 0) : SystemLocalClock().nowTicks();
-    auto clockOwned = std::make_unique<ManualLocalClock>(start, 0);
-    clockOwned->advanceSeconds(offset);
-    ManualLocalClock* clock = clockOwned.get();
-    engine.setClock(std::move(clockOwned));
-    if (engine.services().gameServices)
-        engine.services().gameServices =
-            std::make_unique<PrintingGameServices>(std::move(engine.services().gameServices));
-
-    const auto configFile = o.kitConfig.value_or(scenes::defaultKitConfigFile());
-    scenes::registerKitScene(engine, configFile);
-    engine.scenes().loadNow("Kit");
-
+    retention::KitPresser presser;
+    ManualLocalClock* clock = nullptr;
 #ifdef GAME_HAS_FRONTEND
     std::unique_ptr<frontend::Frontend> front;
-    if (!o.headless || o.recordDir) {
-        frontend::FrontendConfig fc;
-        fc.offscreen = o.headless;
-        fc.audio = !o.headless;
-        fc.title = "Cube Hop: retention kit";
-        front = frontend::Frontend::create(fc, engine);
-        if (front && o.recordDir) front->setRecording(*o.recordDir, o.recordEvery);
-    }
-    const bool windowed = front && !front->offscreen();
-#else
-    const bool windowed = false;
 #endif
-    if (!windowed && !o.headless) log("No window here: running headless");
-
-    retention::KitPresser presser([](const std::string& line) { std::cout << line << std::endl; });
+    bool windowed = false;
     long frameLimit = -1;
-    if (o.frames) frameLimit = *o.frames;
-    if (o.seconds) frameLimit = long(std::ceil(*o.seconds / kFrameSeconds));
-    // Headless without a limit: the presses, then two seconds for what they started.
-    if (!windowed && frameLimit < 0) frameLimit = long(presses.size()) + 3 + long(2 / kFrameSeconds);
-    frameLimit = std::max(frameLimit, long(presses.size()) + 3);
-
     long frame = 0;
     size_t nextPress = 0;
     bool listening = false;
-    constexpr double kStartupWaitSeconds = 5;
-    const auto startupDeadline = std::chrono::steady_clock::now() +
-                                 std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                     std::chrono::duration<double>(kStartupWaitSeconds));
+    std::chrono::steady_clock::time_point startupDeadline;
     int failed = 0;
-    auto last = std::chrono::steady_clock::now();
-    while (!engine.quitRequested()) {
-        if (frameLimit >= 0 && frame >= frameLimit) break;
+    std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
+
+    bool step() {
+        if (engine.quitRequested()) return false;
+        if (frameLimit >= 0 && frame >= frameLimit) return false;
         float dt = kFrameSeconds;
 #ifdef GAME_HAS_FRONTEND
-        if (front && !front->pumpEvents()) break;
+        if (front && !front->pumpEvents()) return false;
         if (windowed) {
             auto now = std::chrono::steady_clock::now();
             dt = std::clamp(std::chrono::duration<float>(now - last).count(), 0.0f, 0.1f);
@@ -179,13 +130,80 @@ int runKit(const Options& o) {
         if (front) front->render();
 #endif
         if (waiting) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            continue;
+            if (!framesPacedByHost()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return true;
         }
         ++frame;
+        return true;
     }
-    (void)last;
-    return failed ? 1 : 0;
+};
+
+int runKit(const Options& o) {
+    std::vector<retention::KitPress> presses;
+    for (const std::string& text : o.presses) {
+        std::string error;
+        auto p = retention::parseKitPress(text, error);
+        if (!p) {
+            std::cerr << "game: " << error << "\n";
+            return 2;
+        }
+        presses.push_back(*p);
+    }
+    double offset = 0;
+    for (const std::string& text : o.clockOffsets) {
+        auto s = parseClockOffset(text);
+        if (!s) {
+            std::cerr << "game: --clock needs an offset such as +1d, -2h, +30m or +90s, not '" << text << "'\n";
+            return 2;
+        }
+        offset += *s;
+    }
+
+    EngineConfig config;
+    config.dataFolder = resolveDataFolder(o.dataDir);
+    config.seed = announceSeed(o);
+    auto run = std::make_shared<KitRun>(config, std::move(presses));
+    Engine& engine = run->engine;
+    // The kit's local clock: now (or a fixed noon when seeded, so runs repeat), moved by
+    // --clock and advanced by the frames.
+    const int64_t start = o.seedGiven ? civilToTicks(2026, 1, 1, 12, 0, 0) : SystemLocalClock().nowTicks();
+    auto clockOwned = std::make_unique<ManualLocalClock>(start, 0);
+    clockOwned->advanceSeconds(offset);
+    run->clock = clockOwned.get();
+    engine.setClock(std::move(clockOwned));
+    if (engine.services().gameServices)
+        engine.services().gameServices =
+            std::make_unique<PrintingGameServices>(std::move(engine.services().gameServices));
+
+    const auto configFile = o.kitConfig.value_or(scenes::defaultKitConfigFile());
+    scenes::registerKitScene(engine, configFile);
+    engine.scenes().loadNow("Kit");
+
+#ifdef GAME_HAS_FRONTEND
+    if (!o.headless || o.recordDir) {
+        frontend::FrontendConfig fc;
+        fc.offscreen = o.headless;
+        fc.audio = !o.headless;
+        fc.title = "Cube Hop: retention kit";
+        run->front = frontend::Frontend::create(fc, engine);
+        if (run->front && o.recordDir) run->front->setRecording(*o.recordDir, o.recordEvery);
+    }
+    run->windowed = run->front && !run->front->offscreen();
+#endif
+    if (!run->windowed && !o.headless) log("No window here: running headless");
+
+    const long pressCount = long(run->presses.size());
+    if (o.frames) run->frameLimit = *o.frames;
+    if (o.seconds) run->frameLimit = long(std::ceil(*o.seconds / kFrameSeconds));
+    // Headless without a limit: the presses, then two seconds for what they started.
+    if (!run->windowed && run->frameLimit < 0) run->frameLimit = pressCount + 3 + long(2 / kFrameSeconds);
+    run->frameLimit = std::max(run->frameLimit, pressCount + 3);
+
+    constexpr double kStartupWaitSeconds = 5;
+    run->startupDeadline = std::chrono::steady_clock::now() +
+                           std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                               std::chrono::duration<double>(kStartupWaitSeconds));
+    return runFrames([run] { return run->step(); }, [run] { return run->failed ? 1 : 0; });
 }
 
 }  // namespace app

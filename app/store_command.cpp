@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/commands.hpp"
+#include "app/frame_loop.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
@@ -90,14 +91,16 @@ int runStore(const Options& o) {
     EngineConfig config;
     config.dataFolder = resolveDataFolder(o.dataDir);
     config.seed = announceSeed(o);
-    Engine engine(config);
+    // On the heap: a window's frames in a browser run after runStore has returned to the page.
+    auto owned = std::make_shared<Engine>(config);
+    Engine& engine = *owned;
     scenes::registerRunnerScenes(engine);
     engine.scenes().loadNow(scenes::kStoreScene);
     engine.step(kFrameSeconds);  // first-launch records and the store's first frame
     if (o.coins) GameManager::CoinCount = *o.coins;
 
 #ifdef GAME_HAS_FRONTEND
-    std::unique_ptr<frontend::Frontend> front;
+    std::shared_ptr<frontend::Frontend> front;
     if (!o.headless || o.recordDir) {
         frontend::FrontendConfig fc;
         fc.width = 1280;
@@ -108,15 +111,18 @@ int runStore(const Options& o) {
         if (front && o.recordDir) front->setRecording(*o.recordDir, o.recordEvery);
     }
     if (front && !front->offscreen()) {
-        auto last = std::chrono::steady_clock::now();
-        while (!engine.quitRequested() && front->pumpEvents()) {
-            auto now = std::chrono::steady_clock::now();
-            const float dt = std::clamp(std::chrono::duration<float>(now - last).count(), 0.0f, 0.1f);
-            last = now;
-            engine.step(dt);
-            front->render();
-        }
-        return 0;
+        auto last = std::make_shared<std::chrono::steady_clock::time_point>(std::chrono::steady_clock::now());
+        return runFrames(
+            [owned, front, last] {
+                if (owned->quitRequested() || !front->pumpEvents()) return false;
+                auto now = std::chrono::steady_clock::now();
+                const float dt = std::clamp(std::chrono::duration<float>(now - *last).count(), 0.0f, 0.1f);
+                *last = now;
+                owned->step(dt);
+                front->render();
+                return true;
+            },
+            [] { return 0; });
     }
 #endif
     if (!o.headless) log("No window here: running the store headless");
