@@ -143,7 +143,7 @@ void candidates(const Options& o, int at, std::vector<Step>& out) {
     if (o.jump) out.push_back({Act::Jump, at, 0});
     // The jet pack from the ground or a fall, never on top of a rising jump.
     if (o.jet && o.jetNow)
-        for (int k : {14, 32, 56}) out.push_back({Act::Jet, at, k});
+        for (int k : {14, 32, 40, 46, 56}) out.push_back({Act::Jet, at, k});
     if (o.flip) out.push_back({Act::Flip, at, 0});
 }
 
@@ -418,10 +418,10 @@ void RunnerBot::control(platform::Engine& engine) {
     float next = 1e9f;
     for (const Box& b : course.solid)
         if (b.y1 < 0 && b.x0 > reach + 0.5f) next = std::min(next, b.x0);
-    longPit = next < 1e8f && next - reach > 11;
+    longPit = next < 1e8f && next - reach > 9;
     o.jet = o.jet && (tall || ceiling || longPit);
     o.flip = o.flip && ceiling;
-    o.jetNow = m.vy <= 2;
+    o.jetNow = m.vy <= 4;
     ++stats_.decisions;
     for (int i = 0; i < planSteps_; ++i) --plan_[i].at;
     if (safe(m, course, nullptr, 0)) {
