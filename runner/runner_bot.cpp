@@ -171,7 +171,7 @@ bool findPlan(const Model& m, const Course& c, const Options& o, int at, Step* p
         const int from = at + (a.act == Act::Jet ? std::max(4, a.frames / 2) : 4);
         for (int t = from; t < kHorizon; t += o.jet ? 5 : 2) {
             Options later = o;
-            later.jetNow = a.act != Act::Jump;
+            later.jetNow = true;  // a jet pack from the top of a jump is how a wall after a spike is cleared
             candidates(later, t, seconds);
             for (const Step& b : seconds) {
                 const Step two[2] = {a, b};

@@ -181,3 +181,21 @@ TEST(CheckpointsTest, MissingKeeperOrPlayerWarnsOnceAndDoesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(KeyAndDoorTest, TheRunningPlayerPicksUpAKeyUnderRealPhysics) {
+    LevelWorld w;
+    w.load(21);
+    GameObject& key = w.engine.createObject("Key");
+    key.transform().setPosition({6, 1, 0});
+    auto& box = key.addComponent<BoxCollider>();
+    box.isTrigger = true;
+    box.size = Vec3(1, 40, 4);
+    key.addComponent<hazards::Key>();
+    w.gsm().StartGame();
+    for (int i = 0; i < 60 && GameSceneManager::keyCount == 0; ++i) w.steps(1);
+    EXPECT_EQ(GameSceneManager::keyCount, 1);
+}
+
+}  // namespace
