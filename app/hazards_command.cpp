@@ -53,7 +53,7 @@ int runHazards(const Options& o) {
     }
     EngineConfig config;
     config.dataFolder = resolveDataFolder(o.dataDir);
-    config.seed = o.seedGiven ? o.seed : 0;
+    config.seed = announceSeed(o);
     Engine engine(config);
     engine.screen().width = width;
     engine.screen().height = height;

@@ -100,7 +100,7 @@ int runKit(const Options& o) {
 
     EngineConfig config;
     config.dataFolder = resolveDataFolder(o.dataDir);
-    config.seed = o.seedGiven ? o.seed : 0;
+    config.seed = announceSeed(o);
     Engine engine(config);
     // The kit's local clock: now (or a fixed noon when seeded, so runs repeat), moved by
     // --clock and advanced by the frames.

@@ -89,7 +89,7 @@ int runStore(const Options& o) {
     }
     EngineConfig config;
     config.dataFolder = resolveDataFolder(o.dataDir);
-    config.seed = o.seedGiven ? o.seed : 0;
+    config.seed = announceSeed(o);
     Engine engine(config);
     scenes::registerRunnerScenes(engine);
     engine.scenes().loadNow(scenes::kStoreScene);

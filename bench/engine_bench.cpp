@@ -1,6 +1,11 @@
-// One frame of a scene of 1,000 objects, each with one per-frame component,
-// and the heap allocations the engine layer makes in a steady-state frame.
+// One frame of a scene of 1,000 objects, each with one per-frame component, and the heap
+// allocations the engine layer makes in a steady-state frame; type look-ups, destruction and
+// scene unload against the size of the scene.
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
 
 #include "bench/alloc_counter.hpp"
 #include "platform/core/engine.hpp"
@@ -31,5 +36,104 @@ void BM_FrameOf1000Objects(benchmark::State& state) {
     state.SetItemsProcessed(int64_t(frames) * 1000);
 }
 BENCHMARK(BM_FrameOf1000Objects)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+// ---- type look-ups, destruction and unload against the size of the scene ----
+
+namespace {
+
+struct Filler : Behaviour<Filler> {};
+struct Wanted : Behaviour<Wanted> {};
+
+// findObjectOfType of a type with one match among N other components (the match made last,
+// so a scan over every component pays the most). The goal: the same time at 1k and 100k.
+void BM_FindObjectOfType(benchmark::State& state) {
+    setLogQuiet(true);
+    Engine engine;
+    const auto others = static_cast<int>(state.range(0));
+    for (int i = 0; i < others; ++i) engine.createObject("filler").addComponent<Filler>();
+    engine.createObject("wanted").addComponent<Wanted>();
+    engine.step(1.0f / 60.0f);
+    std::vector<Wanted*> all;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(engine.findObjectOfType<Wanted>());
+        engine.findObjectsOfType(all);
+        benchmark::DoNotOptimize(all.data());
+    }
+    state.counters["components"] = double(others + 1);
+}
+BENCHMARK(BM_FindObjectOfType)->Arg(1000)->Arg(100000)->Unit(benchmark::kNanosecond);
+
+// One frame that destroys 1,000 objects (500 roots with a child each, every one with a
+// component) spread evenly over a scene of N objects; they are made again, untimed, before
+// the next frame. A frame walks every component whatever it destroys, so an idle frame of the
+// same scene is timed too: the destruction's own cost is the difference. The goal: the same
+// time per destroyed object at every N.
+void BM_DestroyThousandInScene(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    setLogQuiet(true);
+    Engine engine;
+    const auto objects = static_cast<size_t>(state.range(0));
+    constexpr size_t kDestroyed = 500;  // roots, each with a child
+    auto make = [&] {
+        GameObject& g = engine.createObject("obj");
+        g.addComponent<Filler>();
+        engine.createObject("child", &g).addComponent<Filler>();
+        return &g;
+    };
+    std::vector<GameObject*> roots;
+    for (size_t i = 0; i < objects / 2; ++i) roots.push_back(make());
+    engine.step(1.0f / 60.0f);
+    const size_t stride = std::max<size_t>(1, roots.size() / kDestroyed);
+    double destroyFrames = 0, idleFrames = 0;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        for (size_t i = 0, n = 0; i < roots.size() && n < kDestroyed; i += stride, ++n) engine.destroy(roots[i]);
+        engine.step(1.0f / 60.0f);
+        auto t1 = Clock::now();
+        state.PauseTiming();
+        for (size_t i = 0, n = 0; i < roots.size() && n < kDestroyed; i += stride, ++n) roots[i] = make();
+        engine.step(1.0f / 60.0f);
+        auto t2 = Clock::now();
+        engine.step(1.0f / 60.0f);
+        auto t3 = Clock::now();
+        state.ResumeTiming();
+        destroyFrames += std::chrono::duration<double, std::micro>(t1 - t0).count();
+        idleFrames += std::chrono::duration<double, std::micro>(t3 - t2).count();
+    }
+    const double frames = double(state.iterations());
+    const double destroyed = 2.0 * double(std::min(kDestroyed, roots.size()));
+    state.counters["objects"] = double(engine.objectCount());
+    state.counters["frame_us"] = destroyFrames / frames;
+    state.counters["idle_frame_us"] = idleFrames / frames;
+    state.counters["ns_per_destroyed"] = 1000 * (destroyFrames - idleFrames) / frames / destroyed;
+}
+BENCHMARK(BM_DestroyThousandInScene)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// Unloading a scene of N objects (half of them children, each with a component), per object.
+// The goal: the same time per object at every N.
+void BM_UnloadScene(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    setLogQuiet(true);
+    Engine engine;
+    const auto objects = static_cast<size_t>(state.range(0));
+    double unloads = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (size_t i = 0; i < objects / 2; ++i) {
+            GameObject& g = engine.createObject("obj");
+            g.addComponent<Filler>();
+            engine.createObject("child", &g).addComponent<Filler>();
+        }
+        engine.step(1.0f / 60.0f);
+        state.ResumeTiming();
+        auto t0 = Clock::now();
+        engine.unloadSceneObjectsNow();
+        unloads += std::chrono::duration<double, std::nano>(Clock::now() - t0).count();
+    }
+    state.counters["ns_per_object"] = unloads / double(state.iterations()) / double(objects);
+}
+BENCHMARK(BM_UnloadScene)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

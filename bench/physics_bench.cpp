@@ -1,6 +1,7 @@
-// One physics step of 100 dynamic spheres falling onto a static ground: through the engine
-// layer (PhysicsWorld::simulate: sync, step, write-back, contact notices) versus the same
-// bodies stepped in Bullet directly. PhysicsLayerVsBullet reports the ratio of the two.
+// One physics step of 10, 100 or 1,000 dynamic spheres falling onto a static ground: through
+// the engine layer (PhysicsWorld::simulate: sync, step, write-back, contact notices) versus
+// the same bodies stepped in Bullet directly. PhysicsLayerVsBullet reports the ratio of the
+// two next to its goal.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -16,23 +17,36 @@ using namespace platform;
 
 namespace {
 
-constexpr int kBodies = 100;
 constexpr float kStep = 0.02f;
 constexpr int kStepsPerDrop = 100;  // the spheres fall, land and settle, then start over
+constexpr double kRatioGoal = 1.05;
 
-Vec3 startPosition(int i) { return {(i % 10) * 1.5f - 7.5f, 1.5f + (i % 7) * 0.5f, (i / 10) * 1.5f - 7.5f}; }
+// The spheres stand on a square grid 1.5 apart, centred on the origin.
+int gridSide(int bodies) {
+    int side = 1;
+    while (side * side < bodies) ++side;
+    return side;
+}
+Vec3 startPosition(int i, int bodies) {
+    const int side = gridSide(bodies);
+    const float half = float(side) * 0.75f;
+    return {float(i % side) * 1.5f - half, 1.5f + float(i % 7) * 0.5f, float(i / side) * 1.5f - half};
+}
+float groundHalfSize(int bodies) { return float(gridSide(bodies)) * 0.75f + 5.0f; }
 
 struct LayerScene {
     Engine engine;
+    int count;
     std::vector<Rigidbody*> bodies;
 
-    LayerScene() {
+    explicit LayerScene(int n) : count(n) {
         engine.time().fixedDeltaTime = kStep;
         GameObject& ground = engine.createObject("ground");
-        ground.addComponent<BoxCollider>().size = {40, 1, 40};
-        for (int i = 0; i < kBodies; ++i) {
+        const float half = groundHalfSize(n);
+        ground.addComponent<BoxCollider>().size = {2 * half, 1, 2 * half};
+        for (int i = 0; i < count; ++i) {
             GameObject& g = engine.createObject("ball");
-            g.transform().setPosition(startPosition(i));
+            g.transform().setPosition(startPosition(i, count));
             g.addComponent<SphereCollider>().radius = 0.5f;
             bodies.push_back(&g.addComponent<Rigidbody>());
         }
@@ -40,8 +54,8 @@ struct LayerScene {
         engine.step(kStep);
     }
     void restart() {
-        for (int i = 0; i < kBodies; ++i) {
-            bodies[static_cast<size_t>(i)]->transform().setPosition(startPosition(i));
+        for (int i = 0; i < count; ++i) {
+            bodies[static_cast<size_t>(i)]->transform().setPosition(startPosition(i, count));
             bodies[static_cast<size_t>(i)]->setVelocity(Vec3(0.0f));
             bodies[static_cast<size_t>(i)]->setAngularVelocity(Vec3(0.0f));
         }
@@ -55,18 +69,19 @@ struct BulletScene {
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
-    btBoxShape groundShape{btVector3(20, 0.5f, 20)};
+    int count;
+    btBoxShape groundShape;
     btSphereShape sphere{0.5f};
     std::unique_ptr<btRigidBody> ground;
     std::vector<std::unique_ptr<btRigidBody>> bodies;
 
-    BulletScene() {
+    explicit BulletScene(int n) : count(n), groundShape(btVector3(groundHalfSize(n), 0.5f, groundHalfSize(n))) {
         world.setGravity(btVector3(0, -9.81f, 0));
         ground = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(0, nullptr, &groundShape));
         world.addRigidBody(ground.get());
         btVector3 inertia;
         sphere.calculateLocalInertia(1, inertia);
-        for (int i = 0; i < kBodies; ++i) {
+        for (int i = 0; i < count; ++i) {
             btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, &sphere, inertia);
             auto body = std::make_unique<btRigidBody>(info);
             body->forceActivationState(DISABLE_DEACTIVATION);  // as the layer does
@@ -80,8 +95,8 @@ struct BulletScene {
         world.removeRigidBody(ground.get());
     }
     void restart() {
-        for (int i = 0; i < kBodies; ++i) {
-            Vec3 p = startPosition(i);
+        for (int i = 0; i < count; ++i) {
+            Vec3 p = startPosition(i, count);
             btRigidBody& b = *bodies[static_cast<size_t>(i)];
             b.setCenterOfMassTransform(btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z)));
             b.setLinearVelocity(btVector3(0, 0, 0));
@@ -93,7 +108,8 @@ struct BulletScene {
 
 template <class Scene>
 void runSteps(benchmark::State& state) {
-    Scene scene;
+    const int bodies = static_cast<int>(state.range(0));
+    Scene scene(bodies);
     for (int i = 0; i < kStepsPerDrop; ++i) scene.step();  // one full drop to size every buffer
     scene.restart();
     int n = 0;
@@ -106,7 +122,7 @@ void runSteps(benchmark::State& state) {
         }
         scene.step();
     }
-    state.SetItemsProcessed(state.iterations() * kBodies);
+    state.SetItemsProcessed(state.iterations() * bodies);
     state.counters["allocs_per_step"] = static_cast<double>(bench::allocationCount() - allocationsBefore) /
                                         static_cast<double>(state.iterations());
 }
@@ -118,8 +134,9 @@ void PhysicsBulletStep(benchmark::State& state) { runSteps<BulletScene>(state); 
 // of each and their ratio (layer / Bullet).
 void PhysicsLayerVsBullet(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
-    LayerScene layer;
-    BulletScene bullet;
+    const int bodies = static_cast<int>(state.range(0));
+    LayerScene layer(bodies);
+    BulletScene bullet(bodies);
     Clock::duration layerTime{}, bulletTime{};
     int n = 0;
     for (auto _ : state) {
@@ -141,10 +158,11 @@ void PhysicsLayerVsBullet(benchmark::State& state) {
     state.counters["layer_us"] = layerUs;
     state.counters["bullet_us"] = bulletUs;
     state.counters["ratio"] = bulletUs > 0 ? layerUs / bulletUs : 0;
+    state.counters["ratio_goal"] = kRatioGoal;
 }
 
 }  // namespace
 
-BENCHMARK(PhysicsLayerStep);
-BENCHMARK(PhysicsBulletStep);
-BENCHMARK(PhysicsLayerVsBullet);
+BENCHMARK(PhysicsLayerStep)->Arg(10)->Arg(100)->Arg(1000);
+BENCHMARK(PhysicsBulletStep)->Arg(10)->Arg(100)->Arg(1000);
+BENCHMARK(PhysicsLayerVsBullet)->Arg(10)->Arg(100)->Arg(1000);

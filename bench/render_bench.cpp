@@ -6,12 +6,14 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <filesystem>
 
 #include "hop/hop_bot.hpp"
 #include "hop/player_controller_hoppy.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "frontend/frontend.hpp"
+#include "frontend/png_file.hpp"
 #include "frontend/gl.hpp"
 #include "platform/core/scenes.hpp"
 #include "scenes/hop_scenes.hpp"
@@ -84,6 +86,32 @@ void BM_RenderGamePlay1280x720(benchmark::State& state) {
     state.counters["frame_to_no_render"] = stepOnly > 0 ? full / stepOnly : 0.0;
 }
 BENCHMARK(BM_RenderGamePlay1280x720)->Unit(benchmark::kMillisecond)->Iterations(120);
+
+// Encoding and writing one 1280 x 720 frame of "GamePlay" as a PNG file (what the capture
+// writer's thread does per screenshot), with the file's size.
+void BM_SavePng1280x720(benchmark::State& state) {
+    setLogQuiet(true);
+    skins::ModelsController::instance = {};
+    Engine engine;
+    frontend::FrontendConfig fc;
+    fc.offscreen = true;
+    fc.audio = false;
+    auto front = frontend::Frontend::create(fc, engine);
+    if (!front) {
+        state.SkipWithError("no offscreen OpenGL context");
+        return;
+    }
+    scenes::registerHopScenes(engine);
+    engine.scenes().loadNow("GamePlay");
+    for (int i = 0; i < 30; ++i) engine.step(kFrame);
+    const frontend::RgbaImage image = front->readPixels();
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "cubehop-bench-frame.png";
+    for (auto _ : state) frontend::savePng(file, image);
+    std::error_code ec;
+    state.counters["file_kb"] = double(std::filesystem::file_size(file, ec)) / 1024.0;
+    std::filesystem::remove(file, ec);
+}
+BENCHMARK(BM_SavePng1280x720)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
 #endif

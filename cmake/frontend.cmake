@@ -5,6 +5,7 @@ if(NOT EMSCRIPTEN)
   find_package(OpenGL REQUIRED COMPONENTS OpenGL EGL)
   find_package(PkgConfig REQUIRED)
   pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+  find_package(PNG REQUIRED)
 endif()
 
 add_library(frontend STATIC ${FRONTEND_SOURCES})
@@ -12,7 +13,7 @@ target_include_directories(frontend PUBLIC ${CMAKE_SOURCE_DIR})
 # SDL and stb are public: tests push SDL events and decode the PNGs the front-end writes.
 target_link_libraries(frontend
   PUBLIC platform SDL2::SDL2 PkgConfig::STB
-  PRIVATE OpenGL::GL OpenGL::EGL)
+  PRIVATE OpenGL::GL OpenGL::EGL PNG::PNG)
 target_compile_options(frontend PRIVATE ${GAME_WARNINGS})
 
 if(EMSCRIPTEN)

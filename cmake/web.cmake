@@ -42,6 +42,7 @@ set_target_properties(SDL2::SDL2 PROPERTIES
 add_library(PkgConfig::STB INTERFACE IMPORTED)
 set_target_properties(PkgConfig::STB PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${WEB_HOST_HEADERS};${WEB_HOST_HEADERS}/stb")
 add_library(OpenGL::GL INTERFACE IMPORTED)
+add_library(PNG::PNG INTERFACE IMPORTED)  # PNG files are written with stb in a page
 add_library(OpenGL::EGL INTERFACE IMPORTED)
 
 # Exceptions stay on: the engine layer catches library errors and turns them into log lines.

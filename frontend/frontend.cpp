@@ -24,6 +24,7 @@
 #include "frontend/ui_renderer.hpp"
 #include "frontend/window_services.hpp"
 #include "platform/services/services.hpp"
+#include "platform/storage/background_writer.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/screen.hpp"
@@ -422,17 +423,25 @@ void Frontend::render() {
     impl.draw();
     ++framesDrawn_;
     if (!captures.empty() || recordNow) {
-        const RgbaImage image = impl.read();
-        for (const auto& request : captures)
-            if (savePng(request.file, image)) lastCapture_ = request.file;
+        auto image = std::make_shared<const RgbaImage>(impl.read());
+        if (!captures.empty() && !captureWriter_) captureWriter_ = std::make_unique<platform::BackgroundWriter>();
+        for (const auto& request : captures) {
+            captureWriter_->submit(request.file, [file = request.file, image] { savePng(file, *image); });
+            lastCapture_ = request.file;
+        }
         captures.clear();
         if (recordNow) {
             char name[32];
             std::snprintf(name, sizeof name, "frame-%06llu.png", static_cast<unsigned long long>(++impl.recorded));
-            savePng(*impl.recordFolder / name, image);
+            savePng(*impl.recordFolder / name, *image);
         }
     }
     impl.present();
+}
+
+const std::optional<std::filesystem::path>& Frontend::lastCapture() const {
+    if (lastCapture_) platform::waitForBackgroundWrite(*lastCapture_);
+    return lastCapture_;
 }
 
 RgbaImage Frontend::readPixels() {

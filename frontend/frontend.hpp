@@ -16,6 +16,10 @@ namespace platform {
 class Engine;
 }
 
+namespace platform {
+class BackgroundWriter;
+}
+
 namespace frontend {
 
 struct FrontendConfig {
@@ -43,15 +47,17 @@ public:
     // Reads the window's events into the engine's input and UI. False once the window was
     // closed (the caller ends its loop).
     bool pumpEvents();
-    // Draws the frame (when needed), writes pending captures and recordings, presents it.
+    // Draws the frame (when needed), writes pending recordings, hands pending captures to the
+    // capture writer and presents the frame. A capture holds this frame's pixels; encoding and
+    // writing the file happen on the writer's thread, so the frame does not wait for them.
     void render();
 
     // The current frame, rows top to bottom (drawn now unless it already was).
     RgbaImage readPixels();
     // Writes every n-th frame (n >= 1) as "frame-000001.png" ... into the folder.
     void setRecording(const std::filesystem::path& folder, int everyNthFrame);
-    // The last capture file written, if any.
-    const std::optional<std::filesystem::path>& lastCapture() const { return lastCapture_; }
+    // The file of the last capture asked for, if any; waits until its write has finished.
+    const std::optional<std::filesystem::path>& lastCapture() const;
 
     int width() const;
     int height() const;
@@ -64,6 +70,8 @@ private:
     struct Impl;
     Frontend() = default;
     std::unique_ptr<Impl> impl_;
+    // Declared after impl_, so it finishes its writes before the rest goes.
+    std::unique_ptr<platform::BackgroundWriter> captureWriter_;
     std::optional<std::filesystem::path> lastCapture_;
     uint64_t framesDrawn_ = 0;
 };

@@ -2,6 +2,7 @@
 // Component: a behaviour attached to a scene object. The engine calls its hooks; every
 // hook is optional. Hooks run only while the component is enabled and its object is
 // active in the hierarchy. Derive from Behaviour<T> to get copying for instantiation.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -79,7 +80,14 @@ protected:
 private:
     friend class Engine;
     friend class GameObject;
+    friend class ComponentIndex;
     GameObject* owner_ = nullptr;
+    uint64_t serial_ = 0;             // creation order across the engine
+    uint32_t slot_ = 0;               // place in the engine's list of components
+    uint32_t typeBucket_ = UINT32_MAX;  // place in the engine's index by type
+    uint32_t typeSlot_ = 0;
+    bool hadSequence_ = false;        // ever started a timed sequence
+    bool hadInvoke_ = false;          // ever scheduled a repeating call
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

@@ -131,6 +131,7 @@ void Engine::setClock(std::unique_ptr<LocalClock> clock) {
 GameObject& Engine::createObject(std::string name, GameObject* parent) {
     auto* g = new GameObject(*this, std::move(name));
     registry_.add(*g);
+    g->slot_ = static_cast<uint32_t>(objects_.size());
     objects_.push_back(g);
     if (parent) g->transform().setParent(parent, false);
     return *g;
@@ -139,17 +140,22 @@ GameObject& Engine::createObject(std::string name, GameObject* parent) {
 GameObject& Engine::createTemplate(std::string name) {
     GameObject& g = createObject(std::move(name));
     g.templateRoot_ = true;
+    g.refreshActiveInHierarchy();
     return g;
 }
 
 void Engine::onComponentAdded(Component& c) {
     registry_.add(c);
-    components_.push_back(&c);
+    registerComponent(c);
     pendingAwake_.push_back(Ref<Component>(&c));
 }
 
-bool Engine::usable(const Component& c) const {
-    return c.awoken_ && !c.destroyed_ && c.enabled_ && !c.owner_->destroyQueued_ && c.owner_->activeInHierarchy();
+void Engine::registerComponent(Component& c) {
+    c.serial_ = nextComponentSerial_++;
+    c.slot_ = static_cast<uint32_t>(components_.size());
+    components_.push_back(&c);
+    byType_.add(c);
+    ++hierarchyVersion_;
 }
 
 bool Engine::findable(const Component& c) const {
@@ -244,12 +250,31 @@ GameObject* Engine::find(std::string_view name) const {
 
 // ---------------------------------------------------------------- instantiation
 
-GameObject& Engine::cloneTree(const GameObject& original, GameObject* parent) {
-    // Pass 1: every object of the tree, and ids for every component.
-    std::vector<std::pair<const GameObject*, GameObject*>> pairs;
-    std::unordered_map<Id, Id> map;
+struct Engine::CloneScratch {
+    std::vector<std::pair<const GameObject*, GameObject*>> pairs, stack;
+    CloneMap map;
     std::vector<std::pair<const Component*, Id>> reservedComponents;
-    std::vector<std::pair<const GameObject*, GameObject*>> stack;
+};
+
+GameObject& Engine::cloneTree(const GameObject& original, GameObject* parent) {
+    // Scratch lists per nesting level (a copied component could instantiate), kept between
+    // calls so that instantiating in play allocates only the copies themselves.
+    if (cloneScratch_.size() <= cloneDepth_) cloneScratch_.push_back(std::make_unique<CloneScratch>());
+    CloneScratch& scratch = *cloneScratch_[cloneDepth_];
+    ++cloneDepth_;
+    struct Leave {
+        size_t& depth;
+        ~Leave() { --depth; }
+    } leave{cloneDepth_};
+    auto& pairs = scratch.pairs;
+    auto& map = scratch.map;
+    auto& reservedComponents = scratch.reservedComponents;
+    auto& stack = scratch.stack;
+    pairs.clear();
+    map.clear();
+    reservedComponents.clear();
+    stack.clear();
+    // Pass 1: every object of the tree, and ids for every component.
     auto copyObject = [&](const GameObject& src, GameObject* dstParent) -> GameObject& {
         GameObject& dst = createObject(src.name_);
         dst.tag_ = src.tag_;
@@ -261,11 +286,12 @@ GameObject& Engine::cloneTree(const GameObject& original, GameObject* parent) {
             dst.transform_.parent_ = Ref<GameObject>(dstParent);
             dstParent->transform_.children_.push_back(Ref<GameObject>(&dst));
         }
-        map[src.id()] = dst.id();
+        dst.refreshActiveInHierarchy();  // copies have no children yet
+        map.emplace_back(src.id(), dst.id());
         for (auto& c : src.components_) {
             if (c->destroyed_) continue;
             Id reserved = registry_.reserve();
-            map[c->id()] = reserved;
+            map.emplace_back(c->id(), reserved);
             reservedComponents.emplace_back(c.get(), reserved);
         }
         pairs.emplace_back(&src, &dst);
@@ -284,6 +310,7 @@ GameObject& Engine::cloneTree(const GameObject& original, GameObject* parent) {
         }
     }
     // Pass 2: copy components while handles remap into the copy.
+    std::sort(map.begin(), map.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
     {
         CloneScope scope(map);
         size_t k = 0;
@@ -294,7 +321,7 @@ GameObject& Engine::cloneTree(const GameObject& original, GameObject* parent) {
                 std::unique_ptr<Component> copy = c->clone();
                 copy->owner_ = dst;
                 registry_.bind(reserved, *copy);
-                components_.push_back(copy.get());
+                registerComponent(*copy);
                 pendingAwake_.push_back(Ref<Component>(copy.get()));
                 dst->components_.push_back(std::move(copy));
             }
@@ -330,7 +357,8 @@ void Engine::destroy(GameObject* object, float delay) {
     }
     if (object->destroyQueued_) return;
     // Mark the whole tree now so it gets no more hooks this frame; it goes at the end of the frame.
-    std::vector<GameObject*> tree{object};
+    std::vector<GameObject*>& tree = markScratch_;
+    tree.assign(1, object);
     for (size_t i = 0; i < tree.size(); ++i) {
         tree[i]->destroyQueued_ = true;
         for (auto& ch : tree[i]->transform().children())
@@ -340,7 +368,16 @@ void Engine::destroy(GameObject* object, float delay) {
 }
 
 void Engine::destroyTree(GameObject& root) {
-    std::vector<GameObject*> tree{&root};
+    // Destruction hooks may unload a scene, which destroys trees inside this one: one scratch
+    // list per nesting level, kept so that destroying in play does not allocate.
+    if (treeScratch_.size() <= treeDepth_) treeScratch_.push_back(std::make_unique<std::vector<GameObject*>>());
+    std::vector<GameObject*>& tree = *treeScratch_[treeDepth_];
+    ++treeDepth_;
+    struct Leave {
+        size_t& depth;
+        ~Leave() { --depth; }
+    } leave{treeDepth_};
+    tree.assign(1, &root);
     for (size_t i = 0; i < tree.size(); ++i)
         for (auto& ch : tree[i]->transform().children())
             if (GameObject* g = ch.get()) tree.push_back(g);
@@ -359,8 +396,8 @@ void Engine::destroyTree(GameObject& root) {
     // Stop everything the tree's components own.
     for (GameObject* g : tree)
         for (auto& c : g->components_) {
-            stopAllSequences(*c);
-            cancelInvoke(*c, {});
+            if (c->hadSequence_) stopAllSequences(*c);
+            if (c->hadInvoke_) cancelInvoke(*c, {});
         }
     if (GameObject* p = root.transform().parent()) {
         auto& ch = p->transform().children_;
@@ -370,15 +407,20 @@ void Engine::destroyTree(GameObject& root) {
         for (auto& c : g->components_) registry_.remove(c->id());
         registry_.remove(g->id());
     }
-    structureDirty_ = true;
+    ++hierarchyVersion_;
     for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
         GameObject* g = *it;
         for (auto& c : g->components_) {
-            auto pos = std::find(components_.begin(), components_.end(), c.get());
-            if (pos != components_.end()) *pos = nullptr;
+            if (c->slot_ < components_.size() && components_[c->slot_] == c.get()) {
+                components_[c->slot_] = nullptr;
+                ++componentHoles_;
+            }
+            byType_.remove(*c);
         }
-        auto pos = std::find(objects_.begin(), objects_.end(), g);
-        if (pos != objects_.end()) *pos = nullptr;
+        if (g->slot_ < objects_.size() && objects_[g->slot_] == g) {
+            objects_[g->slot_] = nullptr;
+            ++objectHoles_;
+        }
         delete g;
     }
 }
@@ -391,11 +433,33 @@ void Engine::flushDestroyed() {
         destroyTree(*g);
     }
     destroyQueue_.clear();
-    if (structureDirty_) {
-        components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
-        objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
-        structureDirty_ = false;
-    }
+    // Holes are closed once they are a quarter of a list: each pass renumbers every entry, so
+    // waiting keeps the cost per destroyed object the same at any scene size.
+    if (objectHoles_ > 0 && objectHoles_ * 4 >= objects_.size()) compactObjects();
+    if (componentHoles_ > 0 && componentHoles_ * 4 >= components_.size()) compactComponents();
+    byType_.compact();
+}
+
+void Engine::compactObjects() const {
+    uint32_t kept = 0;
+    for (GameObject* g : objects_)
+        if (g) {
+            g->slot_ = kept;
+            objects_[kept++] = g;
+        }
+    objects_.resize(kept);
+    objectHoles_ = 0;
+}
+
+void Engine::compactComponents() {
+    uint32_t kept = 0;
+    for (Component* c : components_)
+        if (c) {
+            c->slot_ = kept;
+            components_[kept++] = c;
+        }
+    components_.resize(kept);
+    componentHoles_ = 0;
 }
 
 void Engine::unloadSceneObjectsNow() {
@@ -405,7 +469,7 @@ void Engine::unloadSceneObjectsNow() {
 }
 
 void Engine::destroyAllNow() {
-    for (int pass = 0; pass < 4 && !objects_.empty(); ++pass) {
+    for (int pass = 0; pass < 4 && objectCount() > 0; ++pass) {
         for (GameObject* g : objects_)
             if (g && !g->transform().parent()) destroy(g);
         flushDestroyed();
@@ -428,6 +492,7 @@ SequenceHandle Engine::startSequence(Component& owner, Sequence sequence, std::s
         return {};
     }
     uint64_t serial = nextSequenceSerial_++;
+    owner.hadSequence_ = true;
     syncWaitClock();
     h.resume();  // the first step runs at once
     if (h.done()) {
@@ -510,6 +575,7 @@ void Engine::runSequences() {
 
 void Engine::invoke(Component& owner, std::string_view name, std::function<void()> call, float delay, float interval) {
     if (owner.destroyed_ || !call) return;
+    owner.hadInvoke_ = true;
     invokes_.push_back(InvokeEntry{Ref<Component>(&owner), std::string(name), std::move(call),
                                    time_.time + std::max(0.0f, delay), interval, false, time_.frameCount});
 }

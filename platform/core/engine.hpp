@@ -8,9 +8,11 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/component_index.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/math.hpp"
 #include "platform/core/ref.hpp"
@@ -66,18 +68,23 @@ public:
     void dontDestroyOnLoad(GameObject& object);
 
     // ---- look-ups (active objects only, in creation order) ----
-    // The type look-ups see every enabled component on an active, live object, including one
-    // whose creation hook has not run yet: a component created in the same scene load (or
-    // instantiated earlier in the frame) is found from any creation hook, whichever of the two
-    // the scene builder created first. Disabled components and templates are never found.
+    // Look-ups by type visit only the components of matching types (see ComponentIndex). They
+    // see every enabled component on an active, live object, including one whose creation hook
+    // has not run yet: a component created in the same scene load (or instantiated earlier in
+    // the frame) is found from any creation hook, whichever of the two the scene builder
+    // created first. Disabled components and templates are never found.
     GameObject* findWithTag(std::string_view tag) const;
     std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
     GameObject* find(std::string_view name) const;
     template <class T>
     T* findObjectOfType() const {
-        for (Component* c : components_)
-            if (auto* t = dynamic_cast<T*>(c); t && findable(*c)) return t;
-        return nullptr;
+        if constexpr (std::is_base_of_v<Component, T>) {
+            return byType_.first<T>([this](const Component& c) { return findable(c); });
+        } else {
+            for (Component* c : components_)
+                if (auto* t = dynamic_cast<T*>(c); t && findable(*c)) return t;
+            return nullptr;
+        }
     }
     template <class T>
     std::vector<T*> findObjectsOfType() const {
@@ -89,12 +96,19 @@ public:
     template <class T>
     void findObjectsOfType(std::vector<T*>& out) const {
         out.clear();
-        for (Component* c : components_)
-            if (auto* t = dynamic_cast<T*>(c); t && findable(*c)) out.push_back(t);
+        if constexpr (std::is_base_of_v<Component, T>) {
+            byType_.collect<T>(out, [this](const Component& c) { return findable(c); });
+        } else {
+            for (Component* c : components_)
+                if (auto* t = dynamic_cast<T*>(c); t && findable(*c)) out.push_back(t);
+        }
     }
-    size_t objectCount() const { return objects_.size(); }
+    size_t objectCount() const { return objects_.size() - objectHoles_; }
     // Every live object, in creation order (templates included).
-    const std::vector<GameObject*>& objects() const { return objects_; }
+    const std::vector<GameObject*>& objects() const {
+        if (objectHoles_ > 0) compactObjects();
+        return objects_;
+    }
 
     // ---- frame loop ----
     // A negative or non-finite frame time is logged and run as a frame of 0 seconds.
@@ -149,8 +163,15 @@ public:
     void onComponentAdded(Component& c);
     void onActiveChanged(GameObject& object, bool wasActiveInHierarchy);
     void setComponentEnabled(Component& c, bool on);
-    bool usable(const Component& c) const;  // awoken, enabled, active, not destroyed
+    // Awoken, enabled, active, not destroyed.
+    bool usable(const Component& c) const {
+        return c.awoken_ && !c.destroyed_ && c.enabled_ && !c.owner_->destroyQueued_ && c.owner_->activeInHierarchy();
+    }
     bool findable(const Component& c) const;  // enabled, active, not destroyed (awoken or not)
+    // Counts changes of structure: parents set, components added or destroyed. Caches of what
+    // a component finds up its hierarchy (a collider's rigid body) refresh when it moves.
+    uint64_t hierarchyVersion() const { return hierarchyVersion_; }
+    void onHierarchyChanged() { ++hierarchyVersion_; }
 
 private:
     struct SequenceEntry;
@@ -167,6 +188,7 @@ private:
     void runInvokes();
     void flushDestroyed();
     void destroyTree(GameObject& root);
+    void registerComponent(Component& c);
     void callDisable(Component& c);
     void callEnable(Component& c);
     GameObject& cloneTree(const GameObject& original, GameObject* parent);
@@ -181,8 +203,23 @@ private:
     double physicsAccumulator_ = 0;
     bool quitRequested_ = false;
 
-    std::vector<GameObject*> objects_;        // creation order, owned
-    std::vector<Component*> components_;      // creation order
+    // Creation order. Destruction leaves holes (null), closed once they make up a good part of
+    // the list, so that destroying costs the same whatever the size of the scene.
+    mutable std::vector<GameObject*> objects_;  // owned
+    std::vector<Component*> components_;
+    mutable size_t objectHoles_ = 0;
+    size_t componentHoles_ = 0;
+    void compactObjects() const;
+    void compactComponents();
+    mutable ComponentIndex byType_;           // the same components by type (look-ups learn types)
+    uint64_t nextComponentSerial_ = 1;
+    uint64_t hierarchyVersion_ = 0;
+    std::vector<std::unique_ptr<std::vector<GameObject*>>> treeScratch_;  // one per nested destruction
+    size_t treeDepth_ = 0;
+    std::vector<GameObject*> markScratch_;
+    struct CloneScratch;
+    std::vector<std::unique_ptr<CloneScratch>> cloneScratch_;  // one per nested instantiation
+    size_t cloneDepth_ = 0;
     std::vector<Component*> snapshot_;        // reused per phase
     std::vector<Ref<Component>> pendingAwake_;
     std::vector<Ref<Component>> pendingStart_;
@@ -202,7 +239,6 @@ private:
     std::vector<InvokeEntry> invokes_;
     std::vector<std::function<void()>> endOfFrame_;
     uint64_t nextSequenceSerial_ = 1;
-    bool structureDirty_ = false;
 
     std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<Physics2D> physics2D_;

@@ -8,11 +8,13 @@ GameObject::GameObject(Engine& engine, std::string name) : engine_(&engine), nam
 
 GameObject::~GameObject() = default;
 
-bool GameObject::activeInHierarchy() const {
-    for (const GameObject* g = this; g; g = g->transform_.parent()) {
-        if (!g->active_ || g->templateRoot_) return false;
-    }
-    return true;
+void GameObject::refreshActiveInHierarchy() {
+    const GameObject* p = transform_.parent();
+    const bool now = active_ && !templateRoot_ && (!p || p->activeInHierarchy_);
+    if (now == activeInHierarchy_) return;
+    activeInHierarchy_ = now;
+    for (auto& ch : transform_.children())
+        if (GameObject* g = ch.get()) g->refreshActiveInHierarchy();
 }
 
 bool GameObject::isTemplate() const {
@@ -25,6 +27,7 @@ void GameObject::setActive(bool on) {
     if (active_ == on) return;
     bool was = activeInHierarchy();
     active_ = on;
+    refreshActiveInHierarchy();
     engine_->onActiveChanged(*this, was);
 }
 

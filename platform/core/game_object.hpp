@@ -26,7 +26,8 @@ public:
 
     bool activeSelf() const { return active_; }
     // Active itself and every parent active; never true for objects inside a template.
-    bool activeInHierarchy() const;
+    // Kept up to date as objects are switched and moved, so reading it walks nothing.
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     // Enable and disable hooks run at once; a component that never started starts next frame.
     void setActive(bool on);
 
@@ -86,8 +87,11 @@ public:
 
 private:
     friend class Engine;
+    friend class Transform;
     GameObject(Engine& engine, std::string name);
     void attach(std::unique_ptr<Component> c);
+    // Works activeInHierarchy out again for this object and, where it changed, its children.
+    void refreshActiveInHierarchy();
     template <class T>
     void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy() && !isTemplate()) return;
@@ -102,8 +106,10 @@ private:
     std::string tag_ = "Untagged";
     bool active_ = true;
     bool templateRoot_ = false;
+    bool activeInHierarchy_ = true;
     bool persistent_ = false;
     bool destroyQueued_ = false;
+    uint32_t slot_ = 0;  // place in the engine's list of objects
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
 };

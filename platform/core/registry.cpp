@@ -1,17 +1,17 @@
 #include "platform/core/registry.hpp"
 
+#include <algorithm>
 #include <atomic>
 
 namespace platform {
 namespace {
 std::atomic<uint32_t> g_nextGeneration{1};
-Registry* g_current = nullptr;
-const std::unordered_map<Id, Id>* g_cloneMap = nullptr;
+const CloneMap* g_cloneMap = nullptr;
 }  // namespace
 
 Registry::Registry() { slots_.resize(1); }
 Registry::~Registry() {
-    if (g_current == this) g_current = nullptr;
+    if (current_ == this) current_ = nullptr;
 }
 
 Id Registry::reserve() {
@@ -51,15 +51,14 @@ void Registry::remove(Id id) {
     free_.push_back(id.index);
 }
 
-Registry* Registry::current() { return g_current; }
-void Registry::setCurrent(Registry* r) { g_current = r; }
 
-CloneScope::CloneScope(const std::unordered_map<Id, Id>& map) : previous_(g_cloneMap) { g_cloneMap = &map; }
+CloneScope::CloneScope(const CloneMap& map) : previous_(g_cloneMap) { g_cloneMap = &map; }
 CloneScope::~CloneScope() { g_cloneMap = previous_; }
 Id CloneScope::remap(Id id) {
     if (!g_cloneMap || id.isNull()) return id;
-    auto it = g_cloneMap->find(id);
-    return it == g_cloneMap->end() ? id : it->second;
+    auto it = std::lower_bound(g_cloneMap->begin(), g_cloneMap->end(), id,
+                               [](const std::pair<Id, Id>& entry, Id key) { return entry.first < key; });
+    return it == g_cloneMap->end() || it->first != id ? id : it->second;
 }
 
 }  // namespace platform

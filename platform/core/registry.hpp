@@ -2,7 +2,7 @@
 // Slot table that turns ids into live objects. One registry is current per engine;
 // weak handles resolve through it and read as missing once their slot was freed.
 #include <cstdint>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/core/object.hpp"
@@ -29,9 +29,9 @@ public:
         return s.generation == id.generation ? s.object : nullptr;
     }
 
-    // The registry weak handles resolve through; set by the engine.
-    static Registry* current();
-    static void setCurrent(Registry* r);
+    // The registry weak handles resolve through; set by the engine. Inline: every handle read asks.
+    static Registry* current() { return current_; }
+    static void setCurrent(Registry* r) { current_ = r; }
 
 private:
     struct Slot {
@@ -40,20 +40,24 @@ private:
     };
     std::vector<Slot> slots_;
     std::vector<uint32_t> free_;
+    static inline Registry* current_ = nullptr;
 };
+
+// Pairs of (original id, copy id), sorted by the original id.
+using CloneMap = std::vector<std::pair<Id, Id>>;
 
 // While alive, copied handles whose target is a key of the map are redirected to the mapped
 // id. Instantiation sets it up so that references inside a copied tree point into the copy.
 class CloneScope {
 public:
-    explicit CloneScope(const std::unordered_map<Id, Id>& map);
+    explicit CloneScope(const CloneMap& map);
     ~CloneScope();
     CloneScope(const CloneScope&) = delete;
     CloneScope& operator=(const CloneScope&) = delete;
     static Id remap(Id id);
 
 private:
-    const std::unordered_map<Id, Id>* previous_;
+    const CloneMap* previous_;
 };
 
 }  // namespace platform

@@ -80,6 +80,13 @@ void Transform::setPositionAndRotation(Vec3 p, Quat q) {
 }
 
 void Transform::setFromPhysics(Vec3 p, Quat q) {
+    if (!parent_.get()) {  // a root: its world placement is its local one
+        localPosition_ = p;
+        localRotation_ = glm::normalize(q);
+        for (auto& c : children_)
+            if (GameObject* g = c.get()) g->transform().touch();
+        return;
+    }
     uint64_t before = changes_;
     setPosition(p);
     setRotation(q);
@@ -144,6 +151,8 @@ void Transform::setParent(GameObject* newParent, bool worldPositionStays) {
         localScale_ = {safeDiv(ws.x, ps.x), safeDiv(ws.y, ps.y), safeDiv(ws.z, ps.z)};
     }
     touch();
+    owner_->refreshActiveInHierarchy();
+    owner_->engine().onHierarchyChanged();
     owner_->engine().onActiveChanged(*owner_, wasActive);
 }
 

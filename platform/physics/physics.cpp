@@ -92,6 +92,7 @@ PhysicsWorld::Impl::BodyRec& PhysicsWorld::Impl::ensureBody(Rigidbody& rb) {
     rec->ref = Ref<Rigidbody>(&rb);
     rec->id = rb.id();
     BodyRec& out = *rec;
+    ++bodiesVersion;
     bodyById[rec->id] = rec.get();
     bodies.push_back(std::move(rec));
     return out;
@@ -155,8 +156,10 @@ void PhysicsWorld::Impl::dropBody(size_t index) {
             c->body = nullptr;
         }
         if (c->attached == &b) c->attached = nullptr;
+        if (c->nearest == &b) c->nearest = nullptr;
     }
     removeBodyFromWorld(b);
+    ++bodiesVersion;
     bodyById.erase(b.id);
     bodies.erase(bodies.begin() + static_cast<std::ptrdiff_t>(index));
 }
@@ -169,6 +172,9 @@ bool PhysicsWorld::Impl::pendingDestroy(const Component& c) const {
 // ------------------------------------------------------------------ sync
 
 void PhysicsWorld::Impl::sync(bool stepping, float step) {
+    // A step recomputes every collider's bounding box before it looks for pairs, so a moved
+    // collider updates its own here only when a query follows. Bodies keep updating theirs.
+    singleAabbs = !stepping;
     syncBodiesBegin(stepping);
     syncColliders();
     syncBodiesEnd(stepping, step);
@@ -211,14 +217,26 @@ void PhysicsWorld::Impl::syncColliders() {
         ++i;
         bool use = engine.usable(*c);
         BodyRec* attached = nullptr;
-        if (use)
-            if (Rigidbody* rb = c->attachedRigidbody())
-                if (BodyRec* b = findBody(rb->id()); b && b->activeNow) attached = b;
+        if (use) {
+            if (r.resolvedHierarchy != engine.hierarchyVersion() || r.resolvedBodies != bodiesVersion) {
+                Rigidbody* rb = c->attachedRigidbody();
+                r.nearest = rb ? findBody(rb->id()) : nullptr;
+                r.resolvedHierarchy = engine.hierarchyVersion();
+                r.resolvedBodies = bodiesVersion;
+            }
+            if (r.nearest && r.nearest->activeNow) attached = r.nearest;
+        }
         r.attached = attached;
         Mode want = !use ? Mode::Off : (attached && !c->isTrigger) ? Mode::Part : Mode::Standalone;
 
         bool shapeChanged = false;
-        if (want != Mode::Off) {
+        const uint64_t change = want != Mode::Off ? c->transform().changeCount() : 0;
+        const uint64_t hierarchy = engine.hierarchyVersion();
+        if (want != Mode::Off && (!r.shape || change != r.shapeChange || hierarchy != r.shapeHierarchy ||
+                                  c->shapeSettings() != r.shapeSettings)) {
+            r.shapeChange = change;
+            r.shapeHierarchy = hierarchy;
+            r.shapeSettings = c->shapeSettings();
             ColliderGeometry g = c->geometry();
             if (!r.shape || !sameGeometry(g, r.builtFor)) {
                 // The old shape may be in a body's compound or on the collider's own object.
@@ -241,14 +259,21 @@ void PhysicsWorld::Impl::syncColliders() {
         r.trigger = use && c->isTrigger;
 
         if (want == Mode::Part) {
-            Vec3 pos;
-            Quat rot;
-            partPlacement(*c, attached->live->gameObject(), pos, rot);
-            bool moved = pos != r.partPos || rot != r.partRot;
+            bool moved = false;
+            if (r.body != attached || change != r.placementChange || hierarchy != r.placementHierarchy ||
+                c->center != r.placementCenter) {
+                Vec3 pos;
+                Quat rot;
+                partPlacement(*c, attached->live->gameObject(), pos, rot);
+                moved = pos != r.partPos || rot != r.partRot;
+                r.partPos = pos;
+                r.partRot = rot;
+                r.placementChange = change;
+                r.placementHierarchy = hierarchy;
+                r.placementCenter = c->center;
+            }
             if (r.body != attached || moved || shapeChanged) attached->needsRebuild = true;
             r.body = attached;
-            r.partPos = pos;
-            r.partRot = rot;
             attached->nextParts.push_back(&r);
             continue;
         }
@@ -282,7 +307,7 @@ void PhysicsWorld::Impl::syncColliders() {
             world.addCollisionObject(r.object.get(), kAllGroups, kAllGroups);
             r.object->forceActivationState(DISABLE_DEACTIVATION);
             r.objectInWorld = true;
-        } else if (move) {
+        } else if (move && singleAabbs) {
             world.updateSingleAabb(r.object.get());
         }
     }
@@ -481,11 +506,13 @@ void PhysicsWorld::Impl::collectContacts() {
             hits.push_back(h);
         }
     }
-    std::sort(hits.begin(), hits.end(), [](const Hit& x, const Hit& y) {
+    auto hitOrder = [](const Hit& x, const Hit& y) {
         if (x.a != y.a) return x.a < y.a;
         if (x.b != y.b) return x.b < y.b;
         return x.seq < y.seq;
-    });
+    };
+    // Manifolds mostly come in pair order already; checking is cheaper than sorting.
+    if (!std::is_sorted(hits.begin(), hits.end(), hitOrder)) std::sort(hits.begin(), hits.end(), hitOrder);
     for (size_t i = 0; i < hits.size();) {
         size_t j = i + 1;
         while (j < hits.size() && hits[j].a == hits[i].a && hits[j].b == hits[i].b) ++j;

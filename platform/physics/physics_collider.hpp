@@ -27,6 +27,9 @@ public:
     virtual Bounds bounds() const = 0;
     // The shape at the object's current world scale.
     virtual ColliderGeometry geometry() const = 0;
+    // The shape's own settings (box size, sphere radius): with the world scale they decide
+    // geometry(), so physics works the shape out again only when one of them changed.
+    virtual Vec3 shapeSettings() const = 0;
     // The rigid body on this object or the nearest parent, or nullptr.
     Rigidbody* attachedRigidbody() const;
     // World position of `center`.
@@ -45,6 +48,7 @@ public:
     Vec3 size{1.0f};
     Bounds bounds() const override;
     ColliderGeometry geometry() const override;
+    Vec3 shapeSettings() const override { return size; }
     std::unique_ptr<Component> clone() const override { return std::make_unique<BoxCollider>(*this); }
 };
 
@@ -53,6 +57,7 @@ public:
     float radius = 0.5f;  // scaled by the largest |lossy scale| axis
     Bounds bounds() const override;
     ColliderGeometry geometry() const override;
+    Vec3 shapeSettings() const override { return Vec3(radius); }
     std::unique_ptr<Component> clone() const override { return std::make_unique<SphereCollider>(*this); }
 };
 

@@ -36,6 +36,18 @@ struct PhysicsWorld::Impl {
         bool objectInWorld = false;
         BodyRec* body = nullptr;      // Part: the body whose shape holds it; Standalone: the body it follows
         BodyRec* attached = nullptr;  // active attached body as of the last sync
+        // The record of the rigid body on the object or nearest parent (attachedRigidbody),
+        // found again only when the hierarchy, its components or the bodies changed.
+        BodyRec* nearest = nullptr;
+        uint64_t resolvedHierarchy = UINT64_MAX;
+        uint64_t resolvedBodies = UINT64_MAX;
+        // What the shape and the placement in the body were last worked out from: the
+        // transform's change count (which parents' changes raise too), the hierarchy version
+        // and the collider's settings.
+        uint64_t shapeChange = UINT64_MAX, shapeHierarchy = UINT64_MAX;
+        Vec3 shapeSettings{0.0f};
+        uint64_t placementChange = UINT64_MAX, placementHierarchy = UINT64_MAX;
+        Vec3 placementCenter{0.0f};
         bool trigger = false;         // isTrigger as of the last sync
         bool placed = false;          // Standalone placed at least once since entering
         uint64_t lastChange = 0;      // transform change count at the last placement
@@ -142,7 +154,9 @@ struct PhysicsWorld::Impl {
     std::unordered_map<Id, BodyRec*> bodyById;
 
     Vec3 gravity{0.0f, -9.81f, 0.0f};
+    uint64_t bodiesVersion = 0;  // counts body records made and dropped
     bool aabbsStale = false;
+    bool singleAabbs = true;  // moved colliders update their bounding boxes during this sync
     bool simulating = false;
 
     // Contact bookkeeping, reused every step.

@@ -4,6 +4,7 @@
 #include <string>
 #include <system_error>
 
+#include "platform/storage/background_writer.hpp"
 #include "platform/storage/data_files.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
@@ -60,6 +61,8 @@ void LocalShareSheet::shareImageWithText(std::string_view text, const fs::path& 
         return;
     }
     const std::string base = baseName(nextNumber(dir));
+    // A screenshot may still be on its way to the disk: share it once it is whole.
+    if (!image.empty()) waitForBackgroundWrite(image);
 
     if (!image.empty() && fs::is_regular_file(image, ec)) {
         const std::string ext = image.has_extension() ? image.extension().string() : ".png";

@@ -229,26 +229,27 @@ struct SettingsStore::Impl {
     enum class Outcome { Done, Busy, Failed };
 
     // Writes one change. A failure other than a busy database is logged; the session keeps the cached value.
-    Outcome execute(const Pending& change) {
+    // Text is built only for a failure, so a write that succeeds allocates nothing.
+    Outcome execute(const Pending& change) { return execute(change.kind, change.entry); }
+    Outcome execute(Pending::Kind kind, const Entry& entry) {
         sqlite3_stmt* statement = nullptr;
-        std::string what;
-        switch (change.kind) {
+        switch (kind) {
             case Pending::Kind::Set:
                 statement = upsert;
-                bindText(upsert, 1, change.entry.key);
-                if (change.entry.type == Type::Int) {
+                bindText(upsert, 1, entry.key);
+                if (entry.type == Type::Int) {
                     sqlite3_bind_int64(upsert, 2, kStoredInt);
-                    sqlite3_bind_int64(upsert, 3, change.entry.intValue);
+                    sqlite3_bind_int64(upsert, 3, entry.intValue);
                     sqlite3_bind_null(upsert, 4);
                 } else {
                     sqlite3_bind_int64(upsert, 2, kStoredString);
                     sqlite3_bind_null(upsert, 3);
-                    bindText(upsert, 4, change.entry.stringValue);
+                    bindText(upsert, 4, entry.stringValue);
                 }
                 break;
             case Pending::Kind::Delete:
                 statement = remove;
-                bindText(remove, 1, change.entry.key);
+                bindText(remove, 1, entry.key);
                 break;
             case Pending::Kind::DeleteAll:
                 statement = removeAll;
@@ -260,11 +261,31 @@ struct SettingsStore::Impl {
         if (rc == SQLITE_DONE) return Outcome::Done;
         if (isBusy(rc)) return Outcome::Busy;
         logError("settings store " + name + ": could not " +
-                 (change.kind == Pending::Kind::Set      ? "save \"" + change.entry.key + "\""
-                  : change.kind == Pending::Kind::Delete ? "delete \"" + change.entry.key + "\""
-                                                         : std::string("delete all settings")) +
+                 (kind == Pending::Kind::Set      ? "save \"" + entry.key + "\""
+                  : kind == Pending::Kind::Delete ? "delete \"" + entry.key + "\""
+                                                  : std::string("delete all settings")) +
                  ": " + lastError());
         return Outcome::Failed;
+    }
+
+    // Sets the cached entry in place (a known key allocates nothing) and writes it.
+    void set(std::string_view key, Type type, std::int32_t intValue, std::string_view stringValue) {
+        auto it = cache.find(key);
+        if (it == cache.end()) it = cache.emplace(std::string(key), Entry{std::string(key), type, 0, {}}).first;
+        Entry& entry = it->second;
+        entry.type = type;
+        entry.intValue = type == Type::Int ? intValue : 0;
+        if (type == Type::String)
+            entry.stringValue.assign(stringValue);
+        else
+            entry.stringValue.clear();
+        if (backing != Backing::File) return;
+        if (pending.empty()) {
+            const Outcome outcome = execute(Pending::Kind::Set, entry);
+            if (outcome == Outcome::Done) requestDataFolderSync();
+            if (outcome != Outcome::Busy) return;
+        }
+        keep(Pending{Pending::Kind::Set, entry});
     }
 
     // Writes the change now, or keeps it (in order after any kept before) while the database is busy.
@@ -275,6 +296,11 @@ struct SettingsStore::Impl {
             if (outcome == Outcome::Done) requestDataFolderSync();
             if (outcome != Outcome::Busy) return;
         }
+        keep(std::move(change));
+    }
+
+    // Keeps a change the busy database refused, after any kept before, and tries the queue again.
+    void keep(Pending change) {
         pending.push_back(std::move(change));
         if (pending.size() > 1) retryPending(0);
         if (!pending.empty() && !busyWarned) {
@@ -438,16 +464,10 @@ std::string SettingsStore::getString(std::string_view key, std::string_view fall
                                                                          : std::string(fallback);
 }
 
-void SettingsStore::setInt(std::string_view key, std::int32_t value) {
-    Entry entry{std::string(key), Type::Int, value, {}};
-    impl_->cache.insert_or_assign(entry.key, entry);
-    impl_->apply(Impl::Pending{Impl::Pending::Kind::Set, std::move(entry)});
-}
+void SettingsStore::setInt(std::string_view key, std::int32_t value) { impl_->set(key, Type::Int, value, {}); }
 
 void SettingsStore::setString(std::string_view key, std::string_view value) {
-    Entry entry{std::string(key), Type::String, 0, std::string(value)};
-    impl_->cache.insert_or_assign(entry.key, entry);
-    impl_->apply(Impl::Pending{Impl::Pending::Kind::Set, std::move(entry)});
+    impl_->set(key, Type::String, 0, value);
 }
 
 void SettingsStore::deleteKey(std::string_view key) {

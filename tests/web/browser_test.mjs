@@ -151,6 +151,7 @@ try {
     check(best >= 1, 'the bot scored');
     const late = await canvasPixels(page);
     check(difference(early, late) > 0.01, 'the picture (score, lane) changed while the bot played');
+    await sleep(500);  // the last writes' copy to the browser's storage is under way
     check(log.errors.length === 0, `no console errors${log.errors.length ? ': ' + log.errors.join(' | ') : ''}`);
     await page.close();
   }
@@ -160,7 +161,9 @@ try {
   browser = await launch();
   {
     const { page, log } = await open(browser, url, 'prefs list');
-    await waitFor(() => log.lines.some((l) => l.startsWith('Best Score\t')), 30000);
+    // The store is printed in key order; both lines are there once the last has come.
+    await waitFor(() => log.lines.some((l) => l.startsWith('Best Score\t')) &&
+                        log.lines.some((l) => l.startsWith('NumberOfPickUps\t')), 30000);
     check(Number(prefsValue(log.lines, 'Best Score')) === best, `best score kept across a browser restart (${prefsValue(log.lines, 'Best Score')})`);
     check(prefsValue(log.lines, 'NumberOfPickUps') !== undefined, `gem count kept (${prefsValue(log.lines, 'NumberOfPickUps')})`);
     await page.close();

@@ -178,6 +178,64 @@ TEST_F(PhysicsTest, DeactivatedColliderNeitherCollidesNorIsHit) {
     EXPECT_EQ(physics.bodyCount(), 2u);
 }
 
+// Which body a collider belongs to is remembered between steps; it must follow parents set,
+// bodies added and bodies destroyed. bodyCount() shows it: a collider that is part of a body
+// is no collision object of its own.
+TEST_F(PhysicsTest, ColliderFollowsItsRigidBodyAcrossReparentingAndBodyChanges) {
+    physics.setGravity({0, 0, 0});
+    GameObject& root = box("root", {0, 0, 0}, {1, 1, 1});
+    GameObject& part = box("part", {5, 0, 0}, {1, 1, 1});
+    part.transform().setParent(&root);
+    steps(1);
+    EXPECT_EQ(physics.bodyCount(), 2u) << "two static colliders";
+
+    root.addComponent<Rigidbody>().isKinematic = true;
+    steps(1);
+    EXPECT_EQ(physics.bodyCount(), 1u) << "a body added on the parent takes both";
+    part.transform().setParent(nullptr);
+    EXPECT_EQ(physics.bodyCount(), 2u) << "moved out: static again";
+    part.transform().setParent(&root);
+    EXPECT_EQ(physics.bodyCount(), 1u) << "moved back: part of the body";
+
+    GameObject& mid = engine.createObject("mid", &root);
+    mid.addComponent<Rigidbody>().isKinematic = true;
+    part.transform().setParent(&mid);
+    steps(1);
+    EXPECT_EQ(physics.bodyCount(), 2u) << "the nearest body takes it";
+    part.transform().setParent(&root);
+    engine.destroy(&mid);
+    steps(1);
+    EXPECT_EQ(physics.bodyCount(), 1u) << "its body destroyed, it is the outer body's again";
+    RaycastHit hit;
+    ASSERT_TRUE(hitsDown({5, 10, 0}, hit));
+    EXPECT_EQ(hit.gameObject(), &part);
+}
+
+// The shape is worked out again only when something it depends on changed: its own size or
+// radius, or the scale of its object or of a parent.
+TEST_F(PhysicsTest, ShapeFollowsItsSettingsAndItsParentsScale) {
+    physics.setGravity({0, 0, 0});
+    GameObject& holder = engine.createObject("holder");
+    GameObject& boxObject = box("box", {0, 0, 0}, {1, 1, 1});
+    boxObject.transform().setParent(&holder);
+    GameObject& ballObject = ball("ball", {10, 0, 0}, 0.5f, false);
+    steps(1);
+    RaycastHit hit;
+    auto hitsAt = [&](float x) { return hitsDown({x, 10, 0}, hit); };
+    EXPECT_FALSE(hitsAt(1.5f));
+    boxObject.getComponent<BoxCollider>()->size = {4, 1, 1};
+    steps(1);
+    EXPECT_TRUE(hitsAt(1.5f)) << "a new size";
+    EXPECT_FALSE(hitsAt(2.5f));
+    holder.transform().setLocalScale({2, 1, 1});
+    steps(1);
+    EXPECT_TRUE(hitsAt(3.5f)) << "a parent's scale";
+    EXPECT_FALSE(hitsAt(11.2f));
+    ballObject.getComponent<SphereCollider>()->radius = 1.5f;
+    steps(1);
+    EXPECT_TRUE(hitsAt(11.2f)) << "a new radius";
+}
+
 TEST_F(PhysicsTest, ExitGoesToSurvivorWhenOtherIsDeactivatedButNotWhenDestroyed) {
     physics.setGravity({0, 0, 0});
     auto& zone = box("zone", {0, 0, 0}, {10, 10, 10}, true).addComponent<ContactLog>();

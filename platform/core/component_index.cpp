@@ -1,0 +1,91 @@
+#include "platform/core/component_index.hpp"
+
+#include <atomic>
+
+namespace platform {
+
+uint32_t detail::nextTypeKey() {
+    static std::atomic<uint32_t> next{0};
+    return next.fetch_add(1);
+}
+
+void ComponentIndex::add(Component& c) {
+    const std::type_index type(typeid(c));
+    auto [it, inserted] = bucketByType_.try_emplace(type, static_cast<uint32_t>(buckets_.size()));
+    const uint32_t b = it->second;
+    if (inserted) {
+        buckets_.emplace_back();
+        buckets_[b].match.assign(queries_.size(), Match::Unknown);
+        buckets_[b].unknown = queries_.size();
+    }
+    Bucket& bucket = buckets_[b];
+    c.typeBucket_ = b;
+    c.typeSlot_ = static_cast<uint32_t>(bucket.members.size());
+    bucket.members.push_back(&c);
+    ++bucket.live;
+    if (bucket.unknown > 0)
+        for (uint32_t q = 0; q < queries_.size(); ++q)
+            if (buckets_[b].match[q] == Match::Unknown) test(b, q, c);
+}
+
+void ComponentIndex::remove(Component& c) {
+    if (c.typeBucket_ >= buckets_.size()) return;
+    Bucket& bucket = buckets_[c.typeBucket_];
+    if (c.typeSlot_ >= bucket.members.size() || bucket.members[c.typeSlot_] != &c) return;
+    bucket.members[c.typeSlot_] = nullptr;
+    --bucket.live;
+    if (!bucket.holes) {
+        bucket.holes = true;
+        withHoles_.push_back(c.typeBucket_);
+    }
+}
+
+void ComponentIndex::compact() {
+    size_t waiting = 0;
+    for (uint32_t b : withHoles_) {
+        Bucket& bucket = buckets_[b];
+        // Like the engine's lists, a type's list is closed up once a quarter of it is holes.
+        if ((bucket.members.size() - bucket.live) * 4 < bucket.members.size()) {
+            withHoles_[waiting++] = b;
+            continue;
+        }
+        uint32_t kept = 0;
+        for (Component* c : bucket.members)
+            if (c) {
+                c->typeSlot_ = kept;
+                bucket.members[kept++] = c;
+            }
+        bucket.members.resize(kept);
+        bucket.holes = false;
+    }
+    withHoles_.resize(waiting);
+}
+
+uint32_t ComponentIndex::addQuery(uint32_t key, Matcher matches) {
+    const auto q = static_cast<uint32_t>(queries_.size());
+    if (queryByKey_.size() <= key) queryByKey_.resize(key + 1, 0);
+    queryByKey_[key] = q + 1;
+    queries_.push_back(Query{matches, {}});
+    for (uint32_t b = 0; b < buckets_.size(); ++b) {
+        Bucket& bucket = buckets_[b];
+        bucket.match.push_back(Match::Unknown);
+        ++bucket.unknown;
+        // A type is tested on one of its members; one with none left waits for the next.
+        for (Component* c : bucket.members)
+            if (c) {
+                test(b, q, *c);
+                break;
+            }
+    }
+    return q;
+}
+
+void ComponentIndex::test(uint32_t bucket, uint32_t query, const Component& sample) {
+    Bucket& b = buckets_[bucket];
+    const bool yes = queries_[query].matches(sample);
+    b.match[query] = yes ? Match::Yes : Match::No;
+    --b.unknown;
+    if (yes) queries_[query].buckets.push_back(bucket);
+}
+
+}  // namespace platform
