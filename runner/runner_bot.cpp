@@ -470,7 +470,9 @@ void RunnerBot::control(platform::Engine& engine) {
         plan_[0] = plan_[1];
         --planSteps_;
     } else {
-        if (best < 0) return;
+        // No safe way: the press that lives longest, but never more jet pack high up (that only
+        // ends above the upper bound).
+        if (best < 0 || (bestFirst.act == Act::Jet && m.y > 4)) return;
         first = bestFirst;
     }
     switch (first.act) {
