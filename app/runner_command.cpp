@@ -141,8 +141,7 @@ int runRunner(const Options& o) {
             if (a.won && o.shop) shopNext = true;
         };
     }
-    std::string lastScene;
-    int lastLevelSeen = -1;
+    int lastLoads = -1;
     long frameLimit = o.frames.value_or(-1);
     if (o.seconds) frameLimit = long(std::ceil(*o.seconds / kFrameSeconds));
     long frame = 0;
@@ -185,21 +184,18 @@ int runRunner(const Options& o) {
         if (front) front->render();
 #endif
         ++frame;
-        // Events: scene changes and the level each level scene starts.
-        const std::string& scene = engine.scenes().activeName();
-        int level = -1;
-        if (GameObject* g = engine.findWithTag("GM"))
-            if (auto* gsm = g->getComponent<runner::GameSceneManager>()) level = gsm->levelBeingEntered();
-        if (scene != lastScene || (level != lastLevelSeen && engine.scenes().loadCount() > 0 && scene == lastScene &&
-                                   runner::GameSceneManager::gameStarted == false && level >= 0)) {
-            if (scene != lastScene || level != lastLevelSeen) {
-                std::cout << "scene " << scene;
-                if (scene == "Level") std::cout << ", level " << level;
-                std::cout << std::endl;
-            }
-            lastScene = scene;
-            lastLevelSeen = level;
+        // Events: every scene load, with the level a level scene starts.
+        if (engine.scenes().loadCount() != lastLoads) {
+            lastLoads = engine.scenes().loadCount();
+            const std::string& scene = engine.scenes().activeName();
+            std::cout << "scene " << scene;
+            if (scene == "Level")
+                if (GameObject* g = engine.findWithTag("GM"))
+                    if (auto* gsm = g->getComponent<runner::GameSceneManager>())
+                        std::cout << ", level " << gsm->levelBeingEntered();
+            std::cout << std::endl;
         }
+        const std::string& scene = engine.scenes().activeName();
         if (bot && engine.time().time >= nextReport && (o.endless || scene == "Endless")) {
             GameObject* player = engine.findWithTag("Player");
             char line[160];

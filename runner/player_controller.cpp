@@ -88,6 +88,9 @@ void PlayerController::start() {
         body->isKinematic = true;
     else
         platform::logWarning("PlayerController: the player has no rigid body");
+    // Held from the first frame until the run starts: the scene manager's frame comes after
+    // this frame's physics steps, which would otherwise already move the player.
+    if (GSM && !GameSceneManager::gameStarted) setEnabled(false);
 }
 
 void PlayerController::fixedUpdate() {

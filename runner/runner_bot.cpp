@@ -143,7 +143,7 @@ void candidates(const Options& o, int at, std::vector<Step>& out) {
     if (o.jump) out.push_back({Act::Jump, at, 0});
     // The jet pack from the ground or a fall, never on top of a rising jump.
     if (o.jet && o.jetNow)
-        for (int k : {14, 32, 56}) out.push_back({Act::Jet, at, k});
+        for (int k : {14, 32, 40, 46, 56}) out.push_back({Act::Jet, at, k});
     if (o.flip) out.push_back({Act::Flip, at, 0});
 }
 
@@ -171,7 +171,7 @@ bool findPlan(const Model& m, const Course& c, const Options& o, int at, Step* p
         const int from = at + (a.act == Act::Jet ? std::max(4, a.frames / 2) : 4);
         for (int t = from; t < kHorizon; t += o.jet ? 5 : 2) {
             Options later = o;
-            later.jetNow = a.act != Act::Jump;
+            later.jetNow = true;  // a jet pack from the top of a jump is how a wall after a spike is cleared
             candidates(later, t, seconds);
             for (const Step& b : seconds) {
                 const Step two[2] = {a, b};
@@ -418,10 +418,10 @@ void RunnerBot::control(platform::Engine& engine) {
     float next = 1e9f;
     for (const Box& b : course.solid)
         if (b.y1 < 0 && b.x0 > reach + 0.5f) next = std::min(next, b.x0);
-    longPit = next < 1e8f && next - reach > 11;
+    longPit = next < 1e8f && next - reach > 9;
     o.jet = o.jet && (tall || ceiling || longPit);
     o.flip = o.flip && ceiling;
-    o.jetNow = m.vy <= 2;
+    o.jetNow = m.vy <= 4;
     ++stats_.decisions;
     for (int i = 0; i < planSteps_; ++i) --plan_[i].at;
     if (safe(m, course, nullptr, 0)) {
@@ -470,7 +470,9 @@ void RunnerBot::control(platform::Engine& engine) {
         plan_[0] = plan_[1];
         --planSteps_;
     } else {
-        if (best < 0) return;
+        // No safe way: the press that lives longest, but never more jet pack high up (that only
+        // ends above the upper bound).
+        if (best < 0 || (bestFirst.act == Act::Jet && m.y > 4)) return;
         first = bestFirst;
     }
     switch (first.act) {

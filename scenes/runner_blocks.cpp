@@ -75,13 +75,13 @@ public:
         r.mesh = PrimitiveType::Cube;
         r.material.setColor(v::kCheckpoint);
     }
-    // A key at x, collected by passing through it (even mid-jump).
+    // A key at x, collected by passing it at any height.
     void key(float x) {
         GameObject& k = engine_.createObject("Key", &root_);
         k.transform().setLocalPosition({x, 1.0f, 0});
         auto& col = k.addComponent<BoxCollider>();
         col.isTrigger = true;
-        col.size = Vec3(1, 10, v::kDepth);
+        col.size = Vec3(1, 40, v::kDepth);  // from below the ground to the top of any flight
         k.addComponent<hazards::Key>();
         GameObject& look = engine_.createObject("KeyLook", &k);
         look.transform().setLocalScale({0.5f, 0.5f, 0.5f});
@@ -245,11 +245,12 @@ void registerRunnerBlocks(Engine& engine) {
         b.key(6);
         b.door(16);
     });
+    // The wall stands far enough after the spike to take off for it from the ground.
     add(engine, h, "SpikesAndWall", 48, [](Block& b) {
         b.checkpoint(2);
         b.ground(0, 48);
-        b.spike(10);
-        b.wall(28);
+        b.spike(8);
+        b.wall(34);
     });
 
     // Very hard (levels 50 and up): pits under a ceiling (a gravity flip, or the jet pack,

@@ -30,13 +30,10 @@ hazards::Checkpoints& checkpointAt(LevelWorld& w, Vec3 at) {
 
 Collider& playerCollider(LevelWorld& w) { return *w.player().playerCollider.get(); }
 
-// The player stands there on its first frame (give or take the one physics step it runs
-// before the start screen holds it).
+// The player stands there on its first frame, held there until the tap.
 void expectStartsAt(LevelWorld& w, Vec3 at) {
-    const Vec3 p = w.player().transform().position();
-    EXPECT_NEAR(p.x, at.x, 0.5f);
-    EXPECT_NEAR(p.y, at.y, 0.05f);
-    EXPECT_EQ(p.z, at.z);
+    w.steps(2);
+    EXPECT_EQ(w.player().transform().position(), at);
 }
 
 TEST(CheckpointsTest, TheLastCheckpointTouchedIsWhereTheReloadedLevelStarts) {
@@ -181,6 +178,24 @@ TEST(CheckpointsTest, MissingKeeperOrPlayerWarnsOnceAndDoesNothing) {
     p.setTag("Player");
     cp.onTriggerEnter(p.addComponent<SphereCollider>());  // no keeper: nothing happens
     engine.step(kFrame);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(KeyAndDoorTest, TheRunningPlayerPicksUpAKeyUnderRealPhysics) {
+    LevelWorld w;
+    w.load(21);
+    GameObject& key = w.engine.createObject("Key");
+    key.transform().setPosition({6, 1, 0});
+    auto& box = key.addComponent<BoxCollider>();
+    box.isTrigger = true;
+    box.size = Vec3(1, 40, 4);
+    key.addComponent<hazards::Key>();
+    w.gsm().StartGame();
+    for (int i = 0; i < 60 && GameSceneManager::keyCount == 0; ++i) w.steps(1);
+    EXPECT_EQ(GameSceneManager::keyCount, 1);
 }
 
 }  // namespace

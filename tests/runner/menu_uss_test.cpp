@@ -133,10 +133,8 @@ TEST(MenuUSSTest, RestartClearsTheCheckpointBeforeReloading) {
     w.menu().Restart();
     EXPECT_EQ(hazards::GameMaster::instance->lastCheckpointPos3D, Vec3(0.0f));
     EXPECT_TRUE(w.engine.scenes().loadPending());
-    w.steps(1);
-    const Vec3 p = w.player().transform().position();
-    EXPECT_NEAR(p.x, 0, 0.5f) << "at the origin (one physics step before the start screen holds it)";
-    EXPECT_EQ(p.y, 0);
+    w.steps(3);
+    EXPECT_EQ(w.player().transform().position(), Vec3(0.0f)) << "at the origin, held there until the tap";
 }
 
 TEST(MainMenuManagerTest, CoinsPerPressAndAHundredTwoSecondsAfterAVideo) {
