@@ -13,6 +13,7 @@
 
 #include "app/balance_plot.hpp"
 #include "app/commands.hpp"
+#include "app/frame_loop.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/scenes.hpp"
@@ -82,85 +83,42 @@ int tierOf(const runner::GameSceneManager& gsm, float x) {
 }
 }  // namespace
 
-int runRunner(const Options& o) {
-    const bool botRun = o.autoplay || o.headless;
-    EngineConfig config;
-    // A bot plays in a store of its own unless a data folder is named: the player's progress stays.
-    if (!botRun || o.dataDir) config.dataFolder = resolveDataFolder(o.dataDir);
-    config.seed = o.seedGiven ? o.seed : 0;
-    Engine engine(config);
-    if (botRun) setLogQuiet(true);
-    setUpRunner(engine, botRun);
-
-    int firstLevel = o.level.value_or(o.levels ? o.levels->first : 1);
-    int lastLevel = o.levels ? o.levels->second : firstLevel;
-    if (o.level || o.levels) engine.prefs().setInt("ItsLeveln", firstLevel);
-    std::string startScene = "MainMenu";
-    if (o.endless)
-        startScene = "Endless";
-    else if (o.level || o.levels)
-        startScene = "Level";
-    engine.scenes().loadNow(startScene);
-
+// Everything one runner session uses, on the heap: in a browser the frames run after
+// runRunner has returned to the page.
+struct RunnerRun {
+    explicit RunnerRun(const EngineConfig& config) : engine(config) {}
+    Engine engine;
 #ifdef GAME_HAS_FRONTEND
     std::unique_ptr<frontend::Frontend> front;
-    // A window, or offscreen drawing when frames are recorded.
-    if (!o.headless || o.recordDir) {
-        frontend::FrontendConfig fc;
-        fc.width = 1280;
-        fc.height = 720;
-        fc.offscreen = o.headless;
-        fc.audio = !o.headless;
-        front = frontend::Frontend::create(fc, engine);
-        if (front && front->offscreen() && !o.recordDir) front.reset();
-        if (front && o.recordDir) front->setRecording(*o.recordDir, o.recordEvery);
-    }
-    const bool windowed = front != nullptr && !front->offscreen();
-#else
-    const bool windowed = false;
 #endif
-    (void)windowed;
-    const bool autoplay = o.autoplay || (!windowed && !o.frames && !o.seconds);
+    bool windowed = false;
+    bool endless = false, limitedBySeconds = false;
     std::unique_ptr<runner::RunnerBot> bot;
     int attempts = 0, wins = 0, revives = 0;
     // --shop: after each won level the store bot spends the coins before the next level.
     bool shopNext = false;
     std::unique_ptr<store::StoreBot> shopper;
-    if (autoplay) {
-        runner::RunnerBotConfig bc;
-        bc.seed = o.seedGiven ? o.seed + 1 : 1;
-        bc.lastLevel = o.endless ? 0 : lastLevel;
-        bc.endless = o.endless;
-        if (o.endless) bc.maxAttemptsPerLevel = 1 << 30;  // endless play goes on until the time is up
-        bot = std::make_unique<runner::RunnerBot>(bc);
-        bot->onAttempt = [&](const runner::RunnerAttempt& a) {
-            ++attempts;
-            wins += a.won ? 1 : 0;
-            revives += a.revives;
-            std::cout << attemptLine(a) << std::endl;
-            if (a.won && o.shop) shopNext = true;
-        };
-    }
     int lastLoads = -1;
-    long frameLimit = o.frames.value_or(-1);
-    if (o.seconds) frameLimit = long(std::ceil(*o.seconds / kFrameSeconds));
+    long frameLimit = -1;
     long frame = 0;
     double nextReport = 60;
     bool stuck = false;
-    auto last = std::chrono::steady_clock::now();
-    while (!engine.quitRequested()) {
-        if (frameLimit >= 0 && frame >= frameLimit) break;
-        if (bot && bot->done()) break;
+    std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
+
+    bool step() {
+        if (engine.quitRequested()) return false;
+        if (frameLimit >= 0 && frame >= frameLimit) return false;
+        if (bot && bot->done()) return false;
         float dt = kFrameSeconds;
 #ifdef GAME_HAS_FRONTEND
-        if (front && !front->pumpEvents()) break;
+        if (front && !front->pumpEvents()) return false;
         if (windowed) {
             const auto due = last + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                         std::chrono::duration<float>(kFrameSeconds));
             if (bot) {
-                std::this_thread::sleep_until(due);
+                if (!framesPacedByHost()) std::this_thread::sleep_until(due);
                 const auto now = std::chrono::steady_clock::now();
-                last = now - due > std::chrono::milliseconds(100) ? now : due;
+                last = framesPacedByHost() || now - due > std::chrono::milliseconds(100) ? now : due;
             } else {
                 const auto now = std::chrono::steady_clock::now();
                 dt = std::clamp(std::chrono::duration<float>(now - last).count(), 0.0f, 0.1f);
@@ -196,7 +154,7 @@ int runRunner(const Options& o) {
             std::cout << std::endl;
         }
         const std::string& scene = engine.scenes().activeName();
-        if (bot && engine.time().time >= nextReport && (o.endless || scene == "Endless")) {
+        if (bot && engine.time().time >= nextReport && (endless || scene == "Endless")) {
             GameObject* player = engine.findWithTag("Player");
             char line[160];
             std::snprintf(line, sizeof line, "t %.0f s: x %.0f, live objects %zu", engine.time().time,
@@ -204,21 +162,86 @@ int runRunner(const Options& o) {
             std::cout << line << std::endl;
             nextReport += 60;
         }
-        if (bot && engine.time().time > kMaxAttemptSeconds * 8 && !o.seconds) {
+        if (bot && engine.time().time > kMaxAttemptSeconds * 8 && !limitedBySeconds) {
             logError("The runner bot ran too long without finishing; stopping");
             stuck = true;
-            break;
+            return false;
         }
+        return true;
     }
-    if (bot) {
-        if (o.endless && bot) std::cout << attemptLine(bot->current(engine)) << " (stopped)" << std::endl;
-        char line[200];
-        std::snprintf(line, sizeof line, "summary: %d attempts, %d won, %d revives, %ld frames, %.1f s of game time%s",
-                      attempts, wins, revives, frame, engine.time().time, bot->gaveUp() ? ", gave up" : "");
-        std::cout << line << std::endl;
-        if (bot->gaveUp()) return 1;
+
+    int finish() {
+        if (bot) {
+            if (endless) std::cout << attemptLine(bot->current(engine)) << " (stopped)" << std::endl;
+            char line[200];
+            std::snprintf(line, sizeof line,
+                          "summary: %d attempts, %d won, %d revives, %ld frames, %.1f s of game time%s", attempts,
+                          wins, revives, frame, engine.time().time, bot->gaveUp() ? ", gave up" : "");
+            std::cout << line << std::endl;
+            if (bot->gaveUp()) return 1;
+        }
+        return stuck ? 1 : 0;
     }
-    return stuck ? 1 : 0;
+};
+
+int runRunner(const Options& o) {
+    const bool botRun = o.autoplay || o.headless;
+    EngineConfig config;
+    // A bot plays in a store of its own unless a data folder is named: the player's progress stays.
+    if (!botRun || o.dataDir) config.dataFolder = resolveDataFolder(o.dataDir);
+    config.seed = announceSeed(o);
+    auto run = std::make_shared<RunnerRun>(config);
+    Engine& engine = run->engine;
+    run->endless = o.endless;
+    run->limitedBySeconds = o.seconds.has_value();
+    if (botRun) setLogQuiet(true);
+    setUpRunner(engine, botRun);
+
+    int firstLevel = o.level.value_or(o.levels ? o.levels->first : 1);
+    int lastLevel = o.levels ? o.levels->second : firstLevel;
+    if (o.level || o.levels) engine.prefs().setInt("ItsLeveln", firstLevel);
+    std::string startScene = "MainMenu";
+    if (o.endless)
+        startScene = "Endless";
+    else if (o.level || o.levels)
+        startScene = "Level";
+    engine.scenes().loadNow(startScene);
+
+#ifdef GAME_HAS_FRONTEND
+    // A window, or offscreen drawing when frames are recorded.
+    if (!o.headless || o.recordDir) {
+        frontend::FrontendConfig fc;
+        fc.width = 1280;
+        fc.height = 720;
+        fc.offscreen = o.headless;
+        fc.audio = !o.headless;
+        run->front = frontend::Frontend::create(fc, engine);
+        if (run->front && run->front->offscreen() && !o.recordDir) run->front.reset();
+        if (run->front && o.recordDir) run->front->setRecording(*o.recordDir, o.recordEvery);
+    }
+    run->windowed = run->front != nullptr && !run->front->offscreen();
+#endif
+    const bool autoplay = o.autoplay || (!run->windowed && !o.frames && !o.seconds);
+    if (autoplay) {
+        runner::RunnerBotConfig bc;
+        bc.seed = config.seed + 1;
+        bc.lastLevel = o.endless ? 0 : lastLevel;
+        bc.endless = o.endless;
+        if (o.endless) bc.maxAttemptsPerLevel = 1 << 30;  // endless play goes on until the time is up
+        run->bot = std::make_unique<runner::RunnerBot>(bc);
+        RunnerRun* r = run.get();
+        const bool shop = o.shop;
+        run->bot->onAttempt = [r, shop](const runner::RunnerAttempt& a) {
+            ++r->attempts;
+            r->wins += a.won ? 1 : 0;
+            r->revives += a.revives;
+            std::cout << attemptLine(a) << std::endl;
+            if (a.won && shop) r->shopNext = true;
+        };
+    }
+    run->frameLimit = o.frames.value_or(-1);
+    if (o.seconds) run->frameLimit = long(std::ceil(*o.seconds / kFrameSeconds));
+    return runFrames([run] { return run->step(); }, [run] { return run->finish(); });
 }
 
 int runRunnerBalance(const Options& o) {
