@@ -155,6 +155,14 @@ try {
     check(log.errors.length === 0, `no console errors${log.errors.length ? ': ' + log.errors.join(' | ') : ''}`);
     await page.close();
   }
+  // The level runner plays in the page too: its bot clears level 1.
+  {
+    const { page, log } = await open(browser, url, 'runner --autoplay --level 1 --seed 1');
+    const won = await waitFor(() => log.lines.some((l) => l.startsWith('level 1: won')), 60000);
+    check(won, `the runner's bot clears level 1 in the page: ${log.lines.find((l) => l.startsWith('level 1:')) || 'no result'}`);
+    check(log.errors.length === 0, `no console errors${log.errors.length ? ': ' + log.errors.join(' | ') : ''}`);
+    await page.close();
+  }
   await browser.close();
 
   // 3. A new browser on the same profile still has the best score and the gems.
