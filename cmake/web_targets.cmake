@@ -14,7 +14,9 @@ target_link_options(game PRIVATE ${WEB_COMMON_LINK}
   -sMAX_WEBGL_VERSION=2 -sMIN_WEBGL_VERSION=2 -sFULL_ES3=1 -lidbfs.js
   "@${CMAKE_BINARY_DIR}/web_link_flags.rsp"
   -sENVIRONMENT=web
-  "--preload-file=${WEB_FONT}@${WEB_FONT}")
+  "--preload-file=${WEB_FONT}@${WEB_FONT}"
+  # The kit's configuration and catalogues, where the game looks for them.
+  "--preload-file=${CMAKE_SOURCE_DIR}/scenes@${CMAKE_SOURCE_DIR}/scenes" "--exclude-file=*.cpp" "--exclude-file=*.hpp")
 # The page itself is a static file of ours beside the loader (progress bar, WebGL 2 check).
 add_custom_command(TARGET game POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_SOURCE_DIR}/web/index.html" "${CMAKE_BINARY_DIR}/page/index.html")
