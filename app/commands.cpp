@@ -1,4 +1,5 @@
 #include "app/commands.hpp"
+#include "app/frame_loop.hpp"
 
 #include <sys/stat.h>
 
@@ -19,7 +20,6 @@ namespace app {
 using namespace platform;
 
 namespace {
-constexpr float kFrameSeconds = 1.0f / 60.0f;
 
 std::filesystem::path settingsFile(const std::filesystem::path& dataFolder) { return dataFolder / "settings.sqlite3"; }
 }  // namespace

@@ -1,6 +1,8 @@
 #include "app/frame_loop.hpp"
 
+#include <algorithm>
 #include <cstdio>
+#include <thread>
 #include <utility>
 
 #ifdef GAME_HAS_FRONTEND
@@ -25,6 +27,22 @@ bool framesPacedByHost() {
 #else
     return false;
 #endif
+}
+
+float FrameClock::elapsed() {
+    const auto now = std::chrono::steady_clock::now();
+    const float dt = std::clamp(std::chrono::duration<float>(now - last_).count(), 0.0f, 0.1f);
+    last_ = now;
+    return dt;
+}
+
+float FrameClock::paced(std::chrono::steady_clock::duration period) {
+    const auto due = last_ + period;
+    if (!framesPacedByHost()) std::this_thread::sleep_until(due);
+    const auto now = std::chrono::steady_clock::now();
+    const float dt = std::clamp(std::chrono::duration<float>(now - last_).count(), 0.0f, 0.1f);
+    last_ = framesPacedByHost() || now - due > std::chrono::milliseconds(100) ? now : due;
+    return dt;
 }
 
 bool parseWindowSize(const std::optional<std::string>& text, int& w, int& h) {

@@ -2,14 +2,12 @@
 // (--autoplay) that runs it. It prints damage, deaths, target switches and shots as they
 // happen; --record DIR writes the pixel-art frames.
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <iostream>
 #include <map>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "app/commands.hpp"
 #include "app/frame_loop.hpp"
@@ -31,7 +29,6 @@ namespace app {
 using namespace platform;
 
 namespace {
-constexpr float kFrameSeconds = 1.0f / 60.0f;
 
 }  // namespace
 
@@ -48,7 +45,7 @@ struct HazardsRun {
     std::unique_ptr<hazards::HazardsBot> bot;
     long frameLimit = -1;
     long frame = 0;
-    std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
+    FrameClock frameClock;
 
     bool step() {
         if (engine.quitRequested()) return false;
@@ -56,13 +53,7 @@ struct HazardsRun {
         float dt = kFrameSeconds;
 #ifdef GAME_HAS_FRONTEND
         if (front && !front->pumpEvents()) return false;
-        if (windowed && !framesPacedByHost()) {
-            const auto due = last + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                        std::chrono::duration<float>(kFrameSeconds));
-            std::this_thread::sleep_until(due);
-            const auto now = std::chrono::steady_clock::now();
-            last = now - due > std::chrono::milliseconds(100) ? now : due;
-        }
+        if (windowed) frameClock.paced(kFramePeriod);
 #endif
         if (bot) bot->beforeFrame(engine);
         engine.step(dt);

@@ -7,7 +7,6 @@
 #include <iostream>
 #include <memory>
 #include <optional>
-#include <thread>
 #include <filesystem>
 #include <vector>
 
@@ -32,7 +31,6 @@ namespace app {
 using namespace platform;
 
 namespace {
-constexpr float kFrameSeconds = 1.0f / 60.0f;
 // The screen of a run without a window and without --size: a phone held upright.
 constexpr struct {
     int x, y;
@@ -59,7 +57,7 @@ struct HopRun {
     double gameStart = 0;
     size_t lastResults = 0;
     bool stuck = false;
-    std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
+    FrameClock frameClock;
     std::chrono::steady_clock::duration framePeriod{};
 
     // One frame; false when the run is over.
@@ -75,11 +73,8 @@ struct HopRun {
             // rules that act per frame (the keyboard slide) mean the same on every display.
             // A player's frames take the time that passed; the bot's are fixed steps. A
             // browser paces the frames itself.
-            const auto due = last + framePeriod;
-            if (!framesPacedByHost()) std::this_thread::sleep_until(due);
-            const auto now = std::chrono::steady_clock::now();
-            if (!bot) dt = std::clamp(std::chrono::duration<float>(now - last).count(), 0.0f, 0.1f);
-            last = framesPacedByHost() || now - due > std::chrono::milliseconds(100) ? now : due;
+            const float real = frameClock.paced(framePeriod);
+            if (!bot) dt = real;
         }
 #endif
         if (bot) bot->beforeFrame(engine);

@@ -31,7 +31,6 @@ namespace app {
 using namespace platform;
 
 namespace {
-constexpr float kFrameSeconds = 1.0f / 60.0f;
 
 // "+1d", "-3h", "+30m", "90s" -> seconds; nothing for anything else.
 std::optional<double> parseClockOffset(const std::string& text) {
@@ -98,7 +97,7 @@ struct KitRun {
     bool listening = false;
     std::chrono::steady_clock::time_point startupDeadline;
     int failed = 0;
-    std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
+    FrameClock frameClock;
 
     bool step() {
         if (engine.quitRequested()) return false;
@@ -106,11 +105,7 @@ struct KitRun {
         float dt = kFrameSeconds;
 #ifdef GAME_HAS_FRONTEND
         if (front && !front->pumpEvents()) return false;
-        if (windowed) {
-            auto now = std::chrono::steady_clock::now();
-            dt = std::clamp(std::chrono::duration<float>(now - last).count(), 0.0f, 0.1f);
-            last = now;
-        }
+        if (windowed) dt = frameClock.elapsed();
 #endif
         // Frame 0 creates the kit and runs its first frame, frame 1 wakes the panels its events
         // opened; the listeners join after that and the presses follow, one per frame.

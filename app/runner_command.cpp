@@ -9,7 +9,6 @@
 #include <iostream>
 #include <memory>
 #include <optional>
-#include <thread>
 
 #include "app/balance_plot.hpp"
 #include "app/commands.hpp"
@@ -39,7 +38,6 @@ namespace app {
 using namespace platform;
 
 namespace {
-constexpr float kFrameSeconds = 1.0f / 60.0f;
 // A rewarded video takes this long (real time) to load again after one was shown.
 constexpr double kVideoRefillSeconds = 20;
 // A bot attempt that runs this long (game time) is stopped: something is stuck.
@@ -103,7 +101,7 @@ struct RunnerRun {
     long frame = 0;
     double nextReport = 60;
     bool stuck = false;
-    std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
+    FrameClock frameClock;
 
     bool step() {
         if (engine.quitRequested()) return false;
@@ -112,18 +110,13 @@ struct RunnerRun {
         float dt = kFrameSeconds;
 #ifdef GAME_HAS_FRONTEND
         if (front && !front->pumpEvents()) return false;
+        // The bot's fixed frames are paced to real time so that it can be watched; a player's
+        // frames take the time that passed.
         if (windowed) {
-            const auto due = last + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                        std::chrono::duration<float>(kFrameSeconds));
-            if (bot) {
-                if (!framesPacedByHost()) std::this_thread::sleep_until(due);
-                const auto now = std::chrono::steady_clock::now();
-                last = framesPacedByHost() || now - due > std::chrono::milliseconds(100) ? now : due;
-            } else {
-                const auto now = std::chrono::steady_clock::now();
-                dt = std::clamp(std::chrono::duration<float>(now - last).count(), 0.0f, 0.1f);
-                last = now;
-            }
+            if (bot)
+                frameClock.paced(kFramePeriod);
+            else
+                dt = frameClock.elapsed();
         }
 #endif
         if (shopNext && engine.scenes().activeName() == "Level" && !runner::GameSceneManager::gameStarted &&

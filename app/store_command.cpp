@@ -2,7 +2,6 @@
 // --press Buy:N / Use:N pressing cards in order and printing what each press did, or with
 // --autoplay the store bot spending the coins.
 #include <algorithm>
-#include <chrono>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -35,7 +34,6 @@ using runner::GameManager;
 
 namespace {
 
-constexpr float kFrameSeconds = 1.0f / 60.0f;
 // The longest a countdown may take before the next press is made anyway.
 constexpr int kMaxSettleFrames = 600;
 
@@ -111,14 +109,11 @@ int runStore(const Options& o) {
         if (front && o.recordDir) front->setRecording(*o.recordDir, o.recordEvery);
     }
     if (front && !front->offscreen()) {
-        auto last = std::make_shared<std::chrono::steady_clock::time_point>(std::chrono::steady_clock::now());
+        auto frameClock = std::make_shared<FrameClock>();
         return runFrames(
-            [owned, front, last] {
+            [owned, front, frameClock] {
                 if (owned->quitRequested() || !front->pumpEvents()) return false;
-                auto now = std::chrono::steady_clock::now();
-                const float dt = std::clamp(std::chrono::duration<float>(now - *last).count(), 0.0f, 0.1f);
-                *last = now;
-                owned->step(dt);
+                owned->step(frameClock->elapsed());
                 front->render();
                 return true;
             },
