@@ -1,6 +1,7 @@
 #pragma once
 // A checkpoint volume: while the player is inside it, the kept GameMaster records its
-// position (and the level it lies in); the checkpoint touched last wins.
+// position (and the level it lies in); the checkpoint touched last wins. Nothing is recorded
+// while the scene is about to be left.
 #include "platform/core/engine.hpp"
 #include "platform/core/ref.hpp"
 
@@ -26,6 +27,7 @@ public:
 private:
     void touch3D(platform::Collider& other);
     void touch2D(platform::Collider2D& other);
+    bool sceneStays() const;
     int level_ = -1;
 };
 

@@ -20,6 +20,11 @@ void GameMaster::start() {
     if (!duplicate_) lastCheckpointPos3D = platform::Vec3(0.0f);
 }
 
+platform::Vec3 GameMaster::checkpointFor(int level) const {
+    const bool sameLevel = lastCheckpointLevel < 0 || lastCheckpointLevel == level;
+    return sameLevel ? lastCheckpointPos3D : platform::Vec3(0.0f);
+}
+
 GameMaster* GameMaster::find(platform::Engine& engine) {
     if (GameMaster* kept = instance.get()) return kept;
     for (platform::GameObject* g : engine.findAllWithTag("Danger"))

@@ -16,6 +16,10 @@ public:
     // the checkpoint only when it is that level.
     int lastCheckpointLevel = -1;
 
+    // Where a player entering or revived in `level` is put back: the 3D checkpoint when it
+    // was touched in that level (or in a scene that tells no level), otherwise the origin.
+    platform::Vec3 checkpointFor(int level) const;
+
     // Keeps the first GameMaster across loads; a later one destroys its own object.
     void awake() override;
     void start() override;

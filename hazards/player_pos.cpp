@@ -20,8 +20,7 @@ void PlayerPos::start() {
     int entering = -1;
     if (platform::GameObject* g = e.findWithTag("GM"))
         if (auto* gsm = g->getComponent<runner::GameSceneManager>()) entering = gsm->levelBeingEntered();
-    const bool sameLevel = GM->lastCheckpointLevel < 0 || GM->lastCheckpointLevel == entering;
-    player->transform().setPosition(sameLevel ? GM->lastCheckpointPos3D : platform::Vec3(0.0f));
+    player->transform().setPosition(GM->checkpointFor(entering));
 }
 
 }  // namespace hazards

@@ -651,6 +651,7 @@ void GameSceneManager::ResetScore() {
     showText(gameOverText, false);
     PlayerController* p = player.get();
     if (!p) return;
+    p->beginNewLife();
     if (platform::Collider* c = p->playerCollider.get()) c->setEnabled(true);
     if (platform::Rigidbody* body = p->rb.get()) body->isKinematic = false;
     for (auto* g : {p->renderTrail.get(), p->playerBallColor.get(), p->playerBallShadow.get()})

@@ -93,7 +93,8 @@ void MenuUSS::ReviveAD() {
     platform::GameObject* playerObject = pos ? pos->playerGO.get() : nullptr;
     if (!playerObject && player) playerObject = &player->gameObject();
     if (playerObject) {
-        const platform::Vec3 checkpoint = GM ? GM->lastCheckpointPos3D : platform::Vec3(0.0f);
+        // The kept checkpoint counts only in the level it was touched in, as at the level's start.
+        const platform::Vec3 checkpoint = GM ? GM->checkpointFor(g ? g->levelBeingEntered() : -1) : platform::Vec3(0.0f);
         // The course far behind the player is gone: revive where it still stands.
         playerObject->transform().setPosition(g ? g->reviveSpot(checkpoint) : checkpoint);
         if (auto* body = playerObject->getComponent<platform::Rigidbody>()) body->setVelocity(platform::Vec3(0.0f));

@@ -107,7 +107,7 @@ void PlayerController::onCollisionEnter(const platform::Collision& collision) {
     platform::GameObject* other = collision.gameObject.get();
     if (!other) return;
     const bool deadly = other->getComponent<SpikeController>() != nullptr;
-    if (deadly && !isPlumber && OnHitSpike.hasSubscribers()) hitDeadly();
+    if (deadly && !isPlumber && !hitThisLife_ && OnHitSpike.hasSubscribers()) hitDeadly();
     if (isPlumber && deadly) engine().destroy(other);
     if (isBound(*other)) {
         currentFuel = 100;
@@ -117,6 +117,7 @@ void PlayerController::onCollisionEnter(const platform::Collision& collision) {
 
 void PlayerController::hitDeadly() {
     platform::Engine& e = engine();
+    hitThisLife_ = true;
     startSequence(gameOverAfterHit(platform::Ref<PlayerController>(this)), "GameOver");
     if (platform::GameObject* effect = deathParticle.get())
         e.instantiate(*effect, transform().position() + Vec3(0, -0.8f, 0), platform::kIdentityRotation);
@@ -252,6 +253,11 @@ void PlayerController::AddScore(float) {
     megaScore = float(std::min(step + 1, 3));
     score = float(2 * std::min(step + 1, 3));
     startSequence(multiScoreThing(platform::Ref<PlayerController>(this)), "MultiScoreThing");
+}
+
+void PlayerController::beginNewLife() {
+    stopSequence("GameOver");
+    hitThisLife_ = false;
 }
 
 platform::Sequence PlayerController::UrSuperStar() { return superStar(platform::Ref<PlayerController>(this)); }

@@ -86,6 +86,13 @@ public:
     // The invulnerability after a revive; the caller starts it.
     platform::Sequence UrSuperStar();
 
+    // A deadly hit counts once per life: the player's other solid colliders (the key
+    // collector) go on reporting contacts after the hit, and start no second game over.
+    bool hitThisLife() const { return hitThisLife_; }
+    // The revive's new life: stops every game over still pending from the last hit, and lets
+    // the next deadly hit count.
+    void beginNewLife();
+
     // smoothstep(a, b, t): t clamped to 0..1, eased with 3t^2 - 2t^3.
     static float smoothstep(float a, float b, float t);
 
@@ -94,6 +101,8 @@ private:
     bool useJumpGate();  // the double-jump gate: first canJump, then doubleJump
     void controlGravity();
     void hitDeadly();
+
+    bool hitThisLife_ = false;
 };
 
 }  // namespace runner

@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include "hazards/checkpoints.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/slider.hpp"
 #include "platform/ui/text.hpp"
 #include "runner/block_controller.hpp"
 #include "runner/main_menu_manager.hpp"
+#include "runner/spike_controller.hpp"
 #include "tests/runner/level_fixture.hpp"
 
 using namespace platform;
@@ -123,6 +125,110 @@ TEST(MenuUSSTest, ReviveStandsAtTheCheckpointWhenTheCourseIsThereAndOnTheCourseO
         EXPECT_FALSE(g.gameOverText->enabled());
         EXPECT_TRUE(w.player().isPlumber);
         EXPECT_TRUE(w.menu().GameIsPaused) << "the revived run waits for resume";
+    }
+}
+
+hazards::Checkpoints& checkpointVolume(LevelWorld& w, Vec3 at) {
+    GameObject& g = w.engine.createObject("Checkpoint");
+    g.transform().setPosition(at);
+    g.transform().setLocalScale(Vec3(4));
+    g.addComponent<BoxCollider>().isTrigger = true;
+    return g.addComponent<hazards::Checkpoints>();
+}
+
+// The retry clears the checkpoint, but the scene reloads only at the end of the frame and
+// that frame's physics steps still run: a player standing in a checkpoint (as after a
+// revive) must not write it back.
+TEST(MenuUSSTest, RetryStartsAtTheOriginEvenFromInsideACheckpoint) {
+    LevelWorld w;
+    w.load(5);
+    checkpointVolume(w, {30, 2, 0});
+    w.steps(1);
+    w.playerAt({30, 2, 0});
+    w.steps(2);
+    hazards::GameMaster& gm = *hazards::GameMaster::instance;
+    ASSERT_EQ(gm.lastCheckpointPos3D, Vec3(30, 2, 0)) << "the player stands in the checkpoint";
+    w.menu().Restart();
+    EXPECT_EQ(gm.lastCheckpointPos3D, Vec3(0.0f));
+    EXPECT_TRUE(w.engine.scenes().loadPending());
+    w.steps(3);
+    EXPECT_EQ(w.player().transform().position(), Vec3(0.0f)) << "at the origin, held there until the tap";
+    EXPECT_EQ(gm.lastCheckpointPos3D, Vec3(0.0f));
+}
+
+// One deadly hit ends one life: neither the player's second solid collider (the key
+// collector, reaching the obstacle a few hundredths of a second after the player's own
+// collider, which is off by then) nor a fall out of bounds in the dying second may end the
+// revived run a second time.
+TEST(MenuUSSTest, ADeadlyHitEndsOneLifeOnceAndTheReviveCancelsWhatIsPending) {
+    enum class Then { SecondContact, FallsOut };
+    for (Then then : {Then::SecondContact, Then::FallsOut}) {
+        SCOPED_TRACE(then == Then::SecondContact ? "second contact" : "falls out");
+        LevelWorld w;
+        w.load(3);
+        runner::GameSceneManager& g = w.gsm();
+        g.StartGame();
+        w.steps(2);
+        GameObject& spike = w.engine.createObject("Spike");
+        spike.transform().setPosition({0, -50, 0});
+        spike.addComponent<runner::SpikeController>();
+        Collision hit;
+        hit.gameObject = spike;
+        runner::PlayerController& p = w.player();
+        p.onCollisionEnter(hit);
+        if (then == Then::SecondContact) {
+            w.steps(3);
+            const size_t running = w.engine.runningSequenceCount();
+            p.onCollisionEnter(hit);
+            EXPECT_EQ(w.engine.runningSequenceCount(), running) << "no second game-over sequence";
+        } else {
+            w.steps(int(0.5f / kFrame));
+            w.playerAt({p.transform().position().x, -5, 0});
+            w.steps(1);
+        }
+        w.steps(int(1.0f / kFrame));
+        ASSERT_TRUE(g.gameOver);
+        w.menu().ReviveAD();
+        w.menu().UnPause();
+        w.steps(int(0.6f / kFrame));
+        EXPECT_FALSE(g.gameOver) << "the revived run goes on";
+        EXPECT_EQ(w.engine.time().timeScale, 1);
+    }
+}
+
+// The kept checkpoint belongs to the level it was touched in: a revive in another level
+// does not jump to it (here far ahead of where the player died).
+TEST(MenuUSSTest, ReviveTakesTheKeptCheckpointOnlyInItsOwnLevel) {
+    struct Case {
+        int touchedIn;
+        Vec3 checkpoint;
+        bool atCheckpoint;
+    } cases[] = {{7, {419, 0.5f, 0}, false}, {8, {150, 0.5f, 0}, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.touchedIn);
+        LevelWorld w;
+        w.load(c.touchedIn);
+        hazards::Checkpoints& cp = checkpointVolume(w, c.checkpoint);
+        w.steps(1);
+        cp.onTriggerEnter(*w.player().playerCollider.get());
+        w.load(8);
+        runner::GameSceneManager& g = w.gsm();
+        g.StartGame();
+        w.steps(1);
+        for (float x = 0; x <= 200; x += 8) {
+            w.playerAt({x, 0, 0});
+            g.GameDifficultyFunction();
+            w.steps(1);
+        }
+        g.OnGameOver();
+        w.menu().ReviveAD();
+        const Vec3 p = w.player().transform().position();
+        if (c.atCheckpoint) {
+            EXPECT_EQ(p, c.checkpoint);
+        } else {
+            EXPECT_LT(p.x, 200) << "not ahead of where the player died";
+            EXPECT_GE(p.x + 1e-3f, 200 - 96 - 32) << "on the course that still stands";
+        }
     }
 }
 
