@@ -602,6 +602,10 @@ void GameSceneManager::OnGameWin() {
         setActive(m->ResumeButton, false);
     }
     bestScore();
+    if (!won_) {
+        won_ = true;
+        onLevelWon.invoke();
+    }
 }
 
 bool GameSceneManager::gameWinRunning() const { return gameWin_ && engine().isRunning(gameWin_); }
@@ -632,15 +636,18 @@ platform::Sequence GameSceneManager::GameWin() {
         e.scenes().load(0);
 }
 
-void GameSceneManager::coinsBonus() {
-    const int L = currentLevel;
-    int64_t coins = 0;
+int GameSceneManager::levelBonus(int L) {
+    int coins = 0;
     if (1 <= L && L <= 15) coins += 5;
     if (15 <= L && L <= 35) coins += 10;
     if (35 <= L && L <= 50) coins += 15;
     if (50 <= L && L <= 100) coins += 20;
     if (L >= 100) coins += 25;
-    if (coins) GameManager::CoinCount.add(coins);
+    return coins;
+}
+
+void GameSceneManager::coinsBonus() {
+    if (const int coins = levelBonus(currentLevel)) GameManager::CoinCount.add(coins);
 }
 
 void GameSceneManager::ResetScore() {

@@ -11,6 +11,7 @@
 #include "platform/core/engine.hpp"
 #include "platform/core/math.hpp"
 #include "platform/core/ref.hpp"
+#include "platform/ui/ui_event.hpp"
 
 namespace platform {
 class Camera;
@@ -70,6 +71,9 @@ public:
     float WinFloat = 0;
     float winVariation = 0;
     float CamSpeed = 0, DeathOffset = 0, SpeedOffset = 0, CamSpeedMultiplier = 0;
+    // What the scene binds to the level's win (the level bonus, the win screen's labels);
+    // OnGameWin calls it once per won level.
+    platform::UiEvent<> onLevelWon;
 
     // Resource folders of the block templates.
     static constexpr std::string_view kVeryEasyFolder = "Prefabs/Blocks/Scenario/VeryEasy";
@@ -109,6 +113,8 @@ public:
     void OnGameWin();
     platform::Sequence GameWin();
     void coinsBonus();
+    // The coins coinsBonus() pays for a level.
+    static int levelBonus(int level);
     void ResetScore();  // the revive's reset
 
     // Where a revive puts the player: at `checkpoint` when the course still stands there,
@@ -140,7 +146,8 @@ private:
     std::vector<platform::Ref<BlockController>> removed_;  // reused every frame
     std::vector<platform::Ref<BlockController>> course_;   // scenario and win blocks still standing, oldest first
     bool reported_[static_cast<int>(Stream::Count)] = {};
-    bool courseTornDown_ = false;  // a block of the course has been removed behind the player
+    bool courseTornDown_ = false;
+    bool won_ = false;  // onLevelWon has been told  // a block of the course has been removed behind the player
     platform::SequenceHandle gameWin_;
     bool warnedNoPlayer_ = false;
 };

@@ -190,6 +190,19 @@ void buildLevelScreen(Engine& engine, runner::GameSceneManager& gsm, runner::Pla
     gsm.bonusScoreText = label(engine, canvas, "BonusScoreText", {0, 180}, {300, 80}, "+1", 56, v::kCoin);
     gsm.gameOverText = label(engine, canvas, "GameOverText", {0, 80}, {1000, 120}, "TAP!", 88);
 
+    // The win screen pays the level bonus as the level is cleared and says what it paid.
+    Ref<Text> bonusPaid = label(engine, canvas, "LevelBonusText", {0, 0}, {700, 60}, "", 40, v::kCoin);
+    bonusPaid->setEnabled(false);
+    gsm.onLevelWon.addListener([gsmRef, bonusPaid] {
+        runner::GameSceneManager* g = gsmRef.get();
+        if (!g) return;
+        g->coinsBonus();
+        if (Text* t = bonusPaid.get()) {
+            t->text = "LEVEL BONUS +" + std::to_string(runner::GameSceneManager::levelBonus(g->currentLevel));
+            t->setEnabled(true);
+        }
+    });
+
     // The start screen: best score, this level and the next; the whole screen is the tap.
     GameObject& start = fullScreen(engine, canvas, "StartMenu");
     gsm.startMenu = start;

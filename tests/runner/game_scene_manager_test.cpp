@@ -289,7 +289,8 @@ TEST(GameSceneManagerTest, WinStoresTheNextLevelAndPicksTheSceneByBuildPosition)
         float maxLevels;
         int stored;
         int loaded;  // build position loaded
-    } cases[] = {{499, 3, 500, 2}, {500, 3, 0, 2}, {12, 2, 13, 0}};
+        int bonus;   // coins the level bonus pays
+    } cases[] = {{499, 3, 500, 2, 25}, {500, 3, 0, 2, 25}, {12, 2, 13, 0, 5}, {15, 3, 16, 2, 15}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
         LevelWorld w;
@@ -297,9 +298,15 @@ TEST(GameSceneManagerTest, WinStoresTheNextLevelAndPicksTheSceneByBuildPosition)
         GameSceneManager& g = w.gsm();
         w.menu().maxLevels = c.maxLevels;
         g.currentLevel = c.level;
+        runner::GameManager::CoinCount = 40;
         LogCapture log;
         g.startSequence(g.GameWin(), "GameWin");
         EXPECT_EQ(g.gameOverText->text, "LEVEL " + std::to_string(c.level) + "! CLEARED");
+        // The win screen pays the level bonus at once and says what it paid.
+        EXPECT_EQ(int(runner::GameManager::CoinCount), 40 + c.bonus);
+        const Text* paid = w.engine.find("LevelBonusText")->getComponent<Text>();
+        EXPECT_TRUE(paid->isActiveAndEnabled());
+        EXPECT_EQ(paid->text, "LEVEL BONUS +" + std::to_string(c.bonus));
         w.steps(int(4.9f / kFrame));
         EXPECT_EQ(w.engine.prefs().getInt("ItsLeveln"), c.level) << "not before 5 s";
         w.steps(12);
@@ -308,10 +315,16 @@ TEST(GameSceneManagerTest, WinStoresTheNextLevelAndPicksTheSceneByBuildPosition)
         EXPECT_EQ(log.contains(LogLevel::Info, "Load Nxt Level 2"), c.level >= 500);
         EXPECT_EQ(w.engine.scenes().activeIndex(), c.loaded);
         EXPECT_FALSE(GameSceneManager::gameStarted);
+        EXPECT_EQ(int(runner::GameManager::CoinCount), 40 + c.bonus) << "paid once";
+        if (const GameObject* next = w.engine.find("LevelBonusText")) {
+            EXPECT_FALSE(next->getComponent<Text>()->isActiveAndEnabled()) << "the next level starts without it";
+        }
     }
 }
 
-TEST(GameSceneManagerTest, WinPiecesPlacedTogetherStartOneWinAndAHitPlayerCannotWin) {
+// The win condition holds on several frames, each placing several win pieces: one win runs,
+// so one win screen, one level bonus and one load of the next level.
+TEST(GameSceneManagerTest, AWinConditionHeldOverFramesRunsOneWin) {
     LevelWorld w;
     w.load(1);
     GameSceneManager& g = w.gsm();
@@ -324,18 +337,30 @@ TEST(GameSceneManagerTest, WinPiecesPlacedTogetherStartOneWinAndAHitPlayerCannot
     w.playerAt({g.WinFloat + 1, 0, 0});
     p.playerCollider->setEnabled(false);  // hit, waiting for the game over
     g.GameDifficultyFunction();
-    EXPECT_FALSE(g.gameWinRunning());
+    EXPECT_FALSE(g.gameWinRunning()) << "a player already hit can't win";
     p.playerCollider->setEnabled(true);
-    g.pointerScenarioBlocks = g.WinFloat;  // several win pieces this frame
+
+    runner::GameManager::CoinCount = 0;
+    int wins = 0;
+    g.onLevelWon.addListener([&] { ++wins; });
     LogCapture log;
-    g.GameDifficultyFunction();
+    int piecesPlaced = 0;
+    for (int frame = 0; frame < 3; ++frame) {
+        w.playerAt({g.WinFloat + 1 + float(frame), 0, 0});
+        g.pointerScenarioBlocks = g.WinFloat;  // several win pieces this frame
+        const size_t before = g.blocks.size();
+        g.GameDifficultyFunction();
+        piecesPlaced += int(g.blocks.size() - before);
+        w.steps(1);
+    }
+    EXPECT_GT(piecesPlaced, 3);
     EXPECT_TRUE(g.gameWinRunning());
-    EXPECT_EQ(w.engine.runningSequenceCount() >= 1, true);
-    int started = 0;
-    for (auto& r : log.records()) started += r.text == "win scenario";
-    EXPECT_GT(started, 1);
-    // One sequence: 5 s later exactly one load is pending.
     w.steps(int(5.2f / kFrame));
+    EXPECT_EQ(wins, 1);
+    EXPECT_EQ(int(runner::GameManager::CoinCount), 5) << "the bonus of level 1, once";
+    int loads = 0;
+    for (auto& r : log.records()) loads += r.text == "Load Nxt Level 1";
+    EXPECT_EQ(loads, 1);
     EXPECT_EQ(w.engine.prefs().getInt("ItsLeveln"), 2);
 }
 
