@@ -43,10 +43,11 @@ constexpr double kVideoRefillSeconds = 20;
 // A bot attempt that runs this long (game time) is stopped: something is stuck.
 constexpr double kMaxAttemptSeconds = 900;
 
-std::string attemptLine(const runner::RunnerAttempt& a) {
+// One attempt: won, lost, or (a run of the endless course that was still going) stopped.
+std::string attemptLine(const runner::RunnerAttempt& a, bool stopped = false) {
     char line[200];
     std::snprintf(line, sizeof line, "level %d: %s, score %d, coins %d, %.1f s, revives %d", a.level,
-                  a.won ? "won" : "lost", a.score, a.coins, a.gameSeconds, a.revives);
+                  stopped ? "stopped" : a.won ? "won" : "lost", a.score, a.coins, a.gameSeconds, a.revives);
     return line;
 }
 
@@ -156,6 +157,7 @@ struct RunnerRun {
             nextReport += 60;
         }
         if (bot && engine.time().time > kMaxAttemptSeconds * 8 && !limitedBySeconds) {
+            if (endless) return false;  // the endless course has no end: the time cap ends its run
             logError("The runner bot ran too long without finishing; stopping");
             stuck = true;
             return false;
@@ -165,7 +167,13 @@ struct RunnerRun {
 
     int finish() {
         if (bot) {
-            if (endless) std::cout << attemptLine(bot->current(engine)) << " (stopped)" << std::endl;
+            // The endless course's run in progress is an attempt too, neither won nor lost.
+            if (endless && bot->inAttempt()) {
+                const runner::RunnerAttempt a = bot->current(engine);
+                ++attempts;
+                revives += a.revives;
+                std::cout << attemptLine(a, true) << std::endl;
+            }
             char line[200];
             std::snprintf(line, sizeof line,
                           "summary: %d attempts, %d won, %d revives, %ld frames, %.1f s of game time%s", attempts,
@@ -185,7 +193,8 @@ int runRunner(const Options& o) {
     config.seed = announceSeed(o);
     auto run = std::make_shared<RunnerRun>(config);
     Engine& engine = run->engine;
-    run->endless = o.endless;
+    // Level 0 is the endless course, in the level scene: its run ends only when stopped.
+    run->endless = o.endless || (o.level && *o.level <= 0);
     run->limitedBySeconds = o.seconds.has_value();
     if (botRun) setLogQuiet(true);
     setUpRunner(engine, botRun);

@@ -193,6 +193,9 @@ bool findPlan(const Model& m, const Course& c, const Options& o, int at, Step* p
     return false;
 }
 
+// A level's place in the order levels are played: 1 … 500, then 0 (the endless course).
+int playOrder(int level) { return level <= 0 ? GameSceneManager::kLastLevel + 1 : level; }
+
 platform::Button* findButton(platform::Engine& engine, const std::string& name) {
     platform::GameObject* g = engine.find(name);
     platform::Button* b = g ? g->getComponent<platform::Button>() : nullptr;
@@ -257,7 +260,7 @@ void RunnerBot::finish(platform::Engine& engine, bool won) {
     if (onAttempt) onAttempt(a);
     if (won) {
         attemptsAtLevel_ = 0;
-    } else if (++attemptsAtLevel_ >= config_.maxAttemptsPerLevel) {
+    } else if (!config_.endless && level_ > 0 && ++attemptsAtLevel_ >= config_.maxAttemptsPerLevel) {
         gaveUp_ = done_ = true;
     }
 }
@@ -282,7 +285,7 @@ void RunnerBot::playLevel(platform::Engine& engine) {
 
     if (!GameSceneManager::gameStarted) {
         wasOver_ = false;
-        if (gsm->levelmode && gsm->levelBeingEntered() > config_.lastLevel) {
+        if (gsm->levelmode && playOrder(gsm->levelBeingEntered()) > playOrder(config_.lastLevel)) {
             done_ = true;
             return;
         }

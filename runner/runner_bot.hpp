@@ -22,10 +22,11 @@ namespace runner {
 
 struct RunnerBotConfig {
     uint64_t seed = 1;
-    int lastLevel = 500;             // done once a level past this is reached
-    bool endless = false;            // plays the endless scene: one attempt, ended by the caller
+    int lastLevel = 500;             // done once a level past this is reached, in play order: 1 … 500, then 0
+                                     // (the endless course the win of level 500 leads to)
+    bool endless = false;            // plays the endless scene: attempts until the caller ends the run
     bool revive = true;              // revive through a ready rewarded video
-    int maxAttemptsPerLevel = 8;     // then the bot gives up
+    int maxAttemptsPerLevel = 8;     // then the bot gives up (never on the endless course: it can't be won)
     float buttonDelaySeconds = 0.3f; // before pressing a menu button (real time)
     float mistakeChance = 0.0f;      // chance per decision to act a frame late (balance runs)
 };
@@ -48,6 +49,8 @@ public:
     void beforeFrame(platform::Engine& engine);
     bool done() const { return done_; }
     bool gaveUp() const { return gaveUp_; }
+    // An attempt is under way (started and not yet told through onAttempt).
+    bool inAttempt() const { return inAttempt_; }
     // Told once per finished attempt (a win, or a death that was not revived).
     std::function<void(const RunnerAttempt&)> onAttempt;
     // The attempt being played, for a caller that stops the run early.

@@ -170,4 +170,21 @@ TEST_F(GameCommandTest, TheGameFallsBackWithOneWarning) {
     EXPECT_TRUE(fs::exists(dir_ / "cubehop-data" / "settings.sqlite3"));
 }
 
+// The runner's bot stops after the last level it was asked for (the win of level 500 leads to
+// level 0, the endless course, which was not asked for), and a run of the endless course is
+// counted as the one attempt it is, stopped rather than lost.
+TEST_F(GameCommandTest, TheRunnerBotStopsAtTheLastLevelAndCountsTheEndlessCourseAsStopped) {
+    const GameRun last = game("runner --headless --autoplay --levels 499..500 --seed 5");
+    EXPECT_EQ(last.exitCode, 0) << last.output;
+    EXPECT_TRUE(last.has("level 500: won")) << last.output;
+    EXPECT_FALSE(last.has("level 0:")) << last.output;
+    EXPECT_TRUE(last.has("summary: 2 attempts, 2 won")) << last.output;
+
+    const GameRun endless = game("runner --headless --autoplay --level 0 --seconds 20 --seed 5");
+    EXPECT_EQ(endless.exitCode, 0) << endless.output;
+    EXPECT_TRUE(endless.has("level 0: stopped")) << endless.output;
+    EXPECT_FALSE(endless.has("level 0: lost")) << endless.output;
+    EXPECT_TRUE(endless.has("summary: 1 attempts, 0 won")) << endless.output;
+}
+
 }  // namespace

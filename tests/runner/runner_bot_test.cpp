@@ -89,4 +89,83 @@ TEST(RunnerBotTest, RevivesThroughAReadyVideoAndRetriesWithoutOne) {
     }
 }
 
+// Plays `w`'s level until started, then wins it as the win pieces would, and goes on for a
+// while after the reload.
+void winTheLevel(LevelWorld& w, runner::RunnerBot& bot) {
+    for (int i = 0; i < 120 && !runner::GameSceneManager::gameStarted; ++i) {
+        bot.beforeFrame(w.engine);
+        w.engine.step(kFrame);
+    }
+    ASSERT_TRUE(runner::GameSceneManager::gameStarted);
+    runner::GameSceneManager& g = w.gsm();
+    w.player().inWinBlock = true;
+    w.playerAt({g.WinFloat + 1, 0, 0});
+    g.pointerScenarioBlocks = g.WinFloat;
+    g.GameDifficultyFunction();
+    ASSERT_TRUE(g.gameWinRunning());
+    for (int i = 0; i < int(8.0f / kFrame) && !bot.done(); ++i) {
+        bot.beforeFrame(w.engine);
+        w.engine.step(kFrame);
+    }
+}
+
+// The bot stops after the last level it was asked for; after level 500 the next level is 0,
+// the endless course, which comes after 500 and is not played unless asked for.
+TEST(RunnerBotTest, StopsAfterTheLastLevelAskedForAndTheEndlessCourseComesAfterFiveHundred) {
+    struct Case {
+        int level, lastLevel;
+        bool done;
+    } cases[] = {{499, 500, false}, {500, 500, true}, {3, 3, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        LevelWorld w;
+        w.load(c.level);
+        runner::RunnerBotConfig config;
+        config.lastLevel = c.lastLevel;
+        runner::RunnerBot bot(config);
+        std::vector<runner::RunnerAttempt> attempts;
+        bot.onAttempt = [&](const runner::RunnerAttempt& a) { attempts.push_back(a); };
+        winTheLevel(w, bot);
+        ASSERT_EQ(attempts.size(), 1u);
+        EXPECT_TRUE(attempts[0].won);
+        EXPECT_EQ(attempts[0].level, c.level);
+        EXPECT_EQ(bot.done(), c.done);
+        EXPECT_FALSE(bot.gaveUp());
+        EXPECT_EQ(runner::GameSceneManager::gameStarted, !c.done) << "the next level is played only when asked for";
+    }
+}
+
+// Level 0 is the endless course: it can't be won, so its runs are played on and never end
+// in the bot giving up on the level.
+TEST(RunnerBotTest, TheEndlessCourseOfLevelZeroIsPlayedOnNotGivenUp) {
+    LevelWorld w;
+    w.load(0);
+    w.ads->ready = false;
+    runner::RunnerBotConfig config;
+    config.lastLevel = 0;
+    config.maxAttemptsPerLevel = 1;
+    runner::RunnerBot bot(config);
+    std::vector<runner::RunnerAttempt> attempts;
+    bot.onAttempt = [&](const runner::RunnerAttempt& a) { attempts.push_back(a); };
+    for (int run = 0; run < 2; ++run) {
+        for (int i = 0; i < 240 && !runner::GameSceneManager::gameStarted; ++i) {
+            bot.beforeFrame(w.engine);
+            w.engine.step(kFrame);
+        }
+        ASSERT_TRUE(runner::GameSceneManager::gameStarted) << "run " << run;
+        w.gsm().OnGameOver();
+        for (int i = 0; i < 240 && runner::GameSceneManager::gameStarted; ++i) {
+            bot.beforeFrame(w.engine);
+            w.engine.step(kFrame);
+        }
+    }
+    ASSERT_EQ(attempts.size(), 2u);
+    for (const auto& a : attempts) {
+        EXPECT_EQ(a.level, 0);
+        EXPECT_FALSE(a.won);
+    }
+    EXPECT_FALSE(bot.gaveUp());
+    EXPECT_FALSE(bot.done());
+}
+
 }  // namespace
