@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "platform/physics/physics.hpp"
 #include "platform/ui/text.hpp"
@@ -239,33 +241,59 @@ TEST(PlayerControllerTest, BulletTravelsSixtyUnitsInItsLifetime) {
     EXPECT_EQ(still.transform().position(), Vec3(0.0f));
 }
 
+// Coins taken one after another: within 1.25 s the combo goes on (+1, +3, +5, +7 and stays at
+// +7), after a longer gap it starts again. Each coin banks one coin and is gone once taken.
 TEST(CoinComboTest, CoinsWithinATimeContinueTheComboAndALongerGapRestartsIt) {
     struct Case {
         float gap;
-        const char* second;
-        float points;  // points of two coins
-    } cases[] = {{1.0f, "+3", 4}, {1.5f, "+1", 2}};
+        std::vector<std::string> texts;
+        std::vector<float> points;  // each coin's points
+    } cases[] = {{1.0f, {"+1", "+3"}, {1, 3}},
+                 {1.5f, {"+1", "+1"}, {1, 1}},
+                 {0.5f, {"+1", "+3", "+5", "+7", "+7"}, {1, 3, 5, 7, 7}}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.gap);
         LevelWorld w;
         w.load(1);
         runner::GameManager::CoinCount = 0;
-        auto coinAt = [&](float x) -> runner::CoinCollectable& {
+        std::vector<runner::CoinCollectable*> coins;
+        for (size_t i = 0; i < c.texts.size(); ++i) {
             GameObject& coin = w.engine.createObject("Coin");
-            coin.transform().setPosition({x, 0, 0});
+            coin.transform().setPosition({50 + 10 * float(i), 0, 0});  // away from the player: touched by hand
             coin.addComponent<BoxCollider>().isTrigger = true;
-            return coin.addComponent<runner::CoinCollectable>();
-        };
-        runner::CoinCollectable& a = coinAt(50);  // away from the player: touched by hand below
-        runner::CoinCollectable& b = coinAt(60);
+            coins.push_back(&coin.addComponent<runner::CoinCollectable>());
+        }
         w.steps(1);
         Collider& player = *w.player().playerCollider.get();
-        a.onTriggerEnter(player);
-        EXPECT_EQ(w.gsm().bonusScoreText->text, "+1");
-        w.steps(int(c.gap / kFrame));
-        b.onTriggerEnter(player);
-        EXPECT_EQ(w.gsm().bonusScoreText->text, c.second) << c.gap;
-        EXPECT_EQ(w.gsm().scoreMultiplier, c.points);
-        EXPECT_EQ(int(runner::GameManager::CoinCount), 2);
+        for (size_t i = 0; i < coins.size(); ++i) {
+            if (i > 0) w.steps(int(c.gap / kFrame));
+            const float before = w.gsm().scoreMultiplier;
+            const Ref<GameObject> taken(coins[i]->gameObject());
+            coins[i]->onTriggerEnter(player);
+            EXPECT_EQ(w.gsm().bonusScoreText->text, c.texts[i]) << "coin " << i;
+            EXPECT_EQ(w.gsm().scoreMultiplier - before, c.points[i]) << "coin " << i;
+            EXPECT_EQ(int(runner::GameManager::CoinCount), int(i) + 1);
+            w.steps(1);
+            EXPECT_FALSE(taken) << "coin " << i << " is gone once taken";
+        }
+    }
+}
+
+// Under real physics a coin pays once: the player put back before it (as a revive does) and
+// running through its place again banks nothing more.
+TEST(CoinComboTest, ACoinPaysOnceEvenWhenThePlayerRunsThroughItsPlaceAgain) {
+    Player p({0, 0, 0});
+    LogCapture quiet(false);  // no scene manager, no sounds here
+    runner::GameManager::CoinCount = 0;
+    GameObject& coin = p.engine.createObject("Coin");
+    coin.transform().setPosition({3, 0, 0});
+    coin.addComponent<BoxCollider>().isTrigger = true;
+    coin.addComponent<runner::CoinCollectable>();
+    for (int pass = 0; pass < 2; ++pass) {
+        p.pc->transform().setPosition({0, 0, 0});
+        for (int i = 0; i < 30; ++i) p.engine.step(kFrame);
+        EXPECT_GT(p.pc->transform().position().x, 5) << "pass " << pass;
+        EXPECT_EQ(int(runner::GameManager::CoinCount), 1) << "pass " << pass;
     }
 }
 
