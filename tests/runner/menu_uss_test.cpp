@@ -92,6 +92,22 @@ TEST(MenuUSSTest, NextLevelStoresTheNextNumberAndReloadsTheSameScene) {
     EXPECT_EQ(w.ads->shows, std::vector<std::string>{"rewardedVideo"});
 }
 
+// Starts the run, runs the course out to x (blocks more than 96 behind go), ends the run and
+// revives; returns where the revive put the player.
+Vec3 dieAtAndRevive(LevelWorld& w, float x) {
+    runner::GameSceneManager& g = w.gsm();
+    g.StartGame();
+    w.steps(1);
+    for (float at = 0; at <= x; at += 8) {
+        w.playerAt({at, 0, 0});
+        g.GameDifficultyFunction();
+        w.steps(1);
+    }
+    g.OnGameOver();
+    w.menu().ReviveAD();
+    return w.player().transform().position();
+}
+
 TEST(MenuUSSTest, ReviveStandsAtTheCheckpointWhenTheCourseIsThereAndOnTheCourseOtherwise) {
     struct Case {
         float checkpointX, playerX;
@@ -102,18 +118,8 @@ TEST(MenuUSSTest, ReviveStandsAtTheCheckpointWhenTheCourseIsThereAndOnTheCourseO
         LevelWorld w;
         w.load(10);
         runner::GameSceneManager& g = w.gsm();
-        g.StartGame();
-        w.steps(1);
         hazards::GameMaster::instance->lastCheckpointPos3D = Vec3(c.checkpointX, 0.5f, 0);
-        // Run the course out to the player's x: blocks behind 96 go.
-        for (float x = 0; x <= c.playerX; x += 8) {
-            w.playerAt({x, 0, 0});
-            g.GameDifficultyFunction();
-            w.steps(1);
-        }
-        g.OnGameOver();
-        w.menu().ReviveAD();
-        const Vec3 p = w.player().transform().position();
+        const Vec3 p = dieAtAndRevive(w, c.playerX);
         if (c.atCheckpoint) {
             EXPECT_EQ(p, Vec3(c.checkpointX, 0.5f, 0));
         } else {
@@ -212,17 +218,7 @@ TEST(MenuUSSTest, ReviveTakesTheKeptCheckpointOnlyInItsOwnLevel) {
         w.steps(1);
         cp.onTriggerEnter(*w.player().playerCollider.get());
         w.load(8);
-        runner::GameSceneManager& g = w.gsm();
-        g.StartGame();
-        w.steps(1);
-        for (float x = 0; x <= 200; x += 8) {
-            w.playerAt({x, 0, 0});
-            g.GameDifficultyFunction();
-            w.steps(1);
-        }
-        g.OnGameOver();
-        w.menu().ReviveAD();
-        const Vec3 p = w.player().transform().position();
+        const Vec3 p = dieAtAndRevive(w, 200);
         if (c.atCheckpoint) {
             EXPECT_EQ(p, c.checkpoint);
         } else {

@@ -14,14 +14,35 @@ using runner::testing::LevelWorld;
 
 namespace {
 
+// A bot with its finished attempts recorded.
+struct RecordedBot {
+    explicit RecordedBot(runner::RunnerBotConfig config) : bot(config) {
+        bot.onAttempt = [this](const runner::RunnerAttempt& a) { attempts.push_back(a); };
+    }
+    RecordedBot(const RecordedBot&) = delete;
+    runner::RunnerBot bot;
+    std::vector<runner::RunnerAttempt> attempts;
+};
+
+// Lets the bot play frame by frame until `until` holds or `most` frames have run.
+template <class Until>
+void playUntil(LevelWorld& w, runner::RunnerBot& bot, int most, Until until) {
+    for (int i = 0; i < most && !until(); ++i) {
+        bot.beforeFrame(w.engine);
+        w.engine.step(kFrame);
+    }
+}
+
+bool started() { return runner::GameSceneManager::gameStarted; }
+
 TEST(RunnerBotTest, ClearsLevelOneAndGoesOnToLevelTwo) {
     LevelWorld w;
     w.load(1);
     runner::RunnerBotConfig config;
     config.lastLevel = 1;
-    runner::RunnerBot bot(config);
-    std::vector<runner::RunnerAttempt> attempts;
-    bot.onAttempt = [&](const runner::RunnerAttempt& a) { attempts.push_back(a); };
+    RecordedBot recorded(config);
+    runner::RunnerBot& bot = recorded.bot;
+    const auto& attempts = recorded.attempts;
     for (int frame = 0; frame < 60 * 120 && !bot.done(); ++frame) {
         bot.beforeFrame(w.engine);
         w.engine.step(kFrame);
@@ -63,20 +84,14 @@ TEST(RunnerBotTest, RevivesThroughAReadyVideoAndRetriesWithoutOne) {
         runner::RunnerBotConfig config;
         config.lastLevel = 3;
         config.maxAttemptsPerLevel = 1;
-        runner::RunnerBot bot(config);
-        std::vector<runner::RunnerAttempt> attempts;
-        bot.onAttempt = [&](const runner::RunnerAttempt& a) { attempts.push_back(a); };
+        RecordedBot recorded(config);
+        runner::RunnerBot& bot = recorded.bot;
+        const auto& attempts = recorded.attempts;
         // Start, then end the run by hand as a deadly hit would.
-        for (int i = 0; i < 120 && !runner::GameSceneManager::gameStarted; ++i) {
-            bot.beforeFrame(w.engine);
-            w.engine.step(kFrame);
-        }
-        ASSERT_TRUE(runner::GameSceneManager::gameStarted);
+        playUntil(w, bot, 120, started);
+        ASSERT_TRUE(started());
         w.gsm().OnGameOver();
-        for (int i = 0; i < 240 && w.gsm().gameOver; ++i) {
-            bot.beforeFrame(w.engine);
-            w.engine.step(kFrame);
-        }
+        playUntil(w, bot, 240, [&] { return !w.gsm().gameOver; });
         if (ready) {
             EXPECT_EQ(w.ads->shows.size(), 1u);
             EXPECT_FALSE(w.gsm().gameOver);
@@ -92,21 +107,15 @@ TEST(RunnerBotTest, RevivesThroughAReadyVideoAndRetriesWithoutOne) {
 // Plays `w`'s level until started, then wins it as the win pieces would, and goes on for a
 // while after the reload.
 void winTheLevel(LevelWorld& w, runner::RunnerBot& bot) {
-    for (int i = 0; i < 120 && !runner::GameSceneManager::gameStarted; ++i) {
-        bot.beforeFrame(w.engine);
-        w.engine.step(kFrame);
-    }
-    ASSERT_TRUE(runner::GameSceneManager::gameStarted);
+    playUntil(w, bot, 120, started);
+    ASSERT_TRUE(started());
     runner::GameSceneManager& g = w.gsm();
     w.player().inWinBlock = true;
     w.playerAt({g.WinFloat + 1, 0, 0});
     g.pointerScenarioBlocks = g.WinFloat;
     g.GameDifficultyFunction();
     ASSERT_TRUE(g.gameWinRunning());
-    for (int i = 0; i < int(8.0f / kFrame) && !bot.done(); ++i) {
-        bot.beforeFrame(w.engine);
-        w.engine.step(kFrame);
-    }
+    playUntil(w, bot, int(8.0f / kFrame), [&] { return bot.done(); });
 }
 
 // The bot stops after the last level it was asked for; after level 500 the next level is 0,
@@ -122,16 +131,16 @@ TEST(RunnerBotTest, StopsAfterTheLastLevelAskedForAndTheEndlessCourseComesAfterF
         w.load(c.level);
         runner::RunnerBotConfig config;
         config.lastLevel = c.lastLevel;
-        runner::RunnerBot bot(config);
-        std::vector<runner::RunnerAttempt> attempts;
-        bot.onAttempt = [&](const runner::RunnerAttempt& a) { attempts.push_back(a); };
+        RecordedBot recorded(config);
+        runner::RunnerBot& bot = recorded.bot;
+        const auto& attempts = recorded.attempts;
         winTheLevel(w, bot);
         ASSERT_EQ(attempts.size(), 1u);
         EXPECT_TRUE(attempts[0].won);
         EXPECT_EQ(attempts[0].level, c.level);
         EXPECT_EQ(bot.done(), c.done);
         EXPECT_FALSE(bot.gaveUp());
-        EXPECT_EQ(runner::GameSceneManager::gameStarted, !c.done) << "the next level is played only when asked for";
+        EXPECT_EQ(started(), !c.done) << "the next level is played only when asked for";
     }
 }
 
@@ -144,20 +153,14 @@ TEST(RunnerBotTest, TheEndlessCourseOfLevelZeroIsPlayedOnNotGivenUp) {
     runner::RunnerBotConfig config;
     config.lastLevel = 0;
     config.maxAttemptsPerLevel = 1;
-    runner::RunnerBot bot(config);
-    std::vector<runner::RunnerAttempt> attempts;
-    bot.onAttempt = [&](const runner::RunnerAttempt& a) { attempts.push_back(a); };
+    RecordedBot recorded(config);
+    runner::RunnerBot& bot = recorded.bot;
+    const auto& attempts = recorded.attempts;
     for (int run = 0; run < 2; ++run) {
-        for (int i = 0; i < 240 && !runner::GameSceneManager::gameStarted; ++i) {
-            bot.beforeFrame(w.engine);
-            w.engine.step(kFrame);
-        }
-        ASSERT_TRUE(runner::GameSceneManager::gameStarted) << "run " << run;
+        playUntil(w, bot, 240, started);
+        ASSERT_TRUE(started()) << "run " << run;
         w.gsm().OnGameOver();
-        for (int i = 0; i < 240 && runner::GameSceneManager::gameStarted; ++i) {
-            bot.beforeFrame(w.engine);
-            w.engine.step(kFrame);
-        }
+        playUntil(w, bot, 240, [] { return !started(); });
     }
     ASSERT_EQ(attempts.size(), 2u);
     for (const auto& a : attempts) {
