@@ -146,8 +146,8 @@ private:
     std::vector<platform::Ref<BlockController>> removed_;  // reused every frame
     std::vector<platform::Ref<BlockController>> course_;   // scenario and win blocks still standing, oldest first
     bool reported_[static_cast<int>(Stream::Count)] = {};
-    bool courseTornDown_ = false;
-    bool won_ = false;  // onLevelWon has been told  // a block of the course has been removed behind the player
+    bool courseTornDown_ = false;  // a block of the course has been removed behind the player
+    bool won_ = false;             // onLevelWon has been told
     platform::SequenceHandle gameWin_;
     bool warnedNoPlayer_ = false;
 };

@@ -86,9 +86,6 @@ public:
     // The invulnerability after a revive; the caller starts it.
     platform::Sequence UrSuperStar();
 
-    // A deadly hit counts once per life: the player's other solid colliders (the key
-    // collector) go on reporting contacts after the hit, and start no second game over.
-    bool hitThisLife() const { return hitThisLife_; }
     // The revive's new life: stops every game over still pending from the last hit, and lets
     // the next deadly hit count.
     void beginNewLife();
@@ -102,6 +99,8 @@ private:
     void controlGravity();
     void hitDeadly();
 
+    // A deadly hit counts once per life: the player's other solid colliders (the key
+    // collector) go on reporting contacts after the hit, and start no second game over.
     bool hitThisLife_ = false;
 };
 
