@@ -66,7 +66,8 @@ std::string number(double v) {
 
 // One panel: bars with labels under them, a title and the top value of the scale.
 void panel(Painter& p, int x0, int y0, int w, int h, const std::string& title, const std::vector<double>& values,
-           const std::vector<std::string>& labels, const uint8_t colour[4], double top) {
+           const std::vector<std::string>& labels, const uint8_t colour[4], double top,
+           const std::vector<bool>* flagged = nullptr, const uint8_t* flagColour = nullptr) {
     p.text(x0 + 10, y0 + 8, title, kInk);
     const int left = x0 + 50, right = x0 + w - 15, bottom = y0 + h - 30, upper = y0 + 34;
     if (!(top > 0)) top = 1;
@@ -86,7 +87,10 @@ void panel(Painter& p, int x0, int y0, int w, int h, const std::string& title, c
         const int bx0 = left + int(slot * float(i) + slot * 0.15f), bx1 = left + int(slot * float(i + 1) - slot * 0.15f);
         const double v = std::clamp(values[size_t(i)] / top, 0.0, 1.0);
         const int by = bottom - int(double(bottom - upper) * v);
-        if (by < bottom) p.rect(bx0, by, std::max(bx0, bx1), bottom - 1, colour);
+        if (flagged && flagColour && (*flagged)[size_t(i)])
+            p.rect(bx0, upper, std::max(bx0, bx1), bottom - 1, flagColour);  // a full bar: this one is marked
+        else if (by < bottom)
+            p.rect(bx0, by, std::max(bx0, bx1), bottom - 1, colour);
         if (i % labelEvery == 0 && size_t(i) < labels.size())
             p.text(bx0, bottom + 8, labels[size_t(i)], kInk, 1);
     }
@@ -97,14 +101,17 @@ void panel(Painter& p, int x0, int y0, int w, int h, const std::string& title, c
 BalancePicture drawBalance(const std::vector<LevelBalance>& levels, const std::vector<int>& deathsPerTier) {
     BalancePicture img;
     img.width = 1200;
-    img.height = 700;
+    img.height = 1050;
     img.rgba.assign(size_t(img.width) * size_t(img.height) * 4, 255);
     Painter p{img};
     p.rect(0, 0, img.width - 1, img.height - 1, kWhite);
 
     std::vector<std::string> levelLabels;
-    std::vector<double> winRate, seconds, coins;
+    std::vector<double> winRate, seconds, coins, margins;
+    std::vector<bool> unwon;
     for (const LevelBalance& l : levels) {
+        margins.push_back(l.verifierWon ? l.margin : 0);
+        unwon.push_back(!l.verifierWon);
         levelLabels.push_back(std::to_string(l.level));
         winRate.push_back(l.runs > 0 ? 100.0 * l.wins / l.runs : 0);
         seconds.push_back(l.seconds);
@@ -121,6 +128,8 @@ BalancePicture drawBalance(const std::vector<LevelBalance>& levels, const std::v
     panel(p, 600, 0, 600, 350, "DEATHS PER TIER", deaths, tiers, kBars[1], maxOf(deaths));
     panel(p, 0, 350, 600, 350, "SECONDS PER LEVEL", seconds, levelLabels, kBars[2], maxOf(seconds));
     panel(p, 600, 350, 600, 350, "COINS PER LEVEL", coins, levelLabels, kBars[3], maxOf(coins));
+    panel(p, 0, 700, 1200, 350, "VERIFIER MARGIN FRAMES - RED NO WIN FOUND", margins, levelLabels, kBars[2],
+          std::max(1.0, maxOf(margins)), &unwon, kBars[1]);
     return img;
 }
 

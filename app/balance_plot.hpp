@@ -1,6 +1,7 @@
 #pragma once
-// The balance run's picture: four panels over the levels measured (win rate, deaths per
-// difficulty tier, seconds per level, coins per level), drawn into an RGBA image.
+// The balance run's picture: five panels over the levels measured (win rate, deaths per
+// difficulty tier, seconds per level, coins per level, and across the bottom the level
+// verifier's margin per level, a level it found no win for marked red), drawn into an RGBA image.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,6 +13,8 @@ struct LevelBalance {
     int runs = 0, wins = 0;
     double seconds = 0;  // mean game time of a run
     double coins = 0;    // mean coins banked in a run
+    bool verifierWon = false;
+    int margin = 0;      // frames of the verifier's win (0: no win found)
 };
 
 struct BalancePicture {

@@ -115,6 +115,7 @@ int runCommand(const Options& o) {
     if (cmd == "challenge-server") return runChallengeServer(o);
     if (cmd == "hazards") return runHazards(o);
     if (cmd == "runner" && !o.arguments.empty() && o.arguments[0] == "store") return runStore(o);
+    if (cmd == "runner" && !o.arguments.empty() && o.arguments[0] == "verify") return runRunnerVerify(o);
     if (cmd == "runner") return o.arguments.size() == 1 && o.arguments[0] == "balance" ? runRunnerBalance(o) : runRunner(o);
     std::cerr << "game: unknown command '" << cmd << "'\n\n" << usageText();
     return 2;

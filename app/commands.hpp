@@ -19,6 +19,7 @@ int runChallengeServer(const Options& options);
 int runStore(const Options& options);
 int runRunner(const Options& options);
 int runRunnerBalance(const Options& options);
+int runRunnerVerify(const Options& options);
 int runHazards(const Options& options);
 
 }  // namespace app

@@ -37,6 +37,8 @@ std::string usageText() {
            "  runner                  the level runner, from its main menu\n"
            "  runner balance          bot runs per level: a CSV and a PNG plot (see --out)\n"
            "  runner store            the level runner's cannon store\n"
+           "  runner verify           search a winning input sequence per level (see --levels,\n"
+           "                          --budget, --jobs, --shard, --merge CSV..., --out)\n"
            "  demo                    a small demo scene of the engine layer\n"
            "  hazards                 the hazards course: turrets, movers, agents, pixel camera\n"
            "  prefs list              print the settings store (key, type, value)\n"
@@ -83,6 +85,10 @@ std::string usageText() {
            "  --runs K                runner balance: bot runs per level (default 3)\n"
            "  --out DIR               runner balance: where runner_balance.csv and\n"
            "                          runner_balance.png go (default: the current folder)\n"
+           "  --budget S              runner verify, balance: verifier seconds per level (default 10)\n"
+           "  --jobs N                runner verify: levels verified at once (1-64)\n"
+           "  --shard K/N             runner verify: only the K-th of N equal shares of the levels\n"
+           "  --merge                 runner verify: join the shard CSVs named after verify\n"
            "\n"
            "default data folder: $CUBEHOP_DATA_DIR, else $XDG_DATA_HOME/cubehop, else\n"
            "~/.local/share/cubehop; here: " +
@@ -267,6 +273,35 @@ ParseResult parseOptions(int argc, char** argv) {
             auto v = need(i, a);
             if (!v) return r;
             o.out = std::filesystem::path(std::string(*v));
+        } else if (a == "--budget") {
+            auto v = need(i, a);
+            if (!v) return r;
+            double s = 0;
+            if (!parseNumber(*v, s) || !(s > 0) || s > 3600) {
+                r.error = "--budget needs seconds above 0, at most 3600";
+                return r;
+            }
+            o.budget = s;
+        } else if (a == "--jobs") {
+            auto v = need(i, a);
+            if (!v) return r;
+            if (!parseNumber(*v, o.jobs) || o.jobs < 1 || o.jobs > 64) {
+                r.error = "--jobs needs a whole number from 1 to 64";
+                return r;
+            }
+        } else if (a == "--shard") {
+            auto v = need(i, a);
+            if (!v) return r;
+            const size_t slash = v->find('/');
+            int k = 0, n = 0;
+            if (slash == std::string_view::npos || !parseNumber(v->substr(0, slash), k) ||
+                !parseNumber(v->substr(slash + 1), n) || n < 1 || n > 100000 || k < 1 || k > n) {
+                r.error = "--shard needs K/N with 1 <= K <= N <= 100000";
+                return r;
+            }
+            o.shard = std::make_pair(k, n);
+        } else if (a == "--merge") {
+            o.merge = true;
         } else if (a.size() > 1 && a[0] == '-') {
             r.error = "unknown option " + std::string(a);
             return r;

@@ -43,6 +43,11 @@ struct Options {
     std::optional<std::pair<int, int>> levels;  // --levels A..B
     int runs = 3;                          // --runs K (balance)
     std::optional<std::filesystem::path> out;   // --out DIR (balance)
+    // runner verify
+    std::optional<double> budget;              // --budget SECONDS per level
+    int jobs = 1;                              // --jobs N
+    std::optional<std::pair<int, int>> shard;  // --shard K/N
+    bool merge = false;                        // --merge CSV...: the CSVs are the words after verify
 };
 
 struct ParseResult {

@@ -13,6 +13,8 @@
 #include "app/balance_plot.hpp"
 #include "app/commands.hpp"
 #include "app/frame_loop.hpp"
+#include "app/runner_setup.hpp"
+#include "app/verify_report.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/scenes.hpp"
@@ -20,7 +22,7 @@
 #include "platform/storage/data_files.hpp"
 #include "platform/storage/settings_store.hpp"
 #include "platform/ui/screen.hpp"
-#include "runner/block_controller.hpp"
+#include "runner/course_tier.hpp"
 #include "runner/game_manager.hpp"
 #include "runner/game_scene_manager.hpp"
 #include "runner/runner_bot.hpp"
@@ -51,36 +53,14 @@ std::string attemptLine(const runner::RunnerAttempt& a, bool stopped = false) {
     return line;
 }
 
-// The runner's engine: its build list, its local video service that needs a while to refill.
+const char* tierName(int t) { return runner::courseTierName(t); }
+int tierOf(const runner::GameSceneManager& gsm, float x) { return runner::courseTierAt(gsm, x); }
+}  // namespace
+
 void setUpRunner(Engine& engine, bool botRun) {
     engine.services().ads = std::make_unique<LocalRewardedAds>(engine, botRun ? kVideoRefillSeconds : 0);
     scenes::registerRunnerScenes(engine);
 }
-
-const char* tierName(int t) {
-    static const char* kNames[] = {"very easy", "easy", "normal", "hard", "very hard", "win area"};
-    return kNames[std::clamp(t, 0, 5)];
-}
-
-// The difficulty tier of the course block at x, told by which template folder its block
-// came from (a placed block is named after its template); beyond the course, the win area.
-int tierOf(const runner::GameSceneManager& gsm, float x) {
-    const runner::GameSceneManager::TemplateList* tiers[] = {
-        &gsm.VeryEasyscenarioBlockTemplates, &gsm.EasyscenarioBlockTemplates, &gsm.NormalscenarioBlockTemplates,
-        &gsm.HardscenarioBlockTemplates, &gsm.VeryHardscenarioBlockTemplates};
-    for (const auto& b : gsm.blocks) {
-        const runner::BlockController* block = b.get();
-        if (!block) continue;
-        const float x0 = block->transform().position().x;
-        if (x < x0 || x >= x0 + block->size) continue;
-        for (int t = 0; t < 5; ++t)
-            for (const auto& tpl : *tiers[t])
-                if (tpl && (tpl->name() == block->gameObject().name() || tpl->name() + "(Clone)" == block->gameObject().name()))
-                    return t;
-    }
-    return 5;
-}
-}  // namespace
 
 // Everything one runner session uses, on the heap: in a browser the frames run after
 // runRunner has returned to the page.
@@ -259,7 +239,7 @@ int runRunnerBalance(const Options& o) {
         std::cerr << "game: cannot write " << csvPath.string() << "\n";
         return 1;
     }
-    csv << "level,run,seed,result,score,coins,game_seconds,death_x,death_tier\n";
+    csv << "level,run,seed,result,score,coins,game_seconds,death_x,death_tier,verifier,margin\n";
     setLogQuiet(true);
     std::vector<LevelBalance> levels;
     std::vector<int> deathsPerTier(6, 0);
@@ -269,6 +249,10 @@ int runRunnerBalance(const Options& o) {
     for (int level = first; level <= last; ++level) {
         LevelBalance lb;
         lb.level = level;
+        // The verifier's answer for the level: "hard" (a narrow margin) and "impossible" (no win found) read apart.
+        const VerifyRow verified = verifyRunnerLevel(level, seed, o.budget.value_or(kVerifyBudgetSeconds));
+        lb.verifierWon = verified.won;
+        lb.margin = verified.margin;
         for (int run = 0; run < runs; ++run) {
             const uint64_t runSeed = seed * 1000003ull + uint64_t(level) * 1009ull + uint64_t(run);
             EngineConfig config;
@@ -301,10 +285,11 @@ int runRunnerBalance(const Options& o) {
             lb.seconds += a.gameSeconds;
             lb.coins += a.coins;
             if (!a.won && tier >= 0) ++deathsPerTier[size_t(tier)];
-            char row[240];
-            std::snprintf(row, sizeof row, "%d,%d,%llu,%s,%d,%d,%.2f,%.1f,%s\n", level, run + 1,
+            char row[280];
+            std::snprintf(row, sizeof row, "%d,%d,%llu,%s,%d,%d,%.2f,%.1f,%s,%s,%d\n", level, run + 1,
                           static_cast<unsigned long long>(runSeed), a.won ? "won" : (result ? "lost" : "timeout"),
-                          a.score, a.coins, a.gameSeconds, a.won ? 0.0f : a.deathX, a.won || tier < 0 ? "" : tierName(tier));
+                          a.score, a.coins, a.gameSeconds, a.won ? 0.0f : a.deathX, a.won || tier < 0 ? "" : tierName(tier),
+                          verified.won ? "won" : "no win found", verified.margin);
             csv << row;
             ++done;
             const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
@@ -332,7 +317,8 @@ int runRunnerBalance(const Options& o) {
 #endif
     for (const LevelBalance& l : levels)
         std::cout << "level " << l.level << ": won " << l.wins << " of " << l.runs << ", " << l.seconds << " s, "
-                  << l.coins << " coins" << std::endl;
+                  << l.coins << " coins, verifier " << (l.verifierWon ? "won, margin " + std::to_string(l.margin) : "no win found")
+                  << std::endl;
     return 0;
 }
 

@@ -188,3 +188,56 @@ TEST_F(GameCommandTest, TheRunnerBotStopsAtTheLastLevelAndCountsTheEndlessCourse
 }
 
 }  // namespace
+
+// The verifier's report is the same on one process, on two, and joined from two shards; a
+// malformed row in a shard's CSV is skipped with a warning naming the file.
+TEST_F(GameCommandTest, RunnerVerifyGivesOneReportHoweverTheLevelsAreShared) {
+    auto report = [](const GameRun& run) {
+        std::string lines;
+        for (size_t at = 0; at < run.output.size();) {
+            const size_t end = std::min(run.output.find('\n', at), run.output.size());
+            const std::string line = run.output.substr(at, end - at);
+            if (line.rfind("level ", 0) == 0 || line.rfind("verified ", 0) == 0 || line.rfind("margins ", 0) == 0 ||
+                line.rfind("no win found", 0) == 0)
+                lines += line + "\n";
+            at = end + 1;
+        }
+        return lines;
+    };
+    auto csv = [](const std::string& dir) {
+        std::string text;
+        if (std::FILE* f = std::fopen((dir + "/runner_verify.csv").c_str(), "r")) {
+            char buffer[4096];
+            for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) text.append(buffer, n);
+            std::fclose(f);
+        }
+        return text;
+    };
+    const std::string verify = "runner verify --levels 1..3 --budget 4 --seed 9 --out ";
+    const GameRun one = game(verify + folder("one"));
+    ASSERT_EQ(one.exitCode, 0) << one.output;
+    EXPECT_TRUE(one.has("level 3: ")) << one.output;
+    EXPECT_TRUE(one.has("verified 3 levels: ")) << one.output;
+    const GameRun two = game(verify + folder("two") + " --jobs 2");
+    const GameRun a = game(verify + folder("a") + " --shard 1/2"), b = game(verify + folder("b") + " --shard 2/2");
+    ASSERT_EQ(a.exitCode, 0) << a.output;
+    EXPECT_TRUE(a.has("level 3: ") && !a.has("level 2: ")) << a.output;
+    const GameRun merged = game("runner verify --merge " + folder("a") + "/runner_verify.csv " + folder("b") +
+                                "/runner_verify.csv --out " + folder("merged"));
+    ASSERT_EQ(merged.exitCode, 0) << merged.output;
+    EXPECT_EQ(report(two), report(one));
+    EXPECT_EQ(report(merged), report(one));
+    EXPECT_EQ(csv(folder("two")), csv(folder("one")));
+    EXPECT_EQ(csv(folder("merged")), csv(folder("one")));
+
+    const std::string bad = folder("bad.csv");
+    writeText(bad, "level,seed,result,margin,margin_cut,hardest_x,hardest_tier,attempts,frames,deaths\n"
+                   "7,9,won,-3,0,1.0,2,5,100,\n"
+                   "8,9,no win found,0,0,50.0,3,5,100,50;40\n");
+    const GameRun skipped = game("runner verify --merge " + bad + " --out " + folder("bad"));
+    EXPECT_EQ(skipped.exitCode, 0) << skipped.output;
+    EXPECT_TRUE(skipped.has("bad.csv: skipped a malformed verifier row")) << skipped.output;
+    EXPECT_TRUE(skipped.has("level 8: no win found, farthest death at x 50 (hard), branches died at x 50, 40")) << skipped.output;
+    EXPECT_FALSE(skipped.has("level 7:")) << skipped.output;
+    EXPECT_EQ(game("runner verify --merge --out " + folder("none")).exitCode, 2);
+}

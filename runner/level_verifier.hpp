@@ -1,0 +1,51 @@
+#pragma once
+// The level verifier: a depth-first search over a player's presses that finds a winning
+// input sequence for a runner level and seed, or tells where every branch of its search died.
+// Every attempt replays the level from its start (a fresh engine, the same seed). The reflex
+// bot plays past the inputs a branch fixes, so a branch only decides the presses before the
+// death it backs off from: the last presses moved earlier or later, a press dropped, or a
+// jump, jet pack or gravity flip of the level's controls put in before the death.
+// A win's margin is, over its presses, the smallest number of start frames a press can take
+// (moved early and late one frame at a time, all else kept) and the run still win.
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+#include "runner/input_sequence.hpp"
+#include "runner/level_attempt.hpp"
+
+namespace runner {
+
+struct VerifierConfig {
+    int level = 1;
+    uint64_t seed = 1;
+    RunnerSetUp setUp;
+    // Engine frames the verifier may play over all its attempts: seven tenths for the search,
+    // the rest for the margin probe.
+    long budgetFrames = 2'000'000;
+    int marginCap = 10;             // a window this wide is counted as forgiving, not probed wider
+    std::filesystem::path winReplay;  // when named, a win found is written there as a replay file
+};
+
+struct VerifyResult {
+    bool won = false;
+    InputSequence inputs;       // the win
+    int margin = 0;             // frames (1: frame-perfect); 0 when not won
+    bool marginCut = false;     // the margin probe ran out of budget: margin is an upper bound
+    int hardestFrame = -1;      // the press with the smallest window (won), or the farthest death
+    float hardestX = 0;
+    int hardestTier = 5;        // its course tier (see courseTierAt)
+    std::vector<float> deaths;  // where the search's branches died, farthest first (x, distinct metres)
+    bool replayWritten = false;
+    long frames = 0;            // engine frames played, margin probe included
+    int attempts = 0;
+};
+
+VerifyResult verifyLevel(const VerifierConfig& config);
+
+// The engine frames a search may play per second of its budget: a nominal rate of one core
+// of this project's reference machine, so that a budget in seconds gives the same search
+// (and the same result) however loaded the machine is and however many jobs share it.
+inline constexpr long kFramesPerBudgetSecond = 20'000;
+
+}  // namespace runner
