@@ -121,7 +121,7 @@ constexpr int kQueues = 4;
 
 struct Loop;
 
-struct Connection : std::enable_shared_from_this<Connection> {
+struct Connection {
     Connection(Loop& l, tcp::socket s) : loop(l), socket(std::move(s)), buffer(kMaxBufferBytes) {}
 
     Loop& loop;
