@@ -113,6 +113,8 @@ const std::string& headOf(const Heads& h, Answer a) {
 
 constexpr std::string_view kKeepAliveTail = "\r\n";
 constexpr std::string_view kCloseTail = "Connection: close\r\n\r\n";
+// An HTTP/1.0 client keeps the connection only when the answer says so.
+constexpr std::string_view kKeepAlive10Tail = "Connection: keep-alive\r\n\r\n";
 
 // Where a connection is in its life; each waiting phase has a queue of its own, ordered by
 // deadline because every connection in it got the same timeout when it entered.
@@ -367,7 +369,8 @@ struct Loop {
         const Heads& h = currentHeads();
         c->heads = heads;
         c->closeAfterAnswer = closeAfter;
-        const std::string_view tail = closeAfter ? kCloseTail : kKeepAliveTail;
+        const bool http10 = c->parser && c->parser->is_header_done() && c->parser->get().version() == 10;
+        const std::string_view tail = closeAfter ? kCloseTail : http10 ? kKeepAlive10Tail : kKeepAliveTail;
         const std::string& head = headOf(h, a);
         const bool body = a == Answer::Ok && !headOnly;
         c->out = {asio::buffer(head), asio::buffer(tail.data(), tail.size()),

@@ -76,6 +76,13 @@ struct Scratch {
     ~Scratch() { fs::remove_all(dir); }
 };
 
+// VmRSS of a process, in MB.
+double residentMegabytes(pid_t pid) {
+    std::smatch m;
+    const std::string status = platform::readTextFile("/proc/" + std::to_string(pid) + "/status");
+    return std::regex_search(status, m, std::regex(R"(VmRSS:\s+(\d+) kB)")) ? std::stod(m[1]) / 1024 : 0;
+}
+
 bool waitUntilListening(int port) {
     RawConnection probe;
     for (int i = 0; i < 500; ++i) {
@@ -240,6 +247,7 @@ void BM_ChallengeServerWith10000IdleAndSlowConnections(benchmark::State& state) 
             if (answer.rfind("HTTP/1.1 200 ", 0) != 0) break;
             waits.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         }
+        const double rssMb = residentMegabytes(server.pid());
         const auto stopStart = Clock::now();
         const std::optional<int> exit = server.stop(SIGTERM, 10s);
         const double stopMs = std::chrono::duration<double, std::milli>(Clock::now() - stopStart).count();
@@ -250,10 +258,12 @@ void BM_ChallengeServerWith10000IdleAndSlowConnections(benchmark::State& state) 
         state.counters["answer_ms_median"] = waits.empty() ? 0 : waits[waits.size() / 2];
         state.counters["answer_ms_max"] = waits.empty() ? 0 : waits.back();
         state.counters["stop_ms"] = stopMs;
+        state.counters["server_rss_mb"] = rssMb;
         if (exit != 0) state.SkipWithError("the server did not end cleanly on SIGTERM");
         std::printf("%d connections open: a normal client answered in %.2f ms median, %.2f ms at most (goal 100 ms); "
-                    "stopped %.0f ms after SIGTERM (goal 1000 ms)\n",
-                    connected, waits.empty() ? 0 : waits[waits.size() / 2], waits.empty() ? 0 : waits.back(), stopMs);
+                    "stopped %.0f ms after SIGTERM (goal 1000 ms); server's resident memory %.1f MB\n",
+                    connected, waits.empty() ? 0 : waits[waits.size() / 2], waits.empty() ? 0 : waits.back(), stopMs,
+                    rssMb);
     }
 }
 BENCHMARK(BM_ChallengeServerWith10000IdleAndSlowConnections)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -138,6 +138,20 @@ TEST_F(ChallengeServerTest, MalformedOrOversizedRequestsAreRefusedAndTheServerGo
     EXPECT_EQ(client().Get("/")->status, 200);
 }
 
+TEST_F(ChallengeServerTest, AnHttp10ClientKeepsItsConnectionOnlyWhenItAsks) {
+    RawConnection kept(server_->port());
+    kept.send("GET / HTTP/1.0\r\nConnection: keep-alive\r\n\r\n");
+    std::string answer = kept.receiveAnswer(5s);
+    EXPECT_NE(answer.find("\r\nConnection: keep-alive\r\n"), std::string::npos) << answer;
+    kept.send("GET / HTTP/1.0\r\n\r\n");
+    answer = kept.receiveAnswer(5s);
+    EXPECT_EQ(answer.rfind("HTTP/1.1 200 ", 0), 0u) << answer;
+    EXPECT_NE(answer.find("\r\nConnection: close\r\n"), std::string::npos) << answer;
+    bool closed = false;
+    kept.receive(5s, &closed);
+    EXPECT_TRUE(closed);
+}
+
 TEST_F(ChallengeServerTest, RequestsAreLoggedOnlyWhenAskedAndNeverWithControlCharacters) {
     platform::LogCapture quiet;
     exchange("GET / HTTP/1.1\r\nHost: x\r\n\r\n");
