@@ -195,17 +195,16 @@ struct Site {
         h->ok = "HTTP/1.1 200 OK\r\n" + date + "Content-Type: application/json\r\nContent-Length: " +
                 std::to_string(h->today->body.size()) + "\r\n" + validators;
         h->notModified = "HTTP/1.1 304 Not Modified\r\n" + date + validators;
-        const auto plain = [&date](std::string_view status, std::string_view text, std::string_view extra) {
-            return "HTTP/1.1 " + std::string(status) + "\r\n" + date + std::string(extra) +
-                   "Content-Type: text/plain\r\nContent-Length: " + std::to_string(text.size()) + "\r\n";
+        // Errors carry no text: the status says it all.
+        const auto empty = [&date](std::string_view status, std::string_view extra) {
+            return "HTTP/1.1 " + std::string(status) + "\r\n" + date + std::string(extra) + "Content-Length: 0\r\n";
         };
-        h->notFound = plain("404 Not Found", "", "");
-        h->notAllowed = plain("405 Method Not Allowed", "", "Allow: GET, HEAD\r\n");
-        h->badRequest = plain("400 Bad Request", "", "");
-        h->tooLarge = plain("431 Request Header Fields Too Large", "", "");
+        h->notFound = empty("404 Not Found", "");
+        h->notAllowed = empty("405 Method Not Allowed", "Allow: GET, HEAD\r\n");
+        h->badRequest = empty("400 Bad Request", "");
+        h->tooLarge = empty("431 Request Header Fields Too Large", "");
         return h;
     }
-
 };
 
 struct Loop {
@@ -250,7 +249,7 @@ struct Loop {
 
     void adopt(tcp::socket socket) {
         if (stopping) return;
-        if (count >= cap && !shedOne()) return;  // every connection is being answered: the newcomer waits its turn elsewhere
+        if (count >= cap && !shedOne()) return;  // every connection is in the middle of an answer: refused
         boost::system::error_code ignored;
         socket.set_option(tcp::no_delay(true), ignored);  // an answer leaves at once, not a delayed ACK later
         auto c = std::make_shared<Connection>(*this, std::move(socket));
@@ -264,8 +263,8 @@ struct Loop {
         read(c);
     }
 
-    // Makes room: the connection that has waited longest without a request whole, idle
-    // ones first.
+    // Makes room: a connection already closing, else the one idle longest, else the one
+    // whose request has been arriving longest.
     bool shedOne() {
         for (const Phase p : {Phase::Lingering, Phase::Idle, Phase::Reading}) {
             if (Connection* c = queues[static_cast<int>(p)].head) {
