@@ -25,9 +25,11 @@ struct CommandRun {
     std::string output;  // standard output and error
 };
 
-CommandRun game(const std::string& arguments) {
+// Runs `game` with these arguments; one still running after `limitSeconds` is ended (exit 124).
+CommandRun game(const std::string& arguments, int limitSeconds = 60) {
     CommandRun r;
-    const std::string command = std::string(GAME_BINARY_DIR) + "/game " + arguments + " 2>&1";
+    const std::string command =
+        "timeout " + std::to_string(limitSeconds) + " " + std::string(GAME_BINARY_DIR) + "/game " + arguments + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return r;
     char buf[512];
@@ -131,7 +133,7 @@ TEST_F(ChallengeServerCommandTest, UsageErrorsAndCataloguesThatAreNotFilesStopIt
     const fs::path fifo = dir_ / "catalogue.fifo";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     for (const fs::path& notAFile : {fifo, dir_}) {
-        run = game("challenge-server --catalogue " + notAFile.string() + " --port 1 --seconds 5");
+        run = game("challenge-server --catalogue " + notAFile.string() + " --port 1 --seconds 5", 10);
         EXPECT_EQ(run.exitCode, 1) << run.output;
         EXPECT_NE(run.output.find("cannot read the catalogue " + notAFile.string() + ": not a regular file"),
                   std::string::npos)
