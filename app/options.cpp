@@ -44,7 +44,7 @@ std::string usageText() {
            "  save inspect PATH       print a skin save file as JSON\n"
            "  save write PATH JSON    write a skin save file from a JSON file\n"
            "  kit                     the retention kit's example scene\n"
-           "  challenge-server --port P --catalogue FILE [--bind ADDR] [--seed S]\n"
+           "  challenge-server --port P --catalogue FILE [--bind ADDR] [--seed S] [--log-requests]\n"
            "                          serve the daily-challenge document at GET /\n"
            "  challenge-server --catalogue FILE --export DIR [--days N] [--seed S]\n"
            "                          write the next N days' documents as DIR/YYYY-MM-DD.json\n"
@@ -73,6 +73,7 @@ std::string usageText() {
            "  --bind ADDR             challenge-server: the address to listen on (127.0.0.1)\n"
            "  --export DIR            challenge-server: write static documents instead of serving\n"
            "  --days N                challenge-server: with --export, how many days (7)\n"
+           "  --log-requests          challenge-server: one log line per request answered\n"
            "  --press Buy:N|Use:N     runner store (headless): press card N; repeat for more\n"
            "  --coins N               (runner store) coins owned before the first press\n"
            "                          (runner store --autoplay: the store bot spends the coins)\n"
@@ -216,6 +217,8 @@ ParseResult parseOptions(int argc, char** argv) {
             auto v = need(i, a);
             if (!v) return r;
             o.exportDir = std::filesystem::path(std::string(*v));
+        } else if (a == "--log-requests") {
+            o.logRequests = true;
         } else if (a == "--days") {
             auto v = need(i, a);
             if (!v) return r;

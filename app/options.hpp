@@ -34,6 +34,7 @@ struct Options {
     std::string bind = "127.0.0.1";
     std::optional<std::filesystem::path> exportDir;
     int days = 7;
+    bool logRequests = false;
     int fps = 60;  // frames per second of a window
     std::optional<int> coins;          // --coins N: coins owned before the first press
     bool shop = false;                 // --shop: the runner bot shops in the store between levels
