@@ -20,6 +20,7 @@
 #include "platform/services/services.hpp"
 #include "platform/storage/data_files.hpp"
 #include "platform/ui/screen.hpp"
+#include "retention/kit_config.hpp"
 #include "retention/kit_presser.hpp"
 #include "scenes/kit_scene.hpp"
 
@@ -141,6 +142,15 @@ int runKit(const Options& o) {
     window.title = "Cube Hop: retention kit";
     if (!windowSizeFromOptions(o, window)) return 2;
     const auto configFile = o.kitConfig.value_or(scenes::defaultKitConfigFile());
+    // The kit is what this command shows: without a configuration it can read there is nothing to run.
+    {
+        retention::KitSettings probe;
+        const retention::KitConfigLoad config = retention::loadKitConfig(configFile, probe);
+        if (!config.read) {
+            std::cerr << "game: " << config.error << "\n";
+            return 1;
+        }
+    }
 
     EngineConfig config;
     config.seed = announceSeed(o);
