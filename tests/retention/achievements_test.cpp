@@ -95,6 +95,26 @@ TEST_F(AchievementsTest, CrossingTheMaximumReportsOnceAndCountsOneUnlockAction) 
     EXPECT_EQ(services_->reports.size(), 1u);
 }
 
+// Landing exactly on the maximum completes it as well as crossing it does.
+TEST_F(AchievementsTest, ReachingExactlyTheMaximumCompletes) {
+    launchAchievements({achievement("die", 10, 9)}, true);
+    services_->completePending();
+    services_->reports.clear();
+    std::vector<std::string> unlocked;
+    Collectibles::AddOnCollectibleUnlockListener([&](const std::string& id) { unlocked.push_back(id); });
+    LogCapture log;
+    Achievements::IncrementProgress("die", 1);
+    ASSERT_EQ(services_->reports.size(), 1u);
+    EXPECT_DOUBLE_EQ(services_->reports[0].progress, 100);
+    EXPECT_TRUE(log.contains(LogLevel::Info, "Achievement Complete"));
+    EXPECT_EQ(unlocked.size(), 1u);
+    services_->completePending();
+    log.clear();
+    Achievements::IncrementProgress("die", 1);
+    EXPECT_TRUE(log.contains(LogLevel::Info, "Achievement Completed Already"));
+    EXPECT_EQ(services_->reports.size(), 1u);
+}
+
 TEST_F(AchievementsTest, AFailedReportStaysUnsynced) {
     launchAchievements({achievement("die", 4)}, true);
     services_->reportsSucceed = false;
