@@ -3,6 +3,8 @@
 #include <stdlib.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <string_view>
 #include <iostream>
 #include <system_error>
 
@@ -11,13 +13,28 @@
 
 #ifdef GAME_HAS_FRONTEND
 #include "frontend/frontend.hpp"
+#include "frontend/gl_context.hpp"
 #endif
 
 namespace app {
 
 using namespace platform;
 
-bool isBotOrHeadless(const Options& o) { return o.headless || o.autoplay; }
+namespace {
+// Whether a window can open here: a display, and no video driver asked for that has none.
+bool windowExpected() {
+#ifdef GAME_HAS_FRONTEND
+    if (!frontend::displayAvailable()) return false;
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    const std::string_view d = driver ? driver : "";
+    return d != "offscreen" && d != "dummy";
+#else
+    return false;
+#endif
+}
+}  // namespace
+
+bool isBotOrHeadless(const Options& o) { return o.headless || o.autoplay || !windowExpected(); }
 
 RunDataFolder::RunDataFolder(const Options& o) {
     if (o.dataDir || !isBotOrHeadless(o)) {

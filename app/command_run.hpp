@@ -38,7 +38,8 @@ private:
     bool scratch_ = false;
 };
 
-// Whether a run is played by a bot or without a window (and so keeps its own data).
+// Whether a run is played by a bot or without a window (--headless, or no display to open
+// one on), and so keeps its own data.
 bool isBotOrHeadless(const Options& o);
 
 // How a command wants its front-end.

@@ -175,22 +175,27 @@ TEST_F(GameCommandTest, TheGameFallsBackWithOneWarning) {
 // folder behind); a named folder is used as named.
 TEST_F(GameCommandTest, BotAndHeadlessRunsKeepThePlayersFolderUntouched) {
     fs::create_directories(folder("tmp"));
-    const std::string environment = "env HOME=" + folder("home") + " CUBEHOP_DATA_DIR=" + folder("player") +
-                                    " TMPDIR=" + folder("tmp");
+    // No display here: runs without --headless have no window either.
+    const std::string environment = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER HOME=" + folder("home") +
+                                    " CUBEHOP_DATA_DIR=" + folder("player") + " TMPDIR=" + folder("tmp");
     const char* runs[] = {
         "hop --headless --autoplay --games 1 --max-score 3",
         "hop --autoplay --games 1 --max-score 3",
+        "hop --frames 30",
         "runner --headless --autoplay --level 1",
         "runner --autoplay --level 1 --frames 30",
+        "runner --frames 30",
         "runner store --headless --coins 300 --press Buy:1",
         "runner store --headless --autoplay --coins 300",
+        "runner store --coins 300 --press Buy:1",
         "kit --headless --press AddXp:5 --press AddCurrency:coins",
+        "kit --press AddXp:5",
         "hazards --headless --seconds 1",
         "hazards --autoplay --seconds 1",
         "demo --frames 2",
     };
     for (const char* args : runs) {
-        const GameRun run = game(std::string(args) + " --seed 1", environment + " SDL_VIDEODRIVER=offscreen");
+        const GameRun run = game(std::string(args) + " --seed 1", environment);
         EXPECT_EQ(run.exitCode, 0) << args << ":\n" << run.output;
         EXPECT_FALSE(fs::exists(folder("player"))) << args;
         EXPECT_FALSE(fs::exists(folder("home"))) << args;
