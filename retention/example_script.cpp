@@ -25,30 +25,28 @@ void ExampleScript::start() {
             if (ok) Achievements::SyncWithGameService();
         });
     Ref<ExampleScript> self(this);
-    if (Collectibles::instance)
-        Collectibles::AddOnCollectibleUnlockListener([self](const std::string& id) {
-            ExampleScript* s = self.get();
-            GameObject* panel = s ? s->collectiblesPanel.get() : nullptr;
-            if (!panel) return;
-            if (auto* ui = panel->getComponent<UI::Collectibles>()) {
-                ui->selectedCollectibleId = id;
-                ui->newCollectibleUnlocked = true;
-            }
-            panel->setActive(true);
-        });
+    Collectibles::AddOnCollectibleUnlockListener([self](const std::string& id) {
+        ExampleScript* s = self.get();
+        GameObject* panel = s ? s->collectiblesPanel.get() : nullptr;
+        if (!panel) return;
+        if (auto* ui = panel->getComponent<UI::Collectibles>()) {
+            ui->selectedCollectibleId = id;
+            ui->newCollectibleUnlocked = true;
+        }
+        panel->setActive(true);
+    });
     DailyRewards::AddOnRewardReceiveListener([self] {
         if (ExampleScript* s = self.get())
             if (GameObject* panel = s->dailyRewardPanel.get()) panel->setActive(true);
     });
-    if (PlayerLevel::instance)
-        PlayerLevel::AddOnXpChangeListener([self](const LevelInfo& info) {
-            if (!info.levelUp()) return;
-            ExampleScript* s = self.get();
-            GameObject* panel = s ? s->playerXpPanel.get() : nullptr;
-            if (!panel) return;
-            panel->setActive(true);
-            if (auto* xp = panel->getComponent<PlayerXP>()) xp->UpdateUI(info);
-        });
+    PlayerLevel::AddOnXpChangeListener([self](const LevelInfo& info) {
+        if (!info.levelUp()) return;
+        ExampleScript* s = self.get();
+        GameObject* panel = s ? s->playerXpPanel.get() : nullptr;
+        if (!panel) return;
+        panel->setActive(true);
+        if (auto* xp = panel->getComponent<PlayerXP>()) xp->UpdateUI(info);
+    });
 }
 
 void ExampleScript::ShowPanel(GameObject& panel) { panel.setActive(true); }

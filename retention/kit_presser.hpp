@@ -19,7 +19,8 @@ struct KitPress {
     std::vector<std::string> args;  // the ":"-separated words after the name
 };
 
-// "AddXp:350" -> {AddXp, {350}}; nothing (with a reason) for an unknown name or a missing argument.
+// "AddXp:350" -> {AddXp, {350}}; nothing (with a reason naming the bad word) for an unknown
+// name, a missing or extra argument, an empty word or a number that is not a whole number.
 std::optional<KitPress> parseKitPress(const std::string& text, std::string& error);
 // The names parseKitPress accepts, for usage messages.
 std::string kitPressNames();

@@ -177,8 +177,7 @@ namespace {
 void buildKitScene(Engine& e, const std::filesystem::path& configFile) {
     // The layout follows the configuration (a refused one gives an empty layout: the kit logs why).
     KitSettings layout;
-    std::string ignored;
-    loadKitConfig(configFile, layout, ignored);
+    loadKitConfig(configFile, layout);
 
     GameObject& canvas = createCanvas(e, "Canvas");
     createKitObject(e, configFile);

@@ -11,7 +11,6 @@ using namespace platform;
 void PlayerLevel::start() {
     if (GameObject* g = childNamed(gameObject(), "PlayerLevel")) levelText = Ref<Text>(g->getComponent<Text>());
     if (GameObject* g = childNamed(gameObject(), "Slider")) xpSlider = Ref<Slider>(g->getComponent<Slider>());
-    if (!retention::PlayerLevel::instance) return;
     Refresh(retention::PlayerLevel::GetLevelInfo());
     Ref<PlayerLevel> self(this);
     retention::PlayerLevel::AddOnXpChangeListener([self](const LevelInfo& info) {

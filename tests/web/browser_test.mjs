@@ -137,10 +137,13 @@ try {
     await page.close();
   }
 
-  // 2. The bot plays in the page; the score label changes while it does.
-  let best;
+  // 2. The bot plays in the page; the score label changes while it does. A bot keeps a data
+  // folder of its own unless one is named: this one plays in the page's own folder, so that
+  // what it wins must be there after a restart (the seed's game picks up a gem).
+  let best, gems;
   {
-    const { page, log } = await open(browser, url, 'hop --autoplay --games 1 --max-score 6 --seed 3');
+    const { page, log } = await open(browser, url,
+                                     'hop --autoplay --games 1 --max-score 15 --seed 5 --data-dir /home/web_user/.local/share/cubehop');
     await waitFor(() => log.lines.some((l) => /Frontend: |Audio: /.test(l)), 30000);
     await sleep(4500);
     const early = await canvasPixels(page);
@@ -148,10 +151,18 @@ try {
     const line = log.lines.find((l) => l.startsWith('game 1:')) || '';
     check(finished, `the bot finishes a game in the page: ${line}`);
     best = Number((line.match(/best (\d+)/) || [])[1]);
+    gems = Number((line.match(/gems (\d+)/) || [])[1]);
     check(best >= 1, 'the bot scored');
+    check(gems >= 1, `the bot picked up a gem (gems ${gems})`);
     const late = await canvasPixels(page);
     check(difference(early, late) > 0.01, 'the picture (score, lane) changed while the bot played');
-    await sleep(500);  // the last writes' copy to the browser's storage is under way
+    // Hiding the page copies the data folder to the browser's storage; wait until that copy
+    // (and any still under way) has landed.
+    const saves = await page.evaluate(() => window.dataFolderSaves);
+    await page.evaluate(() => window.dispatchEvent(new Event('pagehide')));
+    const saved = await page.waitForFunction((n) => window.dataFolderSaves > n, { timeout: 10000 }, saves)
+      .then(() => true, () => false);
+    check(saved, 'hiding the page saves the data folder');
     check(log.errors.length === 0, `no console errors${log.errors.length ? ': ' + log.errors.join(' | ') : ''}`);
     await page.close();
   }
@@ -173,7 +184,8 @@ try {
     await waitFor(() => log.lines.some((l) => l.startsWith('Best Score\t')) &&
                         log.lines.some((l) => l.startsWith('NumberOfPickUps\t')), 30000);
     check(Number(prefsValue(log.lines, 'Best Score')) === best, `best score kept across a browser restart (${prefsValue(log.lines, 'Best Score')})`);
-    check(prefsValue(log.lines, 'NumberOfPickUps') !== undefined, `gem count kept (${prefsValue(log.lines, 'NumberOfPickUps')})`);
+    check(Number(prefsValue(log.lines, 'NumberOfPickUps')) === gems,
+          `gem count kept across a browser restart (${prefsValue(log.lines, 'NumberOfPickUps')}, the bot said ${gems})`);
     await page.close();
   }
   await browser.close();
