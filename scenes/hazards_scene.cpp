@@ -6,6 +6,7 @@
 #include "hazards/ai_random.hpp"
 #include "hazards/ai_random_nav_mesh.hpp"
 #include "hazards/boulder.hpp"
+#include "hazards/demo/course_framing.hpp"
 #include "hazards/demo/course_pieces.hpp"
 #include "hazards/demo/event_log.hpp"
 #include "hazards/demo/run_director.hpp"
@@ -244,6 +245,11 @@ void buildHazardsScene(Engine& e) {
     GameObject& floor = block(e, "Bound", {(v::kFloorFrom + v::kFloorTo) / 2, v::kFloorTop - 0.5f, 0},
                               {v::kFloorTo - v::kFloorFrom, 1, v::kFloorDepth}, v::kFloor, true);
     floor.setTag("Bound");
+    // Earth under the floor, only drawn: no collider, no part of the mesh.
+    GameObject& earth = e.createObject("Earth");
+    earth.transform().setPosition({(v::kFloorFrom + v::kFloorTo) / 2, v::kFloorTop - 1 - v::kEarthDepth / 2, 0});
+    earth.transform().setLocalScale({v::kFloorTo - v::kFloorFrom, v::kEarthDepth, v::kFloorDepth});
+    paint(earth, PrimitiveType::Cube, v::kEarth);
     GameObject& ceiling = block(e, "Ceiling", {162, 9, 0}, {46, 1, v::kFloorDepth}, v::kFloor, false);
     ceiling.setTag("Bound");
     for (float x : {240.0f, 247.0f, 254.0f})
@@ -359,12 +365,15 @@ void buildHazardsScene(Engine& e) {
         wander.wander.Spots = {{spotA, 4}, {spotB, 4}};
     }
 
-    // The pixel camera rig follows the player; the rig's parent snaps it to the pixel grid.
+    // The pixel camera rig frames the player for the screen's shape; the rig snaps the camera
+    // to the pixel grid.
     GameObject& rig = e.createObject("CameraRig");
-    rig.transform().setPosition({v::kCamAheadX, v::kCamUpY, v::kCamZ});
-    auto& follow = rig.addComponent<FollowPlayer>();
-    follow.player = player;
-    follow.offset = Vec3(v::kCamAheadX, v::kCamUpY, 0);
+    rig.transform().setPosition({0, 0, v::kCamZ});
+    auto& framing = rig.addComponent<CourseFraming>();
+    framing.player = player;
+    framing.minArtWidth = v::kMinArtWidth;
+    framing.minArtHeight = v::kMinArtHeight;
+    framing.floorTop = v::kFloorTop;
     rig.addComponent<SnapToPixel>();
     GameObject& camObject = e.createObject("Main Camera", &rig);
     camObject.setTag("MainCamera");
@@ -372,8 +381,8 @@ void buildHazardsScene(Engine& e) {
     cam.orthographic = true;
     cam.backgroundColor = v::kSky;
     auto& pixel = camObject.addComponent<PixelCamera>();
-    pixel.referenceHeight = v::kReferenceHeight;
     pixel.pixelsPerUnit = v::kPixelsPerUnit;
+    framing.pixel = pixel;
     for (auto& b : bars)
         if (BarOverTarget* over = b.get()) over->camera = cam;
 

@@ -28,13 +28,17 @@ inline constexpr float kBoltSpeed = 14, kSeekerSpeed = 7, kBeamLength = 14;
 // Shuttles: mass 5 under 1500 force units give 3 units of travel each way.
 inline constexpr float kShuttleMass = 5;
 
-// The pixel camera: 180 art pixels high at 12 per unit shows 15 units of height.
-inline constexpr int kReferenceHeight = 180;
+// The pixel camera at 12 art pixels per unit shows at least 240 x 180 art pixels (20 x 15
+// units): 180 high on a 16:9 screen, taller on an upright one so it is still 20 units wide.
+inline constexpr int kMinArtWidth = 240, kMinArtHeight = 180;
 inline constexpr int kPixelsPerUnit = 12;
-inline constexpr float kCamAheadX = 6, kCamUpY = 3, kCamZ = -20;
+inline constexpr float kCamZ = -20;
+// How deep the earth under the floor is drawn (an upright view looks far below it).
+inline constexpr float kEarthDepth = 40;
 
 inline const platform::Color kSky{0.55f, 0.70f, 0.85f, 1};
 inline const platform::Color kFloor{0.32f, 0.30f, 0.36f, 1};
+inline const platform::Color kEarth{0.22f, 0.20f, 0.25f, 1};
 inline const platform::Color kTurret{0.45f, 0.48f, 0.55f, 1};
 inline const platform::Color kBolt{1.0f, 0.85f, 0.2f, 1};
 inline const platform::Color kSeeker{0.75f, 0.35f, 1.0f, 1};

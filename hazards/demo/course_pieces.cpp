@@ -25,14 +25,6 @@ void EnemyBullet::start() { engine().destroy(&gameObject(), lifetime); }
 
 void EnemyBullet::update() { transform().setPosition(transform().position() + velocity * engine().time().deltaTime); }
 
-void FollowPlayer::update() {
-    const GameObject* p = player.get();
-    if (!p) return;
-    const Vec3 at = p->transform().position();
-    const Vec3 own = transform().position();
-    transform().setPosition({at.x + offset.x, at.y * 0.5f + offset.y, own.z});
-}
-
 void Revive::start() {
     if (auto* bus = gameObject().getComponent<MessageHandler>()) {
         Ref<Revive> self(*this);

@@ -2,7 +2,6 @@
 // Small pieces of the hazards demonstration course:
 //  - GravityPad: a trigger that, when the player enters it, makes a Dragon (flipping gravity).
 //  - EnemyBullet: flies along `velocity` and is gone after `lifetime` seconds.
-//  - FollowPlayer: keeps its object at the player's x and y plus an offset (the camera rig).
 //  - Revive: a target that died stands up again with full health after `delay` seconds.
 //  - BarOverTarget: keeps its UI element (a health bar on a screen canvas) over a target as the
 //    camera sees it, and parks it off the screen while the target is out of view.
@@ -31,13 +30,6 @@ public:
     platform::Vec3 velocity{-8, 0, 0};
     float lifetime = 4;
     void start() override;
-    void update() override;
-};
-
-class FollowPlayer : public platform::Behaviour<FollowPlayer> {
-public:
-    platform::Ref<platform::GameObject> player;
-    platform::Vec3 offset{0.0f};
     void update() override;
 };
 

@@ -73,5 +73,5 @@ TEST(HazardsCourse, TheBotsRunHearsDamageTargetSwitchesAndShots) {
     EXPECT_GT(bot.jumps(), 0);
     auto* pixel = c.engine.findObjectOfType<hazards::PixelCamera>();
     ASSERT_NE(pixel, nullptr);
-    EXPECT_EQ(pixel->actualHeight, 720) << "1280 x 800 shows the image four times over with bands";
+    EXPECT_EQ(pixel->actualHeight, 800) << "1280 x 800: the course picks a reference height (200) that fills the screen at scale 4";
 }

@@ -1,0 +1,77 @@
+// The hazards course on phones held upright, a tablet and landscape screens: with the bot
+// running it, the player stays inside the pixel camera's view, and the view fills the screen.
+#include "scenes/hazards_scene.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "hazards/demo/event_log.hpp"
+#include "hazards/hazards_bot.hpp"
+#include "hazards/pixel_camera.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/core/log.hpp"
+#include "platform/core/scenes.hpp"
+#include "platform/rendering/camera.hpp"
+#include "platform/ui/screen.hpp"
+
+using namespace platform;
+
+namespace {
+
+struct Size {
+    int width, height;
+};
+
+const Size kSizes[] = {{720, 1280}, {1080, 2340}, {1536, 2048}, {1280, 720}, {2340, 1080}, {2560, 1080}};
+
+class HazardsLayout : public testing::TestWithParam<Size> {
+protected:
+    void SetUp() override {
+        hazards::HazardsEventLog::sink = [](const std::string&) {};
+        engine.screen().width = GetParam().width;
+        engine.screen().height = GetParam().height;
+        scenes::registerHazardsScene(engine);
+        engine.scenes().loadNow("Hazards");
+    }
+    void TearDown() override { hazards::HazardsEventLog::sink = nullptr; }
+
+    Engine engine;
+    LogCapture quiet;  // the runner's warnings about the scene it is not in
+};
+
+std::string sizeName(const testing::TestParamInfo<Size>& i) {
+    return std::to_string(i.param.width) + "x" + std::to_string(i.param.height);
+}
+
+}  // namespace
+
+TEST_P(HazardsLayout, ThePlayerStaysInViewAndTheViewFillsTheScreen) {
+    const Size s = GetParam();
+    hazards::HazardsBot bot;
+    int looked = 0;
+    for (int frame = 0; frame < 60 * 50; ++frame) {
+        bot.beforeFrame(engine);
+        engine.step(1.0f / 60);
+        if (frame % 15) continue;
+        const Camera* cam = Camera::main(engine);
+        GameObject* player = engine.findWithTag("Player");
+        ASSERT_TRUE(cam && player);
+        const Camera::Viewport& r = cam->rect;
+        // At most a few pixels of band on any side.
+        EXPECT_GE(r.width * float(s.width), float(s.width) - 8) << frame;
+        EXPECT_GE(r.height * float(s.height), float(s.height) - 8) << frame;
+        const float aspect = r.width * float(s.width) / (r.height * float(s.height));
+        const Vec3 at = player->transform().position();
+        const float radius = 0.5f * player->transform().lossyScale().x;
+        for (Vec3 corner : {at + Vec3(-radius, -radius, 0), at + Vec3(radius, radius, 0)}) {
+            const Vec3 vp = cam->worldToViewportPoint(corner, aspect);
+            EXPECT_TRUE(vp.x >= 0 && vp.x <= 1 && vp.y >= 0 && vp.y <= 1)
+                << "frame " << frame << ": player at (" << at.x << ", " << at.y << ") shows at (" << vp.x << ", " << vp.y << ")";
+        }
+        ++looked;
+    }
+    EXPECT_GT(looked, 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, HazardsLayout, testing::ValuesIn(kSizes), sizeName);
