@@ -18,6 +18,7 @@
 
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
+#include "platform/navigation/agent_slots.hpp"
 #include "platform/navigation/nav_mesh_agent.hpp"
 #include "platform/navigation/nav_mesh_source.hpp"
 #include "platform/navigation/walkable_geometry.hpp"
@@ -181,22 +182,14 @@ public:
             warned_ = true;
             return;
         }
-        size_t slot = 0;
-        while (slot < agents_.size() && agents_[slot].agent.id() != Id{}) ++slot;
-        if (slot == agents_.size()) agents_.emplace_back();
-        Entry& e = agents_[slot];
-        e = Entry{};
-        e.agent = a;
-        a.slot_ = int(slot);
-        place(e, a, false);
+        place(agents_.add(a), a, false);
     }
 
     void removeAgent(NavMeshAgent& a) override {
         Entry* e = entry(a);
         if (!e) return;
         unplace(*e);
-        *e = Entry{};
-        a.slot_ = -1;
+        agents_.remove(a);
     }
 
     bool setDestination(NavMeshAgent& a, Vec3 destination) override {
@@ -271,12 +264,8 @@ private:
         return loaded;
     }
 
-    Entry* entry(const NavMeshAgent& a) {
-        return a.slot_ >= 0 && size_t(a.slot_) < agents_.size() ? &agents_[size_t(a.slot_)] : nullptr;
-    }
-    const Entry* entry(const NavMeshAgent& a) const {
-        return a.slot_ >= 0 && size_t(a.slot_) < agents_.size() ? &agents_[size_t(a.slot_)] : nullptr;
-    }
+    Entry* entry(const NavMeshAgent& a) { return agents_.find(a); }
+    const Entry* entry(const NavMeshAgent& a) const { return agents_.find(a); }
 
     // The same crowd parameters as the desktop build's.
     static void paramsFor(const NavMeshAgent& a, float* p) {
@@ -354,7 +343,7 @@ private:
     }
 
     Engine& engine_;
-    std::vector<Entry> agents_;
+    AgentSlots<Entry> agents_;
     std::vector<NavMeshSource*> sources_;
     std::vector<float> signature_, scratch_;
     WalkableGeometry geometry_;
