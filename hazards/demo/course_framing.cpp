@@ -28,7 +28,8 @@ void CourseFraming::update() {
     const float viewWidth = float(cam->renderWidth) * unitsPerPixel;
     const float viewHeight = float(cam->renderHeight) * unitsPerPixel;
     const Vec3 at = p->transform().position();
-    float y = floorTop + viewHeight * (0.5f - floorFromBottom) + 0.5f * std::max(0.0f, at.y - floorTop);
+    float y = floorTop + std::min(viewHeight * (0.5f - floorFromBottom), maxCentreAboveFloor) +
+              0.5f * std::max(0.0f, at.y - floorTop);
     const float reach = std::max(0.0f, viewHeight * 0.5f - margin);
     y = std::clamp(y, at.y - reach, at.y + reach);
     transform().setPosition({at.x + viewWidth * (0.5f - playerFromLeft), y, transform().position().z});

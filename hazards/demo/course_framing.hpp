@@ -9,9 +9,10 @@
 // the screen, the image fills it with at most a few pixels of band.
 //
 // The rig stands `playerFromLeft` of the view's width ahead of the player, and high enough
-// that the floor sits `floorFromBottom` of the view's height above its bottom edge; it rises
-// with half the player's height and never lets the player leave the view by more than a
-// margin.
+// that the floor sits `floorFromBottom` of the view's height above its bottom edge, but no
+// more than `maxCentreAboveFloor` below the view's centre (a tall upright view keeps the
+// action near the middle); it rises with half the player's height and never lets the player
+// leave the view by more than a margin.
 #include <cstdint>
 
 #include "platform/core/engine.hpp"
@@ -29,6 +30,7 @@ public:
     int32_t minArtHeight = 180;
     float playerFromLeft = 0.3f;
     float floorFromBottom = 0.22f;
+    float maxCentreAboveFloor = 8;
     float floorTop = -0.5f;
     float margin = 1.5f;  // world units kept between the player and the view's top or bottom
 
