@@ -33,9 +33,11 @@ function findChromium() {
   throw new Error('no chromium on PATH (set $CHROMIUM)');
 }
 
-// The page server of the build, on a free port.
+// The page server, on a free port, of a copy of the build (the test serves a new build in it).
+const served = fs.mkdtempSync(path.join(os.tmpdir(), 'cubehop-page-'));
+fs.cpSync(pageDir, served, { recursive: true });
 async function startServer() {
-  const server = spawn(process.execPath, [path.join(here, '../../web/serve.mjs'), pageDir, '0'],
+  const server = spawn(process.execPath, [path.join(here, '../../web/serve.mjs'), served, '0'],
                        { stdio: ['ignore', 'pipe', 'inherit'] });
   const url = await new Promise((resolve, reject) => {
     server.stdout.on('data', (d) => {
@@ -235,6 +237,23 @@ try {
     await page.reload();
     const played = await waitFor(() => log.lines.some((l) => l.startsWith('game 1:')), 60000);
     check(played, `offline, the page loads again and the bot plays: ${log.lines.find((l) => l.startsWith('game 1:')) || 'no game'}`);
+
+    // A new build served: its worker takes over with a cache of its own name, the old one goes.
+    await page.setOfflineMode(false);
+    const before = await page.evaluate(() => caches.keys());
+    const worker = path.join(served, 'service-worker.js');
+    fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8').replace(/cubehop-[0-9a-f]+/, 'cubehop-newbuild'));
+    fs.appendFileSync(path.join(served, 'index.html'), '<!-- new build -->\n');
+    await page.reload();
+    let after = [];
+    for (let i = 0; i < 100 && !(after.length === 1 && after[0] === 'cubehop-newbuild'); i++) {
+      await sleep(200);
+      after = await page.evaluate(() => caches.keys());
+    }
+    const page2 = await page.evaluate(async () => (await (await caches.open('cubehop-newbuild')).match('index.html'))?.text());
+    check(before.length === 1 && before[0] !== 'cubehop-newbuild' && after.length === 1 && after[0] === 'cubehop-newbuild' &&
+          (page2 || '').includes('new build'),
+          `a new build replaces the kept files (caches ${before.join(',')} -> ${after.join(',')})`);
     await page.close();
   }
   await browser.close();
@@ -277,6 +296,7 @@ try {
 } finally {
   server.kill();
   fs.rmSync(profile, { recursive: true, force: true });
+  fs.rmSync(served, { recursive: true, force: true });
 }
 console.log(failures ? `${failures} browser check(s) failed` : 'all browser checks passed');
 process.exit(failures ? 1 : 0);
