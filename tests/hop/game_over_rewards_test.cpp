@@ -116,3 +116,24 @@ TEST_F(GameOverRewardsTest, TheGiftCaptionShowsOnlyWithACountdown) {
         EXPECT_EQ(rewards->nextGiftCaption->activeSelf(), shown) << '"' << text << '"';
     }
 }
+
+TEST_F(GameOverRewardsTest, TooFewGemsSayHowManyAreMissingForAWhile) {
+    struct Case {
+        int gems;
+        const char* shown;
+    } cases[] = {{63, "NEED 37 MORE GEMS"}, {99, "NEED 1 MORE GEM"}, {0, "NEED 100 MORE GEMS"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.gems);
+        engine.prefs().setInt("NumberOfPickUps", c.gems);
+        playTo(0);
+        Text* label = rewards->newBallText.get();
+        ASSERT_NE(label, nullptr);
+        const std::string caption = label->text;
+        engine.find("NewBallButton")->getComponent<Button>()->press();
+        run(1);
+        EXPECT_EQ(label->text, c.shown);
+        EXPECT_EQ(engine.prefs().getInt("NumberOfPickUps", -1), c.gems) << "nothing is taken";
+        run(int(rewards->missingGemsSeconds * 60) + 2);
+        EXPECT_EQ(label->text, caption);
+    }
+}
