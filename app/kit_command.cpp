@@ -134,6 +134,12 @@ struct KitRun {
 };
 
 int runKit(const Options& o) {
+    // Without --size: a phone held upright (a window is fitted to the display by the front-end).
+    int width = 0, height = 0;
+    if (!parseWindowSize(o.size, width, height)) {
+        std::cerr << "game: --size needs WxH, for example 720x1280\n";
+        return 2;
+    }
     std::vector<retention::KitPress> presses;
     for (const std::string& text : o.presses) {
         std::string error;
@@ -159,6 +165,8 @@ int runKit(const Options& o) {
     config.seed = announceSeed(o);
     auto run = std::make_shared<KitRun>(config, std::move(presses));
     Engine& engine = run->engine;
+    engine.screen().width = width > 0 ? width : 540;
+    engine.screen().height = height > 0 ? height : 960;
     // The kit's local clock: now (or a fixed noon when seeded, so runs repeat), moved by
     // --clock and advanced by the frames.
     const int64_t start = o.seedGiven ? civilToTicks(2026, 1, 1, 12, 0, 0) : SystemLocalClock().nowTicks();
@@ -177,6 +185,8 @@ int runKit(const Options& o) {
 #ifdef GAME_HAS_FRONTEND
     if (!o.headless || o.recordDir) {
         frontend::FrontendConfig fc;
+        fc.width = width;
+        fc.height = height;
         fc.offscreen = o.headless;
         fc.audio = !o.headless;
         fc.title = "Cube Hop: retention kit";
