@@ -20,7 +20,9 @@
 #include "platform/storage/data_files.hpp"
 #include "platform/ui/screen.hpp"
 #include "retention/kit_presser.hpp"
+#include "retention/retention.hpp"
 #include "scenes/kit_scene.hpp"
+#include "scenes/kit_scene_feedback.hpp"
 
 #ifdef GAME_HAS_FRONTEND
 #include "frontend/frontend.hpp"
@@ -95,6 +97,8 @@ struct KitRun {
     long frame = 0;
     size_t nextPress = 0;
     bool listening = false;
+    platform::Id listenedKit{};
+    long relistenAt = -1;
     std::chrono::steady_clock::time_point startupDeadline;
     int failed = 0;
     FrameClock frameClock;
@@ -112,6 +116,17 @@ struct KitRun {
         if (frame == 2 && !listening) {
             presser.listen();
             listening = true;
+            listenedKit = retention::Retention::instance.id();
+        }
+        // A kit started again (the example's New day) has new services: listen to them too,
+        // once the new kit has had its first frame.
+        if (listening && retention::Retention::instance && retention::Retention::instance.id() != listenedKit) {
+            if (relistenAt < 0) relistenAt = frame + 2;
+            if (frame >= relistenAt) {
+                presser.listen();
+                listenedKit = retention::Retention::instance.id();
+                relistenAt = -1;
+            }
         }
         // Requests the kit sent at launch (today's challenges from a server) are waited for
         // first, for up to kStartupWaitSeconds of real time; those frames do not count.
@@ -164,6 +179,11 @@ int runKit(const Options& o) {
     config.dataFolder = resolveDataFolder(o.dataDir);
     config.seed = announceSeed(o);
     auto run = std::make_shared<KitRun>(config, std::move(presses));
+    run->presser.onNewDay = [engine = &run->engine] {
+        auto* feedback = engine->findObjectOfType<scenes::KitSceneFeedback>();
+        if (feedback) feedback->newDay();
+        return feedback != nullptr;
+    };
     Engine& engine = run->engine;
     engine.screen().width = width > 0 ? width : 540;
     engine.screen().height = height > 0 ? height : 960;

@@ -11,6 +11,7 @@
 #include "retention/daily_challenges.hpp"
 #include "retention/daily_rewards.hpp"
 #include "retention/player_level.hpp"
+#include "retention/toast.hpp"
 #include "retention/ui/collectibles_panel.hpp"
 #include "retention/ui/player_xp.hpp"
 
@@ -53,7 +54,16 @@ void ExampleScript::start() {
 
 void ExampleScript::ShowPanel(GameObject& panel) { panel.setActive(true); }
 void ExampleScript::HidePanel(GameObject& panel) { panel.setActive(false); }
-void ExampleScript::Die() { Achievements::IncrementProgress(dieAchievementId, 1); }
+void ExampleScript::Die() {
+    Achievements::IncrementProgress(dieAchievementId, 1);
+    // The player sees where the death leaves the achievement: "Fall ten times: 3/10".
+    if (!Achievements::instance || !Toast::instance) return;
+    if (AchievementPtr a = Achievements::GetAchievementInfo(dieAchievementId)) {
+        auto whole = [](float v) { return std::to_string(static_cast<long long>(v)); };
+        Toast::Show((a->name.empty() ? a->achievementId : a->name) + ": " + whole(a->progress) + "/" + whole(a->maxProgress),
+                    2.0f);
+    }
+}
 void ExampleScript::ShowCollectibles() {
     if (GameObject* panel = collectiblesPanel.get()) panel->setActive(true);
 }
@@ -66,6 +76,7 @@ void ExampleScript::AddXp(int xp) { PlayerLevel::AddXP(xp); }
 void ExampleScript::ServiceAchievements() {
     GameServices* services = engine().services().gameServices.get();
     if (services && services->isSignedIn()) services->showAchievements();
+    else if (Toast::instance) Toast::Show("Sign in to the game services to see the achievements", 2.0f);
 }
 
 }  // namespace retention

@@ -21,7 +21,7 @@ public:
 
     void ShowPanel(platform::GameObject& panel);
     void HidePanel(platform::GameObject& panel);
-    void Die();
+    void Die();  // also shows the achievement's progress in a toast
     void ShowCollectibles();
     void SendCollectibleAction(const std::string& actionId);
     void ShowCurrencyPanel(const std::string& currencyId);
@@ -29,7 +29,7 @@ public:
     void DailyChallengeAction(const std::string& actionId);
     void CompleteOneDay();
     void AddXp(int xp);
-    void ServiceAchievements();
+    void ServiceAchievements();  // signed out: a toast says why nothing opens
 };
 
 }  // namespace retention

@@ -28,6 +28,7 @@ const PressSpec kPresses[] = {
     {"SkipChallenge", 1}, {"AddXp", 1},             {"Die", 0},           {"SendCollectibleAction", 1},
     {"ShowCollectibles", 0}, {"ShowPanel", 1},      {"HidePanel", 1},     {"CompleteOneDay", 0},
     {"ClaimReward", 0},   {"BuyCharacter", 1},      {"EquipCharacter", 1}, {"ServiceAchievements", 0},
+    {"NewDay", 0},
 };
 
 std::string challengeText(const DailyChallenge& c) {
@@ -185,6 +186,12 @@ bool KitPresser::press(Engine& engine, const KitPress& p) {
         CharacterSelection::EquipCharacter(arg);
         if (auto c = CharacterSelection::GetEquippedCharacter()) print("character equipped " + c->characterId);
     } else if (p.name == "ServiceAchievements") ex->ServiceAchievements();
+    else if (p.name == "NewDay") {
+        if (!onNewDay || !onNewDay()) {
+            logError("The scene has no New day");
+            return false;
+        }
+    }
     return true;
 }
 

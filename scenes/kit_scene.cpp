@@ -1,6 +1,7 @@
 #include "scenes/kit_scene.hpp"
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -332,10 +333,10 @@ GameObject& collectiblesDialog(KitScreen& s) {
     ui::Dialog d = ui::dialog(s.e, s.canvas, "CollectiblesPanel", {560, 680}, "Collectibles", s.style);
     if (GameObject* title = d.box.transform().child(0))
         if (auto* t = title->getComponent<Text>()) t->fontSize = 40;
-    GameObject& bigCard = ui::panel(s.e, d.box, "Card", {kCentre, Vec2(0), {200, 140}}, Color::white());
-    GameObject& unlockedBadge = ui::panel(s.e, bigCard, "Unlocked", {kTopRight, {-10, 0}, {110, 30}}, Color{0.25f, 0.70f, 0.35f, 1});
+    GameObject& bigCard = ui::panel(s.e, d.box, "Card", {kCentre, Vec2(0), {130, 160}}, Color::white());
+    GameObject& unlockedBadge = ui::panel(s.e, bigCard, "Unlocked", {kTopRight, {20, 0}, {110, 30}}, Color{0.25f, 0.70f, 0.35f, 1});
     ui::label(s.e, unlockedBadge, "UnlockedText", {kCentre, Vec2(0), {104, 28}}, "Unlocked", 20, Color::white(), true);
-    Text& cardName = ui::label(s.e, bigCard, "CardName", {kCentre, {0, -88}, {360, 36}}, "", 30, kInk, true);
+    Text& cardName = ui::label(s.e, bigCard, "CardName", {kCentre, {0, -100}, {360, 36}}, "", 30, kInk, true);
     GameObject& stripWindow = window(s.e, d.box, "StripWindow", {kBottom, {0, 85}, {540, 150}});
     ui::Strip strip = ui::scrollStrip(s.e, stripWindow, "AllCards", {kBottom, {0, 75}, {540, 150}}, true,
                                       Color{0.90f, 0.89f, 0.84f, 1});
@@ -364,14 +365,15 @@ GameObject& collectiblesDialog(KitScreen& s) {
 GameObject& xpDialog(KitScreen& s) {
     ui::Dialog d = ui::dialog(s.e, s.canvas, "PlayerXpPanel", {480, 400}, "Level up!", s.style);
     auto& xpUi = d.root.addComponent<PlayerXP>();
-    xpUi.playerLevelText = Ref<Text>(ui::label(s.e, d.box, "Level", {kTop, {0, -110}, {420, 50}}, "", 40, kInk, true));
-    xpUi.totalXPText = Ref<Text>(ui::label(s.e, d.box, "Total", {kCentre, {-100, 20}, {180, 36}}, "", 26, kInk, true));
-    xpUi.maxXPText = Ref<Text>(ui::label(s.e, d.box, "Max", {kCentre, {100, 20}, {180, 36}}, "", 26, kInk, true));
-    xpUi.xpSlider = Ref<Slider>(bar(s.e, d.box, "Bar", {kCentre, {0, -12}, {400, 18}}));
-    Text& gained = ui::label(s.e, d.box, "Gained", {kCentre, {0, -55}, {200, 40}}, "", 32, kAccent, true);
+    xpUi.playerLevelText = Ref<Text>(ui::label(s.e, d.box, "Level", {kTop, {0, -100}, {420, 50}}, "", 40, kInk, true));
+    xpUi.totalXPText = Ref<Text>(ui::label(s.e, d.box, "Total", {kCentre, {-100, 15}, {180, 36}}, "", 26, kInk, true));
+    xpUi.maxXPText = Ref<Text>(ui::label(s.e, d.box, "Max", {kCentre, {100, 15}, {180, 36}}, "", 26, kInk, true));
+    xpUi.xpSlider = Ref<Slider>(bar(s.e, d.box, "Bar", {kCentre, {0, -15}, {400, 18}}));
+    // The gain rises 60 units as it fades: it starts low enough to stay clear of the bar.
+    Text& gained = ui::label(s.e, d.box, "Gained", {kCentre, {0, -105}, {200, 40}}, "", 32, kAccent, true);
     gained.gameObject().addComponent<AnimationPlayer>();
     xpUi.xpGainedText = Ref<Text>(gained);
-    xpUi.levelUpTag = ui::label(s.e, d.box, "LevelUp", {kCentre, {0, -95}, {300, 36}}, "New level reached", 26, kAccent, true)
+    xpUi.levelUpTag = ui::label(s.e, d.box, "LevelUp", {kCentre, {0, 55}, {300, 30}}, "New level reached", 26, kAccent, true)
                           .gameObject()
                           .ref();
     xpUi.levelUpTag->setActive(false);
@@ -394,15 +396,10 @@ GameObject& rewardDialog(KitScreen& s) {
     return d.root;
 }
 
-// Text of an achievement's progress, "First fall: 1/1".
-std::string progressText(const AchievementPtr& a) {
-    auto number = [](float v) { return std::to_string(int(v)); };
-    return (a->name.empty() ? a->achievementId : a->name) + ": " + number(a->progress) + "/" + number(a->maxProgress);
-}
-
 // The example's buttons above the toast band: rows of three upright, rows of six sideways.
+// `characters` is filled in once the dialog exists: dialogs come last, drawn over the rest.
 void buttonBar(KitScreen& s, ExampleScript& example, const KitSettings& settings, KitSceneFeedback& feedback,
-               GameObject& characters) {
+               const std::shared_ptr<Ref<GameObject>>& characters) {
     std::string firstCurrency;
     for (const IGCurrency& c : settings.currency.currencies)
         if (!c.iap && firstCurrency.empty()) firstCurrency = c.id;
@@ -410,10 +407,7 @@ void buttonBar(KitScreen& s, ExampleScript& example, const KitSettings& settings
     for (const IGCurrency& c : settings.currency.currencies)
         if (c.id == firstCurrency && !c.name.empty()) firstName = c.name;
     Ref<ExampleScript> ex(example);
-    Ref<GameObject> charactersRef = characters.ref();
     Ref<KitSceneFeedback> fb(feedback);
-    const std::string dieId = settings.exampleDieAchievementId;
-    Engine* engine = &s.e;
     struct B {
         std::string name, text;
         std::function<void()> fn;
@@ -424,23 +418,12 @@ void buttonBar(KitScreen& s, ExampleScript& example, const KitSettings& settings
         {"Jump", "Jump", [ex] { if (ex) ex->DailyChallengeAction("jump"); }},
         {"Coin", "Coin", [ex] { if (ex) ex->DailyChallengeAction("coin"); }},
         {"AddXp", "+50 XP", [ex] { if (ex) ex->AddXp(50); }},
-        {"Die", "Die", [ex, dieId] {
-             if (!ex) return;
-             ex->Die();
-             // The answer: the achievement's progress after the death.
-             if (AchievementPtr a = Achievements::instance ? Achievements::GetAchievementInfo(dieId) : nullptr)
-                 Toast::Show(progressText(a), 2.0f);
-         }},
+        {"Die", "Die", [ex] { if (ex) ex->Die(); }},
         {"Collect", "Collect", [ex] { if (ex) ex->SendCollectibleAction("play"); }},
         {"Cards", "Cards", [ex] { if (ex) ex->ShowCollectibles(); }},
-        {"Characters", "Characters", [charactersRef] { if (charactersRef) charactersRef->setActive(true); }},
+        {"Characters", "Characters", [characters] { if (GameObject* d = characters->get()) d->setActive(true); }},
         {"NewDay", "New day", [fb] { if (fb) fb->newDay(); }},
-        {"Achievements", "Achievements", [ex, engine] {
-             if (!ex) return;
-             GameServices* services = engine->services().gameServices.get();
-             if (!services || !services->isSignedIn()) Toast::Show("Not signed in to the game services", 2.0f);
-             ex->ServiceAchievements();
-         }},
+        {"Achievements", "Achievements", [ex] { if (ex) ex->ServiceAchievements(); }},
     };
     for (size_t i = 0; i < buttons.size(); ++i) {
         const int column = int(i % 3), row = 3 - int(i / 3);
@@ -474,8 +457,9 @@ void buildKitScene(Engine& e, const std::filesystem::path& configFile) {
 
     topBar(s, settings);
     challengesPanel(s);
-    GameObject& characters = charactersDialog(s, feedback);
+    auto characters = std::make_shared<Ref<GameObject>>();
     buttonBar(s, example, settings, feedback, characters);
+    *characters = charactersDialog(s, feedback).ref();
     example.collectiblesPanel = collectiblesDialog(s).ref();
     example.playerXpPanel = xpDialog(s).ref();
     example.dailyRewardPanel = rewardDialog(s).ref();
