@@ -545,9 +545,9 @@ void buildShop(Engine& engine) {
     GameObject& holder = engine.createObject("PreviewHolder", &tpl);
     auto& hrt = holder.addComponent<RectTransform>();
     hrt.sizeDelta = {100, 100};
-    // Shown on locked skins only: the price of a new ball.
-    ui::label(engine, tpl, "LockedCaption", {kCentre, {0, 0}, {116, 60}},
-              std::to_string(v::kNumberOfGemsToUnlockNewBall) + "\nGEMS", 26, Color::white());
+    // Shown on locked skins only, below the lock: the price of a new ball.
+    ui::label(engine, tpl, "LockedCaption", {kBottom, {0, 17}, {112, 28}},
+              std::to_string(v::kNumberOfGemsToUnlockNewBall) + " GEMS", 20, Color::white(), true);
     shop.modelButtonTemplate = tpl;
     shop.darkLockedButton = skins::darkLockedButtonSprite();
     shop.lightLockedButton = skins::lightLockedButtonSprite();
