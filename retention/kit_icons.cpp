@@ -119,22 +119,17 @@ platform::Texture draw(const std::string& name) {
     for (unsigned char ch : name) h = (h ^ ch) * 16777619u;
     const bool bundle = has(name, "bundle");
     const Color white{1, 1, 1, 1};
+    // One piece in the middle, or a bundle: two side by side and a larger one on top.
+    auto oneOrThree = [&](void (*piece)(Canvas&, float, float, float), float alone, float small, float top) {
+        if (!bundle) return piece(c, 0.5f, 0.5f, alone);
+        piece(c, 0.33f, 0.38f, small);
+        piece(c, 0.67f, 0.38f, small);
+        piece(c, 0.5f, 0.6f, top);
+    };
     if (has(name, "coin")) {
-        if (bundle) {
-            coin(c, 0.36f, 0.36f, 0.24f);
-            coin(c, 0.64f, 0.36f, 0.24f);
-            coin(c, 0.5f, 0.62f, 0.26f);
-        } else {
-            coin(c, 0.5f, 0.5f, 0.4f);
-        }
+        oneOrThree(coin, 0.4f, 0.24f, 0.26f);
     } else if (has(name, "gem")) {
-        if (bundle) {
-            gem(c, 0.3f, 0.4f, 0.26f);
-            gem(c, 0.7f, 0.4f, 0.26f);
-            gem(c, 0.5f, 0.58f, 0.34f);
-        } else {
-            gem(c, 0.5f, 0.5f, 0.42f);
-        }
+        oneOrThree(gem, 0.42f, 0.26f, 0.34f);
     } else if (has(name, "usd") || has(name, "dollar") || has(name, "money") || has(name, "cash")) {
         if (bundle) banknote(c, 0.5f, 0.36f, 0.38f, 0.2f);
         banknote(c, 0.5f, bundle ? 0.6f : 0.5f, 0.42f, 0.24f);

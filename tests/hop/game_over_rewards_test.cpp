@@ -14,7 +14,7 @@
 #include "platform/storage/settings_store.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/text.hpp"
-#include "scenes/hop_scenes.hpp"
+#include "tests/hop/hop_scene_fixture.hpp"
 #include "skins/free_gift_controller.hpp"
 #include "skins/models_controller.hpp"
 
@@ -22,21 +22,9 @@ using namespace platform;
 
 namespace {
 
-struct GameOverRewardsTest : ::testing::Test {
-    LogCapture quiet;
-    Engine engine;
+struct GameOverRewardsTest : hop::testing_scenes::HopSceneTest {
     hop::GameOverRewards* rewards = nullptr;
 
-    void SetUp() override {
-        skins::ModelsController::instance = {};
-        skins::FreeGiftController::resetForTests();
-        scenes::registerHopScenes(engine);
-    }
-    void TearDown() override { skins::ModelsController::instance = {}; }
-
-    void run(int frames) {
-        for (int i = 0; i < frames; ++i) engine.step(1.0f / 60.0f);
-    }
     // A game that ends at once with this score.
     void playTo(int score) {
         engine.scenes().loadNow("GamePlay");

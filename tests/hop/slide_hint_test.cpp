@@ -10,7 +10,7 @@
 #include "platform/core/log.hpp"
 #include "platform/core/scenes.hpp"
 #include "platform/storage/settings_store.hpp"
-#include "scenes/hop_scenes.hpp"
+#include "tests/hop/hop_scene_fixture.hpp"
 #include "skins/free_gift_controller.hpp"
 #include "skins/models_controller.hpp"
 
@@ -18,19 +18,7 @@ using namespace platform;
 
 namespace {
 
-struct SlideHintTest : ::testing::Test {
-    LogCapture quiet;
-    Engine engine;
-
-    void SetUp() override {
-        skins::ModelsController::instance = {};
-        skins::FreeGiftController::resetForTests();
-        scenes::registerHopScenes(engine);
-    }
-    void TearDown() override { skins::ModelsController::instance = {}; }
-    void run(int frames) {
-        for (int i = 0; i < frames; ++i) engine.step(1.0f / 60.0f);
-    }
+struct SlideHintTest : hop::testing_scenes::HopSceneTest {
     // Loads the game and starts it; the hint's object.
     GameObject* startGame() {
         engine.scenes().loadNow("GamePlay");

@@ -1,6 +1,6 @@
 // What the hop screens tell the player: no control whose handler does nothing, the sound
 // switch in words, and the price on locked skins only.
-#include "scenes/hop_scenes.hpp"
+#include "tests/hop/hop_scene_fixture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -17,18 +17,10 @@ using namespace platform;
 
 namespace {
 
-struct HopScenesTest : ::testing::Test {
-    LogCapture quiet;
-    Engine engine;
-    void SetUp() override {
-        skins::ModelsController::instance = {};
-        skins::FreeGiftController::resetForTests();
-        scenes::registerHopScenes(engine);
-    }
-    void TearDown() override { skins::ModelsController::instance = {}; }
+struct HopScenesTest : hop::testing_scenes::HopSceneTest {
     void load(const char* scene) {
         engine.scenes().loadNow(scene);
-        for (int i = 0; i < 2; ++i) engine.step(1.0f / 60.0f);
+        run(2);
     }
     std::string labelOf(const char* button) {
         GameObject* b = engine.find(button);
