@@ -241,6 +241,13 @@ TEST_F(KitSceneTest, DeathsAndRefusalsAnswerWithAToast) {
     step(2);
     EXPECT_EQ(toastText(), "Fall ten times: 2/10");
 
+    ex.DailyChallengeAction("swim");
+    step(2);
+    EXPECT_EQ(toastText(), "No challenge today counts \"swim\"");
+    ex.SendCollectibleAction("play");  // the first of two to four actions a card takes
+    step(2);
+    EXPECT_NE(toastText().find(" to the next card"), std::string::npos) << toastText();
+
     // Gems for coins with no coins: refused in the one wording for missing money.
     ex.ShowCurrencyPanel("gems");
     step(40);
