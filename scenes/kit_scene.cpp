@@ -273,12 +273,12 @@ void topBar(KitScreen& s, const KitSettings& settings) {
 // Today's three challenges: the screen's main panel, between the top bar and the buttons.
 GameObject& challengesPanel(KitScreen& s) {
     // Centred in the room the top bar (82 units) and the button bar leave.
-    const ui::Place upright{kCentre, {0, 150}, {680, 420}}, sideways{kCentre, {0, 70}, {680, 380}};
+    const ui::Place upright{kCentre, {0, 150}, {680, 380}}, sideways{kCentre, {0, 70}, {680, 380}};
     const ui::Place& place = s.upright ? upright : sideways;
     GameObject& panel = ui::titledPanel(s.e, s.canvas, "DailyChallenges", place, "Daily challenges", s.style, 40);
     s.layout.add(*panel.getComponent<RectTransform>(), upright, sideways);
     auto& challengePanel = panel.addComponent<UI::DailyChallenges>();
-    GameObject& rows = ui::element(s.e, panel, "Rows", {kBottom, {0, 160}, {660, 300}});
+    GameObject& rows = ui::element(s.e, panel, "Rows", {kTop, {0, -220}, {660, 300}});  // below the title
     for (int i = 0; i < 3; ++i) {
         GameObject& row = ui::panel(s.e, rows, "Row" + std::to_string(i), {kTop, {0, -48.0f - 100.0f * float(i)}, {660, 92}},
                                     kRowColor);
