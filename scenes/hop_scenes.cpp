@@ -11,6 +11,7 @@
 #include "hop/hop_sounds.hpp"
 #include "hop/player_controller_hoppy.hpp"
 #include "hop/settings_controller.hpp"
+#include "hop/slide_hint.hpp"
 #include "hop/splash_controller.hpp"
 #include "platform/rendering/camera.hpp"
 #include "platform/core/engine.hpp"
@@ -21,6 +22,7 @@
 #include "platform/core/scenes.hpp"
 #include "platform/rendering/sprite.hpp"
 #include "platform/rendering/texture.hpp"
+#include "platform/storage/settings_store.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/button_key.hpp"
 #include "platform/ui/canvas.hpp"
@@ -335,29 +337,39 @@ void buildGamePlay(Engine& engine) {
     }
     ui::button(engine, startMenu, "ShopButton", {kBottom, {-130, 110}, {220, 80}}, "SKINS", call(&hop::GamePlayUIController::onModelShopButtonClicked), style);
     ui::button(engine, startMenu, "SettingsButton", {kBottom, {130, 110}, {220, 80}}, "SETTINGS", call(&hop::GamePlayUIController::onSettingsButtonClicked), style);
-    ui::button(engine, startMenu, "LeaderboardButton", {kTopLeft, {100, -60}, {160, 60}}, "SCORES", call(&hop::GamePlayUIController::onLeaderboardButtonClicked), style, 28);
+    // The leaderboard and rewarded-video handlers do nothing in this game: they get no button.
 
     // In-game menu: the score, high above the lane.
     GameObject& gameMenu = ui::fullScreen(engine, canvas, "GameMenu");
     ui.gameMenu = gameMenu;
     ui.scoreTexts.push_back(ui::label(engine, gameMenu, "ScoreText", {kTop, {0, -80}, {300, 110}}, "0", 96, kInk));
+    // Until the first slide of the player's first games: how to steer, above the finger.
+    {
+        GameObject& hint = ui::panel(engine, gameMenu, "SlideHint", {kBottom, {0, 220}, {440, 72}}, Color{1, 1, 1, 0.85f});
+        ui::label(engine, hint, "SlideHintText", {kCentre, {0, 0}, {420, 64}}, "< SLIDE TO STEER >", 38, kAccent, true);
+        auto& slideHint = canvas.addComponent<hop::SlideHint>();
+        slideHint.ball = hoppy;
+        slideHint.hint = hint;
+    }
 
     // Game-over menu: heading and scores at the top, the panels in the middle, the buttons at
-    // the bottom, two rows of three.
+    // the bottom, a row of three and a row of two.
     GameObject& gameOverMenu = ui::fullScreen(engine, canvas, "GameOverMenu");
     ui.gameOverMenu = gameOverMenu;
-    ui::label(engine, gameOverMenu, "GameOverText", {kTop, {0, -60}, {360, 64}}, "GAME OVER", 52, kAccent);
-    ui.scoreTexts.push_back(ui::label(engine, gameOverMenu, "FinalScoreText", {kTop, {0, -140}, {300, 90}}, "0", 80, kInk));
-    rewards.newBestLabel = ui::label(engine, gameOverMenu, "NewBestText", {kTop, {0, -203}, {400, 36}}, "NEW BEST!", 32, kAccent)
+    // The heading and the scores sit on a panel of their own (the lane's cubes pass behind),
+    // between the screen's middle and the gem counter.
+    GameObject& result = ui::panel(engine, gameOverMenu, "ResultPanel", {kTop, {0, -137}, {376, 234}}, kPanelColor);
+    ui::label(engine, result, "GameOverText", {kCentre, {0, 81}, {360, 56}}, "GAME OVER", 52, kAccent, true);
+    ui.scoreTexts.push_back(ui::label(engine, result, "FinalScoreText", {kCentre, {0, 8}, {300, 84}}, "0", 80, kInk, true));
+    rewards.newBestLabel = ui::label(engine, result, "NewBestText", {kCentre, {0, -52}, {360, 32}}, "NEW BEST!", 32, kAccent)
                                .gameObject();
-    ui.bestScoreTexts.push_back(ui::label(engine, gameOverMenu, "BestScoreText", {kTop, {0, -240}, {400, 40}}, "BEST: 0", 32, kInk));
+    ui.bestScoreTexts.push_back(ui::label(engine, result, "BestScoreText", {kCentre, {0, -88}, {360, 36}}, "BEST: 0", 32, kInk, true));
     const Vec2 wide{250, 76}, side{190, 76};
     ui::button(engine, gameOverMenu, "RestartButton", {kBottom, {0, 150}, wide}, "PLAY AGAIN", call(&hop::GamePlayUIController::onRestartButtonClicked), style);
     ui::button(engine, gameOverMenu, "ShareButton", {kBottom, {-235, 150}, side}, "SHARE", call(&hop::GamePlayUIController::onShareButtonClicked), style);
     ui::button(engine, gameOverMenu, "RateUsButton", {kBottom, {235, 150}, side}, "RATE US", call(&hop::GamePlayUIController::onRateUsButtonClicked), style);
-    ui::button(engine, gameOverMenu, "ShopButton", {kBottom, {-235, 60}, side}, "SKINS", call(&hop::GamePlayUIController::onModelShopButtonClicked), style);
-    ui::button(engine, gameOverMenu, "RewardedVideoButton", {kBottom, {0, 60}, wide}, "VIDEO", call(&hop::GamePlayUIController::onRewardedVideoButtonClicked), style);
-    ui::button(engine, gameOverMenu, "SettingsButton", {kBottom, {235, 60}, side}, "SETTINGS", call(&hop::GamePlayUIController::onSettingsButtonClicked), style);
+    ui::button(engine, gameOverMenu, "ShopButton", {kBottom, {-125, 60}, side}, "SKINS", call(&hop::GamePlayUIController::onModelShopButtonClicked), style);
+    ui::button(engine, gameOverMenu, "SettingsButton", {kBottom, {125, 60}, side}, "SETTINGS", call(&hop::GamePlayUIController::onSettingsButtonClicked), style);
 
     // The five game-over panels, stacked in the middle; they slide in from the left.
     const Vec2 panelSize{660, 60};
@@ -392,9 +404,10 @@ void buildGamePlay(Engine& engine) {
     GameObject& newBallPanel = addPanel("NewBallPanel", -62);
     {
         Ref<hop::GameOverRewards> rewardsRef = rewards;
-        ui::button(engine, newBallPanel, "NewBallButton", {kCentre, {0, 0}, {640, 50}}, "NEW BALL - " + std::to_string(v::kNumberOfGemsToUnlockNewBall) + " GEMS", [rewardsRef] {
+        Button& newBall = ui::button(engine, newBallPanel, "NewBallButton", {kCentre, {0, 0}, {640, 50}}, "NEW BALL - " + std::to_string(v::kNumberOfGemsToUnlockNewBall) + " GEMS", [rewardsRef] {
                    if (auto* r = rewardsRef.get()) r->onNewBallButtonClicked();
                }, style);
+        rewards.newBallText = Ref<Text>(ui::buttonLabel(newBall));
     }
     // Shown on every 14th game: ask for a rating.
     GameObject& ratePanel = addPanel("RatePanel", 4);
@@ -455,8 +468,16 @@ void buildSettings(Engine& engine) {
     sc.soundOnPressed = face("Sound On Pressed", Color{0.30f, 0.65f, 0.30f, 1});
     sc.soundOffUnPressed = face("Sound Off", Color{0.85f, 0.45f, 0.45f, 1});
     sc.soundOffPressed = face("Sound Off Pressed", Color{0.65f, 0.30f, 0.30f, 1});
-    // The four settings, a column in the middle.
-    Button& sound = ui::button(engine, canvas, "SoundButton", {kCentre, {0, 110}, {340, 90}}, "SOUND", call(&hop::SettingsController::onSoundButtonClicked), style);
+    // The settings, a column in the middle (removing ads does nothing in this game: no button).
+    // The toggle's label says ON or OFF as well as its colour does.
+    auto soundText = [&engine] {
+        const std::string s = engine.prefs().getString("sound", "");
+        return s == "On" ? std::string("SOUND: ON") : s == "Off" ? std::string("SOUND: OFF") : std::string("SOUND");
+    };
+    Button& sound = ui::button(engine, canvas, "SoundButton", {kCentre, {0, 60}, {340, 90}}, soundText(), call(&hop::SettingsController::onSoundButtonClicked), style);
+    sound.onClick.addListener([text = Ref<Text>(ui::buttonLabel(sound)), soundText] {
+        if (Text* t = text.get()) t->text = soundText();
+    });
     sound.transition = Button::Transition::SpriteSwap;
     // The face says on (green) or off (red); sound plays until it is switched off.
     if (auto* img = sound.targetGraphic.get()) {
@@ -464,9 +485,8 @@ void buildSettings(Engine& engine) {
         img->sprite = sc.soundOnUnPressed;
     }
     sc.soundButton = sound;
-    ui::button(engine, canvas, "RemoveAdsButton", {kCentre, {0, 0}, {340, 80}}, "REMOVE ADS", call(&hop::SettingsController::onRemoveAdsButtonClicked), style);
-    sc.restorePurchasesButton = ui::button(engine, canvas, "RestorePurchasesButton", {kCentre, {0, -100}, {340, 80}}, "RESTORE", call(&hop::SettingsController::onRestorePurchasesButtonClicked), style);
-    ui::button(engine, canvas, "PromotionButton", {kCentre, {0, -200}, {340, 80}}, "MORE GAMES", call(&hop::SettingsController::onPromotionButtonClicked), style);
+    ui::button(engine, canvas, "PromotionButton", {kCentre, {0, -60}, {340, 80}}, "MORE GAMES", call(&hop::SettingsController::onPromotionButtonClicked), style);
+    sc.restorePurchasesButton = ui::button(engine, canvas, "RestorePurchasesButton", {kCentre, {0, -170}, {340, 80}}, "RESTORE", call(&hop::SettingsController::onRestorePurchasesButtonClicked), style);
 }
 
 // ---------------------------------------------------------------- Shop
@@ -492,6 +512,9 @@ void buildShop(Engine& engine) {
         style);
     shop.numberOfGemsText = gemCounter(engine, canvas, style);
     ui::label(engine, canvas, "Title", {kTop, {0, -150}, {600, 80}}, "SKINS", 64, kInk);
+    ui::label(engine, canvas, "UnlockHint", {kBottom, {0, 330}, {680, 44}},
+              "LOCKED BALLS: NEW BALL ON THE GAME-OVER SCREEN, " + std::to_string(v::kNumberOfGemsToUnlockNewBall) + " GEMS",
+              24, kInk, true);
 
     // The scroll view along the bottom, as wide as the screen, two rows of skin buttons in
     // its content panel.
@@ -522,6 +545,9 @@ void buildShop(Engine& engine) {
     GameObject& holder = engine.createObject("PreviewHolder", &tpl);
     auto& hrt = holder.addComponent<RectTransform>();
     hrt.sizeDelta = {100, 100};
+    // Shown on locked skins only, below the lock: the price of a new ball.
+    ui::label(engine, tpl, "LockedCaption", {kBottom, {0, 17}, {112, 28}},
+              std::to_string(v::kNumberOfGemsToUnlockNewBall) + " GEMS", 20, Color::white(), true);
     shop.modelButtonTemplate = tpl;
     shop.darkLockedButton = skins::darkLockedButtonSprite();
     shop.lightLockedButton = skins::lightLockedButtonSprite();
