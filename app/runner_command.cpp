@@ -178,6 +178,12 @@ struct RunnerRun {
 };
 
 int runRunner(const Options& o) {
+    // Without --size: a phone held upright, fitted to the display by the front-end.
+    int width = 0, height = 0;
+    if (!parseWindowSize(o.size, width, height)) {
+        std::cerr << "game: --size needs WxH, for example 720x1280\n";
+        return 2;
+    }
     const bool botRun = o.autoplay || o.headless;
     EngineConfig config;
     // A bot plays in a store of its own unless a data folder is named: the player's progress stays.
@@ -188,6 +194,7 @@ int runRunner(const Options& o) {
     run->endless = o.endless;
     run->limitedBySeconds = o.seconds.has_value();
     if (botRun) setLogQuiet(true);
+    setScreenSize(engine, width, height);
     setUpRunner(engine, botRun);
 
     int firstLevel = o.level.value_or(o.levels ? o.levels->first : 1);
@@ -204,8 +211,8 @@ int runRunner(const Options& o) {
     // A window, or offscreen drawing when frames are recorded.
     if (!o.headless || o.recordDir) {
         frontend::FrontendConfig fc;
-        fc.width = 1280;
-        fc.height = 720;
+        fc.width = width;
+        fc.height = height;
         fc.offscreen = o.headless;
         fc.audio = !o.headless;
         run->front = frontend::Frontend::create(fc, engine);

@@ -86,12 +86,18 @@ int runStore(const Options& o) {
         }
         presses.push_back(*p);
     }
+    int width = 0, height = 0;
+    if (!parseWindowSize(o.size, width, height)) {
+        std::cerr << "game: --size needs WxH, for example 720x1280\n";
+        return 2;
+    }
     EngineConfig config;
     config.dataFolder = resolveDataFolder(o.dataDir);
     config.seed = announceSeed(o);
     // On the heap: a window's frames in a browser run after runStore has returned to the page.
     auto owned = std::make_shared<Engine>(config);
     Engine& engine = *owned;
+    setScreenSize(engine, width, height);
     scenes::registerRunnerScenes(engine);
     engine.scenes().loadNow(scenes::kStoreScene);
     engine.step(kFrameSeconds);  // first-launch records and the store's first frame
@@ -101,8 +107,8 @@ int runStore(const Options& o) {
     std::shared_ptr<frontend::Frontend> front;
     if (!o.headless || o.recordDir) {
         frontend::FrontendConfig fc;
-        fc.width = 1280;
-        fc.height = 720;
+        fc.width = width;
+        fc.height = height;
         fc.offscreen = o.headless;
         fc.audio = !o.headless;
         front = frontend::Frontend::create(fc, engine);

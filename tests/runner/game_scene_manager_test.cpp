@@ -16,6 +16,7 @@
 #include "platform/ui/text.hpp"
 #include "runner/block_controller.hpp"
 #include "runner/spike_controller.hpp"
+#include "scenes/runner_view_fit.hpp"
 #include "tests/runner/level_fixture.hpp"
 
 using namespace platform;
@@ -364,6 +365,8 @@ TEST(GameSceneManagerTest, CameraFollowsWithClampedFactors) {
     w.load(1);
     GameSceneManager& g = w.gsm();
     Transform& cam = g.mainCamera->transform();
+    // The scene fits the camera offsets to the screen every frame; here they stay as set.
+    w.engine.findObjectOfType<scenes::RunnerViewFit>()->setEnabled(false);
     g.xPlayerCamOffset = g.yPlayerCamOffset = g.zPlayerCamOffset = 0;
     cam.setPosition({0, 0, 0});
     w.playerAt({10, 0, 0});
