@@ -137,11 +137,15 @@ Strip scrollStrip(Engine& engine, GameObject& parent, std::string name, const Pl
 }
 
 void stripArrows(Engine& engine, const Strip& strip, std::string name, Vec2 size, float step, const Style& style) {
-    auto* viewRect = strip.view.getComponent<RectTransform>();
-    GameObject* parent = strip.view.transform().parent();
+    stripArrows(engine, strip.view, strip.scroll.horizontal, std::move(name), size, step, style);
+}
+
+void stripArrows(Engine& engine, GameObject& view, bool horizontal, std::string name, Vec2 size, float step,
+                 const Style& style) {
+    auto* viewRect = view.getComponent<RectTransform>();
+    GameObject* parent = view.transform().parent();
     if (!viewRect || !parent) return;
-    Ref<ScrollRect> scroll = strip.scroll;
-    const bool horizontal = strip.scroll.horizontal;
+    Ref<GameObject> viewRef = view;
     const Vec2 lo = viewRect->offsetMin(), hi = viewRect->offsetMax();
     const Vec2 aLo = viewRect->anchorMin, aHi = viewRect->anchorMax;
     // Just outside the view's two ends, centred on its other axis; content moves the other
@@ -159,9 +163,10 @@ void stripArrows(Engine& engine, const Strip& strip, std::string name, Vec2 size
         forward = {{ax, aLo.y}, {x, lo.y - kArrowGap - size.y / 2}, size};
         move = {0, step};
     }
-    auto by = [scroll](Vec2 d) {
-        return [scroll, d] {
-            if (auto* s = scroll.get()) s->scrollBy(d);
+    auto by = [viewRef](Vec2 d) {
+        return [viewRef, d] {
+            if (GameObject* v = viewRef.get())
+                if (auto* s = v->getComponent<ScrollRect>()) s->scrollBy(d);
         };
     };
     button(engine, *parent, name + "Back", back, horizontal ? "<" : "^", by(-move), style);

@@ -123,5 +123,9 @@ Strip scrollStrip(platform::Engine& engine, platform::GameObject& parent, std::s
 // each press moves the content one `step` (layout units) towards its end.
 void stripArrows(platform::Engine& engine, const Strip& strip, std::string name, platform::Vec2 size, float step,
                  const Style& style);
+// The same for a view whose ScrollRect comes later (added by a component on its first
+// frame): each press looks it up on `view`; without one a press does nothing.
+void stripArrows(platform::Engine& engine, platform::GameObject& view, bool horizontal, std::string name,
+                 platform::Vec2 size, float step, const Style& style);
 
 }  // namespace scenes::ui
