@@ -54,7 +54,8 @@ RunnerLevelScreen::State RunnerLevelScreen::readState() const {
     const runner::MenuUSS* m = menu.get();
     if (!gsm) return State::Playing;
     if (m && active(m->pauseMenuUI)) return gsm->gameOver ? State::Over : State::Paused;
-    if (gsm->gameOver && gsm->gameWinRunning()) return State::Won;
+    // Over with the menu closed: only a won run ends that way.
+    if (gsm->gameOver) return State::Won;
     if (!runner::GameSceneManager::gameStarted) return State::Waiting;
     return State::Playing;
 }
@@ -63,6 +64,10 @@ void RunnerLevelScreen::lateUpdate() {
     const State now = readState();
     if (!entered_ || now != state_) enter(now);
     refreshNumbers();
+    if (Text* next = nextLevelText.get()) {
+        const bool bar = active(progressBar);
+        if (next->enabled() != bar) next->setEnabled(bar);
+    }
     const runner::GameSceneManager* gsm = manager.get();
     const Camera* cam = gsm ? gsm->mainCamera.get() : nullptr;
     const Color sky = cam ? cam->backgroundColor : Color{1, 1, 1, 1};
@@ -151,7 +156,10 @@ void RunnerLevelScreen::refreshNumbers() {
     }
     if (state_ != State::Won || !gsm) return;
     showNumber(winScore, gsm->score, shownWinScore_);
-    showNumber(winBonus, std::max(0, coins - coinsWhilePlaying_), shownBonus_, "+");
+    // The bonus row shows once a bonus has been paid.
+    const int bonus = std::max(0, coins - coinsWhilePlaying_);
+    showNumber(winBonus, bonus, shownBonus_, "+");
+    setActive(bonusRow, bonus > 0);
     const float left = winSeconds - (float(engine().time().time) - wonAt_);
     showNumber(winNext, std::max(1, int(std::ceil(left))), shownNext_, nextPrefix_.c_str());
 }

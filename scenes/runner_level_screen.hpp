@@ -10,7 +10,7 @@
 //     menu, and the quit button takes the empty place beside it otherwise;
 //   - the coins of this run (coins banked since the scene started, the level bonus aside) show
 //     in the HUD and on the panels, and the best score in the HUD;
-//   - the win panel shows the score, the run's coins, the level bonus paid and the seconds
+//   - the win panel shows the score, the run's coins, the level bonus paid (once it is) and the seconds
 //     until the next level, and the level-clear sound plays once;
 //   - texts on recoloured pictures take dark or light ink to stay readable on either theme.
 #include <string>
@@ -47,8 +47,12 @@ public:
     platform::Vec2 quitBesideTheme{0.0f}, quitAlone{0.0f};  // the quit button's two places
     platform::Ref<platform::GameObject> winPanel;
     platform::Ref<platform::Text> winScore, winBonus, winNext;  // the run's coins are in runCoinTexts
+    platform::Ref<platform::GameObject> bonusRow;                // shown once a level bonus is paid
     std::vector<platform::Ref<platform::Text>> runCoinTexts;  // the run's coins, HUD and panels
     platform::Ref<platform::Text> bestText;                   // "BEST n" in the HUD
+    // The next level's number stands at the progress bar's end and shows with the bar.
+    platform::Ref<platform::GameObject> progressBar;
+    platform::Ref<platform::Text> nextLevelText;
     float winSeconds = 5;  // how long the win shows before the next level loads
     bool lightTheme = true;
 

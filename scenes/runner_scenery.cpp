@@ -162,11 +162,14 @@ void addLevelScenery(platform::Engine& engine, float courseLength) {
 
     // The sun keeps level with the player, high and far behind the course.
     GameObject& sun = engine.createObject("Sun", &root);
-    shape(engine, sun, "Disc", PrimitiveType::Sphere, {0, 0, 0}, {18, 18, 18}, {1.0f, 0.95f, 0.72f, 1});
+    // A flat disc facing the camera: evenly lit, it reads as the sun, not as a ball in the sky.
+    shape(engine, sun, "Disc", PrimitiveType::Cylinder, {0, 0, 0}, {18, 0.2f, 18}, {1.0f, 1.0f, 0.86f, 1})
+        .transform()
+        .setLocalEulerAngles({90, 0, 0});
     auto& follow = sun.addComponent<scenery::TransformController>();
     follow.x = 30;
-    follow.y = 40;
-    follow.z = 160;
+    follow.y = 25;
+    follow.z = 200;
     follow.frequency = 0.05f;
 
     // Four crates fall behind the course where the player passes x = 24.

@@ -37,6 +37,7 @@
 #include "runner/player_controller.hpp"
 #include "runner/sound_switch.hpp"
 #include "scenes/coin_chime.hpp"
+#include "scenes/coin_icon.hpp"
 #include "scenes/effects.hpp"
 #include "scenes/runner_blocks.hpp"
 #include "scenes/runner_scenery.hpp"
@@ -95,7 +96,7 @@ GameObject& runnerCanvas(Engine& engine, std::string name) {
 // The runner's look; every button taps through the scene's sound registry.
 ui::Style runnerStyle(Engine& engine) {
     ui::Style style;
-    style.panel = v::kPanel;
+    style.panel = Color::white();  // dialogs are opaque: nothing of the run shows through
     style.button = v::kButton;
     style.ink = v::kInk;
     style.accent = v::kTitle;
@@ -252,7 +253,8 @@ void buildLevelScreen(Engine& engine, runner::GameSceneManager& gsm, runner::Pla
     // the progress bar between this level and the next.
     GameObject& hud = ui::panel(engine, canvas, "HudBar", {}, Color::white());
     acrossTheTop(hud, -kHudHeight / 2, kHudHeight);
-    ui::Counter runCoins = ui::counter(engine, hud, "RunCoins", {kTopLeft, {100, -40}, {170, 60}}, v::kCoin, style);
+    ui::Counter runCoins = ui::counter(engine, hud, "RunCoins", {kTopLeft, {100, -40}, {170, 60}}, Color::white(), style);
+    runCoins.icon.sprite = coinIcon();
     screen.runCoinTexts.emplace_back(runCoins.value);
     gsm.scoreText = ui::label(engine, hud, "ScoreText", {kTop, {0, -42}, {280, 72}}, "0", 60, v::kInk, true);
     screen.bestText = ink(ui::label(engine, hud, "BestText", {kTopLeft, {80, -105}, {140, 40}}, "BEST 0", 26, v::kInk, true));
@@ -263,6 +265,8 @@ void buildLevelScreen(Engine& engine, runner::GameSceneManager& gsm, runner::Pla
     Text& next = ui::label(engine, hud, "NextLevelText", {kTop, {180, -105}, {60, 40}}, "2", 30, v::kInk, true);
     gsm.nextLevelText = next;
     if (!levelmode) next.gameObject().setActive(false);  // no next level on the endless course
+    screen.nextLevelText = next;
+    screen.progressBar = bar;
     gsm.bonusScoreText = ui::label(engine, canvas, "BonusScoreText", {kTop, {0, -kHudHeight - 40}, {240, 64}}, "+1", 52, v::kBonus);
     // The centre message (the manager's "TAP!", the final score, the win line), moved to the
     // slot of the screen that shows it.
@@ -286,7 +290,7 @@ void buildLevelScreen(Engine& engine, runner::GameSceneManager& gsm, runner::Pla
                                   call(pcRef, &runner::PlayerController::ProcessInputDoubleJump), nullptr);
     controls.jetPackButton = control("JetPackButton", {kBottomLeft, {135, y}, {230, kControlHeight}}, "JET",
                                      nullptr, call(pcRef, &runner::PlayerController::ProcessInputJetPack));
-    controls.gravityButton = control("GravityButton", {kBottomLeft, {370, y - 10}, {200, kControlHeight - 20}}, "FLIP",
+    controls.gravityButton = control("GravityButton", {kBottomLeft, {360, y - 10}, {190, kControlHeight - 20}}, "FLIP",
                                      call(pcRef, &runner::PlayerController::ProcessInputInvertGravity), nullptr);
     for (GameObject* g : {controls.jetPackButton.get(), controls.gravityButton.get()})
         if (Text* t = ui::buttonLabel(*g->getComponent<Button>())) ink(*t);
@@ -325,6 +329,7 @@ void buildLevelScreen(Engine& engine, runner::GameSceneManager& gsm, runner::Pla
     menu.ToLevelSelectButton = menuButton("ToLevelSelectButton", {-135, -485}, half, "LEVELS", &runner::MenuUSS::LevelSelectionTo);
     menu.MainMenuButton = menuButton("MainMenuButton", {135, -485}, half, "MENU", &runner::MenuUSS::MenuTo);
     menu.QuitButton = menuButton("QuitButton", {135, -585}, half, "QUIT", &runner::MenuUSS::Quit);
+    screen.quitButton = menu.QuitButton->getComponent<Button>();
     screen.quitAlone = {0, -585};
     screen.themeButton = ui::button(engine, pause.box, "ThemeButton", {kTop, {-135, -585}, half}, "DARK THEME",
                                     [screenRef] {
@@ -338,12 +343,14 @@ void buildLevelScreen(Engine& engine, runner::GameSceneManager& gsm, runner::Pla
     screen.winPanel = win.root;
     screen.winSlot = ui::element(engine, win.box, "WinTitleSlot", {kTop, {0, -60}, {560, 80}});
     auto winRow = [&](const char* caption, float y, const char* value) -> Text& {
-        ink(ui::label(engine, win.box, std::string(caption) + "Caption", {kTop, {-110, y}, {300, 56}}, caption, 34, v::kInk));
-        return ink(ui::label(engine, win.box, std::string(caption) + "Value", {kTop, {170, y}, {200, 56}}, value, 44, v::kInk, true));
+        GameObject& row = ui::element(engine, win.box, std::string(caption) + "Row", {kTop, {0, y}, {540, 56}});
+        ink(ui::label(engine, row, std::string(caption) + "Caption", {ui::kLeft, {160, 0}, {300, 56}}, caption, 34, v::kInk));
+        return ink(ui::label(engine, row, std::string(caption) + "Value", {ui::kRight, {-110, 0}, {200, 56}}, value, 44, v::kInk, true));
     };
     screen.winScore = winRow("SCORE", -150, "0");
     screen.runCoinTexts.emplace_back(winRow("COINS", -215, "0"));
     screen.winBonus = winRow("LEVEL BONUS", -280, "+0");
+    screen.bonusRow = screen.winBonus->gameObject().transform().parent();
     screen.winNext = ui::label(engine, win.box, "WinNext", {kBottom, {0, 60}, {540, 56}}, "", 36, v::kTitle, true);
     win.root.setActive(false);
 
@@ -463,8 +470,9 @@ void buildRunnerMainMenu(Engine& engine) {
     Button& coinButton = ui::button(engine, canvas, "CoinButton", {kTopRight, {-120, -55}, {210, 76}}, "",
                                     call(mmRef, &runner::MainMenuManager::IncrementCoins), coinStyle);
     if (auto* img = coinButton.targetGraphic.get()) img->color = v::kPanel;
-    ui::Counter coins = ui::counter(engine, coinButton.gameObject(), "CoinCounter", {kCentre, {0, 0}, {210, 76}}, v::kCoin,
-                                    style, Color{1, 1, 1, 0});
+    ui::Counter coins = ui::counter(engine, coinButton.gameObject(), "CoinCounter", {kCentre, {0, 0}, {210, 76}},
+                                    Color::white(), style, Color{1, 1, 1, 0});
+    coins.icon.sprite = coinIcon();
     mm.currentCoinText = coins.value;
     Button& adCoin = ui::button(engine, canvas, "CoinsForVideoButton", {kTopRight, {-120, -145}, {210, 70}},
                                 "VIDEO +100", call(mmRef, &runner::MainMenuManager::IncrementCoinsByAd), style, 30);

@@ -42,7 +42,7 @@ TEST(RunnerSceneryTest, ALevelIsDressedBehindTheCourse) {
         }
     }
     EXPECT_EQ(engine.find("Hedge Rows")->transform().childCount(), 18u);  // 6 x 3 in about 1.05 s
-    EXPECT_EQ(engine.find("Sun")->transform().position(), platform::Vec3(35, 40, 160));
+    EXPECT_EQ(engine.find("Sun")->transform().position(), platform::Vec3(35, 25, 200));
 
     auto* drop = engine.find("Crate Drop")->getComponent<scenery::SpawnObject>();
     drop->onTriggerEnter(player.addComponent<platform::BoxCollider>());
