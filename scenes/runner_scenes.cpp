@@ -226,24 +226,24 @@ void buildLevelScreen(Engine& engine, runner::GameSceneManager& gsm, runner::Pla
     stretchOver(tap.gameObject());
     if (auto* img = tap.targetGraphic.get()) img->color = Color{1, 1, 1, 0};
     tap.transition = Button::Transition::None;
-    GameObject& plate = ui::panel(engine, start, "StartPlate", {kCentre, {0, 230}, {560, 250}}, v::kPanel);
-    ink(ui::label(engine, plate, "ModeText", {kTop, {0, -45}, {520, 60}},
-                               levelmode ? "LEVEL" : "ENDLESS RUN", 44, v::kInk));
+    GameObject& plate = ui::panel(engine, start, "StartPlate", {kCentre, {0, 120}, {560, 170}}, v::kPanel);
+    ink(ui::label(engine, plate, "ModeText", {kTop, {0, -24}, {520, 40}},
+                  levelmode ? "LEVEL" : "ENDLESS RUN", 34, v::kInk));
     if (levelmode) {
-        gsm.currentLevelText2 = ink(ui::label(engine, plate, "CurrentLevelText2", {kCentre, {0, -5}, {300, 110}}, "1", 100, v::kInk));
-        ink(ui::label(engine, plate, "NextCaption", {kBottom, {-40, 32}, {120, 40}}, "THEN", 28, v::kInk));
-        gsm.nextLevelText2 = ink(ui::label(engine, plate, "NextLevelText2", {kBottom, {50, 32}, {100, 40}}, "2", 30, v::kInk));
+        gsm.currentLevelText2 = ink(ui::label(engine, plate, "CurrentLevelText2", {kCentre, {0, 0}, {300, 80}}, "1", 76, v::kInk));
+        ink(ui::label(engine, plate, "NextCaption", {kBottom, {-40, 22}, {120, 34}}, "THEN", 26, v::kInk));
+        gsm.nextLevelText2 = ink(ui::label(engine, plate, "NextLevelText2", {kBottom, {50, 22}, {100, 34}}, "2", 28, v::kInk));
     } else {
-        ink(ui::label(engine, plate, "EndlessHint", {kCentre, {0, -20}, {520, 90}}, "AS FAR AS YOU CAN", 44, v::kInk, true));
+        ink(ui::label(engine, plate, "EndlessHint", {kCentre, {0, -15}, {520, 80}}, "AS FAR AS YOU CAN", 44, v::kInk, true));
         // The level numbers mean nothing on the endless course; the manager still writes them.
         GameObject& unused = ui::element(engine, plate, "LevelNumbers", {});
         unused.setActive(false);
         gsm.currentLevelText2 = ui::label(engine, unused, "CurrentLevelText2", {}, "", 10, v::kInk);
         gsm.nextLevelText2 = ui::label(engine, unused, "NextLevelText2", {}, "", 10, v::kInk);
     }
-    GameObject& startSlot = ui::element(engine, start, "TapSlot", {kCentre, {0, -20}, {480, 110}});
+    GameObject& startSlot = ui::element(engine, start, "TapSlot", {kCentre, {0, -35}, {480, 100}});
     screen.startSlot = startSlot;
-    ui::label(engine, start, "TapHint", {kCentre, {0, -95}, {600, 44}}, "TAP ANYWHERE TO RUN", 32, v::kTitle, true);
+    ui::label(engine, start, "TapHint", {kCentre, {0, -110}, {600, 44}}, "TAP ANYWHERE TO RUN", 32, v::kTitle, true);
     GameObject& best = ui::panel(engine, start, "HighScoreGroup", {kCentre, {0, -215}, {300, 130}}, v::kPanel);
     gsm.highScoreGO = best;
     ink(ui::label(engine, best, "BestLabel", {kTop, {0, -30}, {260, 44}}, "BEST", 32, v::kInk));
