@@ -197,6 +197,21 @@ void drive(LevelWorld& w, const ScreenState& s) {
 }
 
 struct RunnerLayoutTest : ::testing::TestWithParam<ScreenState> {};
+struct RunnerPlayViewTest : ::testing::TestWithParam<ScreenState> {};
+
+const ScreenState kPlayScreens[] = {
+    {"level 1", "Level", 1, Step::Play, nullptr},
+    {"level 12", "Level", 12, Step::Play, nullptr},
+    {"level 60", "Level", 60, Step::Play, nullptr},
+    {"endless", "Endless", 0, Step::Play, nullptr},
+};
+
+std::string testName(const ::testing::TestParamInfo<ScreenState>& info) {
+    std::string n;
+    for (const char* c = info.param.name; *c; ++c)
+        if (std::isalnum(static_cast<unsigned char>(*c))) n += *c;
+    return n;
+}
 
 }  // namespace
 
@@ -237,9 +252,8 @@ TEST_P(RunnerLayoutTest, ButtonsStayOnTheScreenApartWithTheirLabelsInside) {
 
 // In play the whole ball and the stretch of course ahead that the scene keeps in view are on
 // the screen, and the road they stand on runs between the HUD bar and the controls.
-TEST_P(RunnerLayoutTest, InPlayThePlayerAndTheCourseAheadAreInViewClearOfTheControls) {
+TEST_P(RunnerPlayViewTest, ThePlayerAndTheCourseAheadAreInViewClearOfTheControls) {
     const ScreenState& screen = GetParam();
-    if (screen.step != Step::Play) GTEST_SKIP() << "not a screen of play";
     for (const Size size : kSizes) {
         SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
         LevelWorld w;
@@ -276,10 +290,5 @@ TEST_P(RunnerLayoutTest, InPlayThePlayerAndTheCourseAheadAreInViewClearOfTheCont
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, RunnerLayoutTest, ::testing::ValuesIn(kScreens),
-                         [](const ::testing::TestParamInfo<ScreenState>& info) {
-                             std::string n;
-                             for (const char* c = info.param.name; *c; ++c)
-                                 if (std::isalnum(static_cast<unsigned char>(*c))) n += *c;
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Screens, RunnerLayoutTest, ::testing::ValuesIn(kScreens), testName);
+INSTANTIATE_TEST_SUITE_P(Play, RunnerPlayViewTest, ::testing::ValuesIn(kPlayScreens), testName);
