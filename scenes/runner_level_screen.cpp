@@ -109,7 +109,7 @@ void RunnerLevelScreen::enter(State s) {
         wonAt_ = float(engine().time().time);
         const runner::GameSceneManager* gsm = manager.get();
         const int level = gsm ? gsm->currentLevel : 0;
-        nextPrefix_ = level >= runner::GameSceneManager::kLastLevel ? "ENDLESS COURSE IN "
+        nextPrefix_ = level >= runner::GameSceneManager::kLastLevel ? "ENDLESS IN "
                                                                      : "LEVEL " + std::to_string(level + 1) + " IN ";
         shownNext_ = -1;
         runner::AudioManager::PlayInScene(engine(), runner::kSoundLevelClear);
