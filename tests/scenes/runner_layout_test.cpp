@@ -242,6 +242,17 @@ TEST_P(RunnerLayoutTest, ButtonsStayOnTheScreenApartWithTheirLabelsInside) {
                     << boxes[i].name << " " << str(boxes[i].r) << " overlaps " << boxes[j].name << " " << str(boxes[j].r);
             if (boxes[i].button) expectLabelFits(boxes[i], scale);
         }
+        // The start screen's plates stand between the HUD bar and the bottom; a dialog's box lies on the screen.
+        const GameObject* hud = findAny(w.engine, "HudBar");
+        for (const char* name : {"StartPlate", "HighScoreGroup", "PauseMenuBox", "WinPanelBox", "Not Enough CoinsBox"}) {
+            const GameObject* g = findAny(w.engine, name);
+            if (!g || !g->activeInHierarchy()) continue;
+            const Rect r = g->getComponent<RectTransform>()->screenRect();
+            EXPECT_TRUE(inside(r, whole)) << name << " leaves the screen: " << str(r);
+            if (hud && std::string(name).find("Box") == std::string::npos) {
+                EXPECT_FALSE(overlap(r, hud->getComponent<RectTransform>()->screenRect())) << name << " runs under the HUD";
+            }
+        }
         if (screen.step == Step::GameOver || screen.step == Step::Pause || screen.step == Step::Win) {
             const GameObject* controls = findAny(w.engine, "Controls");
             ASSERT_NE(controls, nullptr);

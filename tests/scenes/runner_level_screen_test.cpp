@@ -114,3 +114,18 @@ TEST(RunnerLevelScreenTest, TheWinPanelCountsDownAndShowsTheBonusOnceItIsPaid) {
     EXPECT_EQ(screen->winNext->text, "LEVEL 13 IN 4");
     expectReadable(w, "win");
 }
+
+TEST(RunnerLevelScreenTest, TheEndlessCourseShowsNoLevelNumbers) {
+    LevelWorld w;
+    w.load(0, "Endless");
+    w.gsm().StartGame();
+    w.steps(30);
+    for (const char* name : {"CurrentLevelText", "NextLevelText", "ProgressSlider"}) {
+        const GameObject* g = nullptr;
+        for (GameObject* o : w.engine.objects())
+            if (o->name() == name) g = o;
+        ASSERT_NE(g, nullptr) << name;
+        const Text* t = g->getComponent<Text>();
+        EXPECT_FALSE(g->activeInHierarchy() && (!t || t->enabled())) << name << " shows on the endless course";
+    }
+}
