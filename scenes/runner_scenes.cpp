@@ -86,11 +86,7 @@ void addSounds(Engine& engine) { engine.createObject("AudioManager").addComponen
 // Runner screens are laid out for a phone held upright, 720 layout units across the shorter
 // side; sideways, the longer side gives the groups pinned to the edges their room.
 GameObject& runnerCanvas(Engine& engine, std::string name) {
-    GameObject& canvas = createCanvas(engine, std::move(name));
-    auto* c = canvas.getComponent<Canvas>();
-    c->referenceResolution = v::kLayoutResolution;
-    c->matchShorterSide = true;
-    return canvas;
+    return ui::uprightCanvas(engine, std::move(name), v::kLayoutResolution);
 }
 
 // The runner's look; every button taps through the scene's sound registry.

@@ -8,7 +8,6 @@
 #include "platform/rendering/camera.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/button_key.hpp"
-#include "platform/ui/canvas.hpp"
 #include "platform/ui/horizontal_layout_group.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/rect_transform.hpp"
@@ -127,9 +126,7 @@ void buildStore(Engine& engine) {
     camera.addComponent<Camera>().backgroundColor = kBackground;
     const ui::Style style = storeStyle(engine);
 
-    GameObject& canvas = createCanvas(engine, "StoreCanvas");
-    canvas.getComponent<Canvas>()->referenceResolution = kLayout;
-    canvas.getComponent<Canvas>()->matchShorterSide = true;
+    GameObject& canvas = ui::uprightCanvas(engine, "StoreCanvas", kLayout);
     auto& storeManager = canvas.addComponent<store::StoreManager>();
     storeManager.timeBetweenDecrement = 0.01f;
     storeManager.varScrollLength = kCardWidth + kCardSpacing;

@@ -196,6 +196,13 @@ void drive(LevelWorld& w, const ScreenState& s) {
     }
 }
 
+// A runner world on a screen of this size, driven to the state.
+void open(LevelWorld& w, const ScreenState& s, Size size) {
+    w.engine.screen().width = size.width;
+    w.engine.screen().height = size.height;
+    drive(w, s);
+}
+
 struct RunnerLayoutTest : ::testing::TestWithParam<ScreenState> {};
 struct RunnerPlayViewTest : ::testing::TestWithParam<ScreenState> {};
 
@@ -220,9 +227,7 @@ TEST_P(RunnerLayoutTest, ButtonsStayOnTheScreenApartWithTheirLabelsInside) {
     for (const Size size : kSizes) {
         SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
         LevelWorld w;
-        w.engine.screen().width = size.width;
-        w.engine.screen().height = size.height;
-        drive(w, screen);
+        open(w, screen, size);
         if (HasFatalFailure()) return;
         const GameObject* layer = screen.layer ? findAny(w.engine, screen.layer) : nullptr;
         if (screen.layer) {
@@ -268,9 +273,7 @@ TEST_P(RunnerPlayViewTest, ThePlayerAndTheCourseAheadAreInViewClearOfTheControls
     for (const Size size : kSizes) {
         SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
         LevelWorld w;
-        w.engine.screen().width = size.width;
-        w.engine.screen().height = size.height;
-        drive(w, screen);
+        open(w, screen, size);
         const auto* fit = w.engine.findObjectOfType<scenes::RunnerViewFit>();
         ASSERT_NE(fit, nullptr);
         ASSERT_GE(fit->aheadVisible, 15) << "a useful stretch ahead";
