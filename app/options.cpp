@@ -46,17 +46,20 @@ std::string usageText() {
            "  save inspect PATH       print a skin save file as JSON\n"
            "  save write PATH JSON    write a skin save file from a JSON file\n"
            "  kit                     the retention kit's example scene\n"
-           "  challenge-server --port P --catalogue FILE [--bind ADDR] [--seed S]\n"
+           "  challenge-server --port P --catalogue FILE [--bind ADDR] [--seed S] [--log-requests]\n"
            "                          serve the daily-challenge document at GET /\n"
            "  challenge-server --catalogue FILE --export DIR [--days N] [--seed S]\n"
            "                          write the next N days' documents as DIR/YYYY-MM-DD.json\n"
            "\n"
            "options:\n"
            "  --help                  this text\n"
-           "  --data-dir DIR          the persistent data folder (default below)\n"
+           "  --data-dir DIR          the persistent data folder (default below; a bot or\n"
+           "                          headless run uses a scratch folder of its own without it)\n"
            "  --seed N                seed of the random generator (runs repeat exactly;\n"
            "                          without it a fresh seed is chosen and printed first)\n"
            "  --headless              run without a window\n"
+           "  --verbose               print the engine's log as well as the events (bot runs\n"
+           "                          hide its informative lines otherwise)\n"
            "  --frames N              stop after N frames\n"
            "  --seconds S             stop after S seconds of game time (at most 1000000)\n"
            "  --autoplay              a bot plays (headless without a frame limit, it always does)\n"
@@ -75,6 +78,7 @@ std::string usageText() {
            "  --bind ADDR             challenge-server: the address to listen on (127.0.0.1)\n"
            "  --export DIR            challenge-server: write static documents instead of serving\n"
            "  --days N                challenge-server: with --export, how many days (7)\n"
+           "  --log-requests          challenge-server: one log line per request answered\n"
            "  --press Buy:N|Use:N     runner store (headless): press card N; repeat for more\n"
            "  --coins N               (runner store) coins owned before the first press\n"
            "                          (runner store --autoplay: the store bot spends the coins)\n"
@@ -122,6 +126,8 @@ ParseResult parseOptions(int argc, char** argv) {
             o.headless = true;
         } else if (a == "--autoplay") {
             o.autoplay = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
         } else if (a == "--data-dir") {
             auto v = need(i, a);
             if (!v) return r;
@@ -222,6 +228,8 @@ ParseResult parseOptions(int argc, char** argv) {
             auto v = need(i, a);
             if (!v) return r;
             o.exportDir = std::filesystem::path(std::string(*v));
+        } else if (a == "--log-requests") {
+            o.logRequests = true;
         } else if (a == "--days") {
             auto v = need(i, a);
             if (!v) return r;

@@ -19,6 +19,7 @@ struct Options {
     std::optional<long> frames;
     std::optional<double> seconds;
     bool autoplay = false;
+    bool verbose = false;  // --verbose: the engine's log as well as the events
     std::optional<int> maxScore;
     int games = 1;
     bool help = false;
@@ -34,6 +35,7 @@ struct Options {
     std::string bind = "127.0.0.1";
     std::optional<std::filesystem::path> exportDir;
     int days = 7;
+    bool logRequests = false;
     int fps = 60;  // frames per second of a window
     std::optional<int> coins;          // --coins N: coins owned before the first press
     bool shop = false;                 // --shop: the runner bot shops in the store between levels

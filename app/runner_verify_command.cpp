@@ -208,7 +208,7 @@ int runRunnerVerify(const Options& o) {
         std::vector<int> levels;
         for (int level = first; level <= last; ++level)
             if (!o.shard || (level - first) % o.shard->second == o.shard->first - 1) levels.push_back(level);
-        platform::setLogQuiet(true);
+        platform::setLogQuiet(!o.verbose);
         replayFolder = folder;
         rows = verifyAll(levels, seed, o.budget.value_or(kVerifyBudgetSeconds), o.jobs);
     }

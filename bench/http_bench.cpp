@@ -1,5 +1,4 @@
-// The network side: what requests in flight cost the frame loop, and what the reference
-// daily-challenge server answers per second.
+// The network side: what requests in flight cost the frame loop.
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 
@@ -12,7 +11,6 @@
 #include <thread>
 #include <vector>
 
-#include "app/challenge_server.hpp"
 #include "bench/alloc_counter.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
@@ -161,51 +159,5 @@ void BM_FramesDelivering50Completions(benchmark::State& state) {
         delivered ? (inStep - idle * static_cast<double>(frames)) / static_cast<double>(delivered) : 0.0;
 }
 BENCHMARK(BM_FramesDelivering50Completions)->Unit(benchmark::kMillisecond)->Iterations(20);
-
-const char* kCatalogue = R"({"challenges":[
-  {"challengeId":"coins10","name":"Collect 10 coins","actionId":"coin","maxProgress":"10","rewardId":"gems","rewardAmount":"5"},
-  {"challengeId":"jump5","name":"Jump 5 times","actionId":"jump","maxProgress":"5","rewardId":"coins","rewardAmount":"50"},
-  {"challengeId":"hop30","name":"Land 30 hops","actionId":"hop","maxProgress":"30","rewardId":"coins","rewardAmount":"80"},
-  {"challengeId":"play3","name":"Play 3 games","actionId":"play","maxProgress":"3","rewardId":"coins","rewardAmount":"40"}]})";
-
-// 64 clients on keep-alive connections asking GET / as fast as they are answered; the
-// server's threads all run on one CPU.
-void BM_ChallengeServer64Clients(benchmark::State& state) {
-    setLogQuiet(true);
-    std::string error;
-    auto schedule = retention::ChallengeSchedule::fromCatalogue(kCatalogue, 0, error);
-    app::ChallengeServerOptions options;
-    options.threads = 64;
-    options.cpu = 0;
-    app::ChallengeServer server(*schedule, options);
-    if (!server.start()) {
-        state.SkipWithError("the server did not start");
-        return;
-    }
-    for (auto _ : state) {
-        std::atomic<bool> stop{false};
-        std::atomic<int64_t> answered{0}, failed{0};
-        std::vector<std::thread> clients;
-        for (int c = 0; c < 64; ++c)
-            clients.emplace_back([&] {
-                httplib::Client client("127.0.0.1", server.port());
-                client.set_keep_alive(true);
-                client.set_tcp_nodelay(true);
-                while (!stop.load(std::memory_order_relaxed)) {
-                    auto res = client.Get("/");
-                    (res && res->status == 200 ? answered : failed).fetch_add(1, std::memory_order_relaxed);
-                }
-            });
-        const auto start = Clock::now();
-        std::this_thread::sleep_for(std::chrono::seconds(2));
-        stop = true;
-        for (auto& t : clients) t.join();
-        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        state.SetIterationTime(seconds);
-        state.counters["requests_per_s"] = static_cast<double>(answered.load()) / seconds;
-        state.counters["failed"] = static_cast<double>(failed.load());
-    }
-}
-BENCHMARK(BM_ChallengeServer64Clients)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

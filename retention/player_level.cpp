@@ -2,9 +2,12 @@
 
 #include <cfenv>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/saturating.hpp"
 #include "platform/storage/settings_store.hpp"
 #include "retention/collectibles.hpp"
 #include "retention/constants.hpp"
@@ -35,7 +38,12 @@ void PlayerLevel::resetStatics() {
 int PlayerLevel::LevelThreshold(int level, int first, float multiplier) {
     if (level <= 1) return first;
     const float product = (multiplier * float(level - 1)) * float(first);
-    return int(std::nearbyint(product));  // the default rounding mode: halves to even
+    // The default rounding mode: halves to even. A threshold beyond the int range (a huge
+    // multiplier) stops at its end rather than converting out of range.
+    const float rounded = std::nearbyint(product);
+    if (!(rounded > float(std::numeric_limits<int>::min()))) return std::numeric_limits<int>::min();
+    if (!(rounded < float(std::numeric_limits<int>::max()))) return std::numeric_limits<int>::max();
+    return int(rounded);
 }
 
 void PlayerLevel::awake() {
@@ -54,12 +62,12 @@ LevelInfo PlayerLevel::AddXP(int xp) {
     PlayerLevel* self = live();
     if (!self) return {};
     int old = currentXP;
-    currentXP += xp;
+    currentXP = addSaturating(currentXP, xp);
     bool levelUp = false;
     if (currentXP >= nextLevelXP) {
         playerLevel += 1;
         self->engine().prefs().setInt(Constants::PLAYER_LEVEL, playerLevel);
-        currentXP -= nextLevelXP;
+        currentXP = addSaturating(currentXP, -int64_t{nextLevelXP});
         nextLevelXP = LevelThreshold(playerLevel, xpFirstLevel, levelUpgradeMultiplier);
         Collectibles::UnlockAction(Collectibles::LevelUp);
         levelUp = true;

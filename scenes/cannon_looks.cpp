@@ -113,6 +113,17 @@ CannonLook cannonLook(int n) {
     return look;
 }
 
+std::string cannonDisplayName(int n) {
+    if (n == 0) return "Old Faithful";
+    static constexpr std::array<const char*, 11> kHueNames = {"Crimson", "Amber", "Golden", "Lime",   "Forest", "Teal",
+                                                              "Azure",   "Indigo", "Violet", "Rose", "Iron"};
+    static constexpr std::array<const char*, 3> kWheelNames = {"Spoked", "Solid", "Twin"};
+    static constexpr std::array<const char*, 4> kBarrelNames = {"Mortar", "Howitzer", "Cannon", "Long Gun"};
+    const CannonLook look = cannonLook(n);
+    return std::string(kHueNames[static_cast<size_t>(n % 11)]) + " " + kWheelNames[static_cast<size_t>(look.wheel)] + " " +
+           kBarrelNames[static_cast<size_t>(look.barrelLength)];
+}
+
 std::shared_ptr<const platform::Sprite> cannonPicture(int n) {
     static std::array<std::shared_ptr<const platform::Sprite>, runner::GameManager::kCannonCount> pictures;
     if (n < 0 || n >= runner::GameManager::kCannonCount) return nullptr;
