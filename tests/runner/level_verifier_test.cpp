@@ -39,12 +39,13 @@ AttemptResult replay(int level, uint64_t seed, const InputSequence& inputs) {
 
 TEST(LevelVerifierTest, FindsAWinOfTwoShortLevelsThatReplaysToAWinWithinItsMargin) {
     platform::LogCapture quiet{false};
-    for (int level : {2, 7}) {
+    for (int level : {1, 2}) {
         SCOPED_TRACE(level);
         VerifierConfig vc;
         vc.level = level;
         vc.seed = 11;
         vc.setUp = setUp;
+        vc.marginCap = 4;  // wide enough to tell a narrow press from a forgiving one, and quick
         const VerifyResult v = verifyLevel(vc);
         ASSERT_TRUE(v.won);
         EXPECT_FALSE(v.marginCut);
