@@ -239,11 +239,10 @@ bool parse(Reader& r, const JsonValue& root, const std::filesystem::path& folder
 }  // namespace
 
 bool parseKitConfig(std::string_view text, const std::filesystem::path& folder, KitSettings& out, std::string& error) {
-    std::optional<JsonValue> root;
-    try {
-        root = JsonValue::parse(text);
-    } catch (const std::exception& e) {
-        error = "Kit configuration does not parse: " + std::string(e.what()) + "; the game runs without the kit";
+    std::string why;
+    const std::optional<JsonValue> root = platform::parseJsonQuietly(text, why);
+    if (!root) {
+        error = "Kit configuration does not parse: " + why + "; the game runs without the kit";
         return false;
     }
     if (!root->is_object()) {

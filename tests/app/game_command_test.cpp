@@ -8,7 +8,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <fstream>
 #include <vector>
+
+#include "tests/support/nested_json.hpp"
 
 namespace {
 
@@ -155,6 +158,16 @@ TEST_F(GameCommandTest, PrefsReadsAStoreWithoutChangingIt) {
     EXPECT_EQ(bad.output.rfind("game: cannot read the settings store " + folder("bad") + "/settings.sqlite3: ", 0), 0u)
         << bad.output;
     EXPECT_EQ(namesIn(folder("bad")), std::vector<std::string>{"settings.sqlite3"});
+}
+
+// A JSON file nested 100,000 deep is refused with a clear line, and no save file is written.
+TEST_F(GameCommandTest, SaveWriteRefusesADeeplyNestedDocument) {
+    const std::string json = folder("deep.json");
+    std::ofstream(json) << test_support::objectWithDeepPad(100000, R"("models":[])");
+    const GameRun run = game("save write " + folder("modelsInfo.dat") + " " + json);
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_TRUE(run.has(json + ": nested deeper than 64 levels; the document is refused")) << run.output;
+    EXPECT_FALSE(fs::exists(folder("modelsInfo.dat")));
 }
 
 // The game itself may fall back to a folder in the working folder, with one warning naming both.

@@ -8,6 +8,7 @@
 #include "retention/currency_manager.hpp"
 #include "scenes/kit_scene.hpp"
 #include "tests/retention/kit_fixture.hpp"
+#include "tests/support/nested_json.hpp"
 
 namespace retention {
 namespace {
@@ -53,6 +54,8 @@ TEST(KitConfigTest, MalformedConfigurationsNameTheBadField) {
     std::string error;
     EXPECT_FALSE(parseKitConfig("{ not json", ".", k, error));
     EXPECT_NE(error.find("does not parse"), std::string::npos);
+    EXPECT_FALSE(parseKitConfig(test_support::objectWithDeepPad(100000), ".", k, error));
+    EXPECT_NE(error.find("Kit configuration does not parse: nested deeper than 64 levels"), std::string::npos) << error;
 }
 
 class KitConfigRunTest : public testing_kit::KitTest {};
