@@ -743,8 +743,14 @@ void Engine::step(float frameSeconds) {
         flushDestroyed();
     }
     input_->endFrame();
-    // Settings the database refused while another program held it are written as soon as it lets go.
-    if (prefs_->hasPendingWrites()) prefs_->retryPendingWrites();
+    // The frame's settings changes reach the database in one transaction (kept ones too, once another program
+    // lets go of it); a frame that changed the scene also makes them durable on the disk.
+    if (scenes_->loadCount() != durableSceneLoads_) {
+        durableSceneLoads_ = scenes_->loadCount();
+        prefs_->commitDurably();
+    } else if (prefs_->hasPendingWrites()) {
+        prefs_->commit();
+    }
 }
 
 }  // namespace platform

@@ -247,6 +247,7 @@ private:
     std::unique_ptr<Input> input_;
     std::unique_ptr<Random> random_;
     std::unique_ptr<SettingsStore> prefs_;
+    int durableSceneLoads_ = 0;  // the scene loads up to the last durable settings commit
     std::unique_ptr<LocalClock> clock_;
     std::unique_ptr<SceneManager> scenes_;
     std::unique_ptr<Resources> resources_;
