@@ -19,6 +19,7 @@
 #include "platform/core/scenes.hpp"
 #include "platform/services/services.hpp"
 #include "platform/ui/achievements_screen.hpp"
+#include "platform/storage/data_folder_lock.hpp"
 #include "platform/storage/settings_store.hpp"
 #include "platform/ui/tween.hpp"
 #include "platform/ui/screen.hpp"
@@ -71,7 +72,10 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     if (!dataFolder_.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(dataFolder_, ec);
-        prefs_ = SettingsStore::open(dataFolder_ / "settings.sqlite3");
+        // Another process owning the folder leaves this run its values to read and nothing to save.
+        folderLock_ = DataFolderLock::acquire(dataFolder_);
+        prefs_ = folderLock_->owned() ? SettingsStore::open(dataFolder_ / "settings.sqlite3")
+                                      : SettingsStore::openWithoutSaving(dataFolder_ / "settings.sqlite3");
     } else {
         prefs_ = SettingsStore::inMemory();
     }

@@ -475,6 +475,16 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const std::filesystem::path& 
     return inMemory();
 }
 
+std::unique_ptr<SettingsStore> SettingsStore::openWithoutSaving(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (!fs::exists(file, ec)) return inMemory();
+    OpenFailure failure;
+    if (auto impl = Impl::tryOpenForReading(file, failure))
+        return std::unique_ptr<SettingsStore>(new SettingsStore(std::move(impl)));
+    logWarning("settings store " + file.string() + " cannot be read (" + failure.message + "); starting empty");
+    return inMemory();
+}
+
 std::unique_ptr<SettingsStore> SettingsStore::openForReading(const std::filesystem::path& file, std::string& error) {
     std::error_code ec;
     if (!fs::exists(file, ec)) {

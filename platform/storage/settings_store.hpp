@@ -32,6 +32,9 @@ public:
     // Opens an existing database for reading only, for tools that inspect it: never creates, moves or changes a
     // file. On failure returns null with the reason in `error`.
     static std::unique_ptr<SettingsStore> openForReading(const std::filesystem::path& file, std::string& error);
+    // For a run that may not save (another process owns the data folder): the values of the file if it can be
+    // read (read only, never created or changed), else none; every change lasts for the session.
+    static std::unique_ptr<SettingsStore> openWithoutSaving(const std::filesystem::path& file);
     static std::unique_ptr<SettingsStore> inMemory();  // for tests and tools
 
     ~SettingsStore();
