@@ -324,44 +324,47 @@ TEST_F(DailyChallengesServerTest, AWeekOfServerBatches) {
     }
 }
 
-TEST_F(DailyChallengesServerTest, AFailedFetchKeepsTodaysListAndSaysNothing) {
-    publish(nowSeconds(), 0);
-    ASSERT_TRUE(launchAndFetch());
-    const std::string saved = file("TodaysChallenges.txt");
-    failing_ = true;
-    advanceClock(86400);
-    int fetched = 0;
-    launchChallenges(DailyChallenges::SERVERFILE, server_.url("/"), 6, 0);
-    DailyChallenges::OnTodaysChallengesFetch.add([&](const DCPtr&) { ++fetched; });
-    step(1);
-    ASSERT_TRUE(testsupport::stepUntil(*engine_, [&] { return engine_->services().http->inFlight() == 0; }));
-    step(2);
-    EXPECT_EQ(fetched, 0);
-    EXPECT_EQ(today()[0]->challengeId, "s0");
-    EXPECT_EQ(file("TodaysChallenges.txt"), saved);
-}
-
-// A hostile answer nested 100,000 deep used to crash every launch; now it is refused like any bad answer.
-TEST_F(DailyChallengesServerTest, ADeeplyNestedAnswerIsRefusedAndTodaysListKept) {
-    publish(nowSeconds(), 0);
-    ASSERT_TRUE(launchAndFetch());
-    const std::string saved = file("TodaysChallenges.txt");
-    {
-        std::lock_guard lock(mutex_);
-        document_ = test_support::objectWithDeepPad(100000, R"("startDate":"1","challenges":[])");
+// A failed fetch, or a hostile answer nested 100,000 deep (which used to crash every launch), keeps today's list.
+TEST_F(DailyChallengesServerTest, AFailedOrRefusedFetchKeepsTodaysList) {
+    struct Case {
+        const char* what;
+        bool failing;
+        std::string document;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {"an error status", true, "", nullptr},
+        {"a document nested too deep", false,
+         test_support::objectWithDeepPad(100000, R"("startDate":"1","challenges":[])"),
+         "Web response: nested deeper than 64 levels; the document is refused"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        failing_ = false;
+        publish(nowSeconds(), 0);
+        ASSERT_TRUE(launchAndFetch());
+        const std::string saved = file("TodaysChallenges.txt");
+        {
+            std::lock_guard lock(mutex_);
+            failing_ = c.failing;
+            if (!c.document.empty()) document_ = c.document;
+        }
+        advanceClock(86400);
+        LogCapture log;
+        int fetched = 0;
+        launchChallenges(DailyChallenges::SERVERFILE, server_.url("/"), 6, 0);
+        DailyChallenges::OnTodaysChallengesFetch.add([&](const DCPtr&) { ++fetched; });
+        step(1);
+        ASSERT_TRUE(testsupport::stepUntil(*engine_, [&] { return engine_->services().http->inFlight() == 0; }));
+        step(2);
+        DailyChallenges::OnTodaysChallengesFetch.clear();
+        EXPECT_EQ(fetched, 0);
+        if (c.warning) {
+            EXPECT_TRUE(log.contains(LogLevel::Warning, c.warning));
+        }
+        EXPECT_EQ(today()[0]->challengeId, "s0");
+        EXPECT_EQ(file("TodaysChallenges.txt"), saved);
     }
-    advanceClock(86400);
-    LogCapture log;
-    int fetched = 0;
-    launchChallenges(DailyChallenges::SERVERFILE, server_.url("/"), 6, 0);
-    DailyChallenges::OnTodaysChallengesFetch.add([&](const DCPtr&) { ++fetched; });
-    step(1);
-    ASSERT_TRUE(testsupport::stepUntil(*engine_, [&] { return engine_->services().http->inFlight() == 0; }));
-    step(2);
-    EXPECT_EQ(fetched, 0);
-    EXPECT_TRUE(log.contains(LogLevel::Warning, "Web response: nested deeper than 64 levels; the document is refused"));
-    EXPECT_EQ(today()[0]->challengeId, "s0");
-    EXPECT_EQ(file("TodaysChallenges.txt"), saved);
 }
 
 }  // namespace
