@@ -10,6 +10,7 @@
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/physics/physics_internal.hpp"
+#include "platform/physics/shape_overlap.hpp"
 
 namespace platform {
 
@@ -472,6 +473,68 @@ void PhysicsWorld::Impl::prepareQueries() {
 
 // ------------------------------------------------------------------ contacts
 
+namespace {
+
+bool isTriggerObject(const btCollisionObject& o) {
+    return o.getUserIndex() == PhysicsWorld::Impl::kColliderObject &&
+           (o.getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
+}
+
+// Calls f(record, world transform, shape) for each collider a collision object stands for.
+template <class F>
+void forEachPart(const btCollisionObject& o, F&& f) {
+    using Impl = PhysicsWorld::Impl;
+    if (o.getUserIndex() == Impl::kColliderObject) {
+        f(static_cast<Impl::ColliderRec*>(o.getUserPointer()), o.getWorldTransform(), *o.getCollisionShape());
+        return;
+    }
+    if (o.getUserIndex() != Impl::kBodyObject) return;
+    auto* b = static_cast<Impl::BodyRec*>(o.getUserPointer());
+    if (b->compound) {
+        const int n = std::min(b->compound->getNumChildShapes(), static_cast<int>(b->parts.size()));
+        for (int k = 0; k < n; ++k)
+            f(b->parts[static_cast<size_t>(k)], o.getWorldTransform() * b->compound->getChildTransform(k),
+              *b->compound->getChildShape(k));
+    } else if (b->parts.size() == 1) {
+        f(b->parts[0], o.getWorldTransform(), *o.getCollisionShape());
+    }
+}
+
+}  // namespace
+
+PhysicsWorld::Impl::Dispatcher::Dispatcher(btCollisionConfiguration* configuration, Impl& owner)
+    : btCollisionDispatcher(configuration), owner_(owner) {
+    setNearCallback(&Dispatcher::nearCallback);
+}
+
+void PhysicsWorld::Impl::Dispatcher::nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                                                  const btDispatcherInfo& info) {
+    auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    if (!isTriggerObject(*o0) && !isTriggerObject(*o1)) {
+        btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+        return;
+    }
+    if (pair.m_algorithm) {  // made while neither side was a trigger: its manifold must not linger
+        pair.m_algorithm->~btCollisionAlgorithm();
+        dispatcher.freeCollisionAlgorithm(pair.m_algorithm);
+        pair.m_algorithm = nullptr;
+    }
+    if (dispatcher.needsCollision(o0, o1)) static_cast<Dispatcher&>(dispatcher).owner_.testTriggerPair(*o0, *o1);
+}
+
+void PhysicsWorld::Impl::testTriggerPair(const btCollisionObject& o0, const btCollisionObject& o1) {
+    forEachPart(o0, [&](ColliderRec* r0, const btTransform& t0, const btCollisionShape& s0) {
+        forEachPart(o1, [&](ColliderRec* r1, const btTransform& t1, const btCollisionShape& s1) {
+            if (!r0 || !r1 || r0 == r1) return;
+            // The notice rule (as for solid pairs): some side has a rigid body, not both the same one.
+            if (!r0->attached && !r1->attached) return;
+            if (r0->attached && r0->attached == r1->attached) return;
+            if (shapesOverlap(s0, t0, s1, t1, kContactSlop)) triggerOverlaps.push_back({r0, r1});
+        });
+    });
+}
+
 void PhysicsWorld::Impl::collectContacts() {
     hits.clear();
     current.clear();
@@ -505,6 +568,15 @@ void PhysicsWorld::Impl::collectContacts() {
             }
             hits.push_back(h);
         }
+    }
+    for (const TriggerOverlap& o : triggerOverlaps) {
+        Hit h{};
+        h.seq = seq++;
+        if (o.r0->id < o.r1->id)
+            h.a = o.r0->id, h.b = o.r1->id, h.ra = o.r0, h.rb = o.r1;
+        else
+            h.a = o.r1->id, h.b = o.r0->id, h.ra = o.r1, h.rb = o.r0;
+        hits.push_back(h);
     }
     auto hitOrder = [](const Hit& x, const Hit& y) {
         if (x.a != y.a) return x.a < y.a;
@@ -652,6 +724,7 @@ void PhysicsWorld::simulate(float stepSeconds) {
     if (!(stepSeconds > 0) || !std::isfinite(stepSeconds)) return;
     w.simulating = true;
     w.sync(true, stepSeconds);
+    w.triggerOverlaps.clear();
     w.world.stepSimulation(stepSeconds, 0, stepSeconds);  // one substep of exactly stepSeconds
     w.writeBack();
     w.aabbsStale = true;

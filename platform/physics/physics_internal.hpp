@@ -111,6 +111,25 @@ struct PhysicsWorld::Impl {
         PairState pair;
     };
 
+    // A pair the broadphase found where one side is a trigger and the shapes overlap.
+    struct TriggerOverlap {
+        ColliderRec* r0;
+        ColliderRec* r1;
+    };
+
+    // Bullet's dispatcher, except that pairs with a trigger on either side are tested for
+    // overlap only (shapesOverlap) instead of running the contact search: a trigger needs to
+    // know whether it is touched, not where. Solid pairs go the usual way.
+    class Dispatcher final : public btCollisionDispatcher {
+    public:
+        Dispatcher(btCollisionConfiguration* configuration, Impl& owner);
+
+    private:
+        static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                                 const btDispatcherInfo& info);
+        Impl& owner_;
+    };
+
     explicit Impl(Engine& e);
     ~Impl();
 
@@ -132,6 +151,7 @@ struct PhysicsWorld::Impl {
     void dropCollider(size_t index);
     void dropBody(size_t index);
     void writeBack();
+    void testTriggerPair(const btCollisionObject& o0, const btCollisionObject& o1);
     void collectContacts();
     void deliverContacts();
     void deliver(const Notice& n);
@@ -140,7 +160,7 @@ struct PhysicsWorld::Impl {
 
     Engine& engine;
     btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher{&configuration};
+    Dispatcher dispatcher{&configuration, *this};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
@@ -160,6 +180,7 @@ struct PhysicsWorld::Impl {
     bool simulating = false;
 
     // Contact bookkeeping, reused every step.
+    std::vector<TriggerOverlap> triggerOverlaps;  // filled during the step's pair search
     std::vector<Hit> hits;
     std::vector<PairState> current, previous;
     std::vector<Notice> notices;
