@@ -3,6 +3,8 @@
 // the live objects at both points, and the heap allocations per frame in steady play.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 #include "bench/alloc_counter.hpp"
 #include "hazards/game_master.hpp"
 #include "platform/core/engine.hpp"
@@ -73,5 +75,39 @@ void BM_EndlessFrameNear100(benchmark::State& state) { endlessFrames(state, 100)
 void BM_EndlessFrameNear100000(benchmark::State& state) { endlessFrames(state, 100000); }
 BENCHMARK(BM_EndlessFrameNear100)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 BENCHMARK(BM_EndlessFrameNear100000)->Unit(benchmark::kMicrosecond)->Iterations(3000);
+
+}  // namespace
+
+// ---- the first level load ----
+
+namespace {
+
+// Loading level 1 and building its first frame, the first time in the process (the cannon
+// pictures, shared by every later load, are drawn then); later loads are timed too.
+void BM_FirstLevelLoad(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    setLogQuiet(true);
+    double firstMs = -1, laterMs = 0;
+    int later = 0;
+    for (auto _ : state) {
+        runner::GameSceneManager::gameStarted = false;
+        hazards::GameMaster::instance = {};
+        runner::GameManager::instance = {};
+        Engine engine;
+        scenes::registerRunnerScenes(engine);
+        const auto t0 = Clock::now();
+        engine.scenes().loadNow("Level");
+        engine.step(kFrame);
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        if (firstMs < 0)
+            firstMs = ms;
+        else
+            laterMs += ms, ++later;
+    }
+    state.counters["first_load_ms"] = firstMs;
+    state.counters["first_load_ms_goal"] = 10;
+    state.counters["later_load_ms"] = later ? laterMs / later : 0.0;
+}
+BENCHMARK(BM_FirstLevelLoad)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
