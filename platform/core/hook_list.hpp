@@ -12,7 +12,19 @@ namespace platform {
 
 class Component;
 
-enum class Hook : uint8_t { FixedUpdate, Update, LateUpdate };
+// The hooks the engine calls over and over. The first kHookCount have lists; the contact
+// hooks are called per pair, and skipped where the component is known to lack them.
+enum class Hook : uint8_t {
+    FixedUpdate,
+    Update,
+    LateUpdate,
+    TriggerEnter,
+    TriggerStay,
+    TriggerExit,
+    CollisionEnter,
+    CollisionStay,
+    CollisionExit,
+};
 inline constexpr int kHookCount = 3;
 
 class HookList {

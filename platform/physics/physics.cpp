@@ -65,6 +65,7 @@ float dampingFor(float drag, float step) {
 
 PhysicsWorld::Impl::Impl(Engine& e) : engine(e) {
     world.setGravity(toBt(gravity));
+    world.setForceUpdateAllAabbs(false);  // a step updates the boxes of awake objects only
     queryObject.setCollisionShape(&queryShape);
 }
 
@@ -173,9 +174,7 @@ bool PhysicsWorld::Impl::pendingDestroy(const Component& c) const {
 // ------------------------------------------------------------------ sync
 
 void PhysicsWorld::Impl::sync(bool stepping, float step) {
-    // A step recomputes every collider's bounding box before it looks for pairs, so a moved
-    // collider updates its own here only when a query follows. Bodies keep updating theirs.
-    singleAabbs = !stepping;
+    syncingForStep = stepping;
     syncBodiesBegin(stepping);
     syncColliders();
     syncBodiesEnd(stepping, step);
@@ -298,17 +297,25 @@ void PhysicsWorld::Impl::syncColliders() {
         const Transform& t = c->transform();
         bool entering = !r.objectInWorld;
         bool move = entering || !r.placed || attached || t.changeCount() != r.lastChange || c->center != r.lastCenter;
+        bool moved = false;
         if (move) {
-            r.object->setWorldTransform(toBt(c->worldCenter(), t.rotation()));
+            const btTransform placement = toBt(c->worldCenter(), t.rotation());
+            moved = !(placement == r.object->getWorldTransform());
+            if (moved) r.object->setWorldTransform(placement);
             r.lastChange = t.changeCount();
             r.lastCenter = c->center;
             r.placed = true;
         }
+        // A static collider's object sleeps, so a step leaves its bounding box alone and one
+        // that moved updates its own here. One that follows a body is awake like the body (two
+        // sleeping objects are never paired): the step updates its box, and only a query
+        // needs it done here.
+        const int activation = attached ? DISABLE_DEACTIVATION : ISLAND_SLEEPING;
+        if (r.object->getActivationState() != activation) r.object->forceActivationState(activation);
         if (entering) {
             world.addCollisionObject(r.object.get(), kAllGroups, kAllGroups);
-            r.object->forceActivationState(DISABLE_DEACTIVATION);
             r.objectInWorld = true;
-        } else if (move && singleAabbs) {
+        } else if (moved && (!attached || !syncingForStep)) {
             world.updateSingleAabb(r.object.get());
         }
     }
@@ -653,6 +660,25 @@ void PhysicsWorld::Impl::deliver(const Notice& n) {
     gatherTargets(engine, *a, s.bodyA, targetsA);
     gatherTargets(engine, *b, s.bodyB, targetsB);
     Registry& reg = engine.registry();
+    const Hook hook = s.trigger ? (n.kind == NoticeKind::Enter  ? Hook::TriggerEnter
+                                   : n.kind == NoticeKind::Stay ? Hook::TriggerStay
+                                                                : Hook::TriggerExit)
+                                : (n.kind == NoticeKind::Enter  ? Hook::CollisionEnter
+                                   : n.kind == NoticeKind::Stay ? Hook::CollisionStay
+                                                                : Hook::CollisionExit);
+    // Components known to lack the hook are left out, and a pair nobody listens to costs
+    // no collision record.
+    auto keepListeners = [&](std::vector<Id>& targets) {
+        targets.erase(std::remove_if(targets.begin(), targets.end(),
+                                     [&](Id id) {
+                                         auto* comp = static_cast<Component*>(reg.resolve(id));
+                                         return !comp || !comp->mayHaveHook(hook);
+                                     }),
+                      targets.end());
+    };
+    keepListeners(targetsA);
+    keepListeners(targetsB);
+    if (targetsA.empty() && targetsB.empty()) return;
 
     if (s.trigger) {
         auto call = [&](const std::vector<Id>& targets, Id otherId) {

@@ -176,7 +176,7 @@ struct PhysicsWorld::Impl {
     Vec3 gravity{0.0f, -9.81f, 0.0f};
     uint64_t bodiesVersion = 0;  // counts body records made and dropped
     bool aabbsStale = false;
-    bool singleAabbs = true;  // moved colliders update their bounding boxes during this sync
+    bool syncingForStep = false;  // the sync under way comes before a step
     bool simulating = false;
 
     // Contact bookkeeping, reused every step.
