@@ -11,9 +11,11 @@
 #include "platform/core/log.hpp"
 #include "platform/core/scenes.hpp"
 #include "platform/physics/physics.hpp"
+#include "platform/storage/settings_store.hpp"
 #include "runner/game_manager.hpp"
 #include "runner/game_scene_manager.hpp"
 #include "runner/player_controller.hpp"
+#include "runner/runner_bot.hpp"
 #include "scenes/runner_scenes.hpp"
 
 namespace {
@@ -109,5 +111,55 @@ void BM_FirstLevelLoad(benchmark::State& state) {
     state.counters["later_load_ms"] = later ? laterMs / later : 0.0;
 }
 BENCHMARK(BM_FirstLevelLoad)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+// ---- the runner bot playing levels ----
+
+namespace {
+
+// The runner bot plays levels 1 to 5 from level 1: the heap allocations per frame of play
+// (course, player, menus; frames that load a scene are left out and counted apart) and of
+// the bot's own look and planning.
+void BM_RunnerLevelsWithBot(benchmark::State& state) {
+    setLogQuiet(true);
+    uint64_t frames = 0, frameAllocs = 0, botAllocs = 0, loads = 0;
+    for (auto _ : state) {
+        runner::GameSceneManager::gameStarted = false;
+        hazards::GameMaster::instance = {};
+        runner::GameManager::instance = {};
+        Engine engine;
+        scenes::registerRunnerScenes(engine);
+        engine.prefs().setInt("ItsLeveln", 1);
+        engine.scenes().loadNow("Level");
+        runner::RunnerBotConfig config;
+        config.lastLevel = 5;
+        runner::RunnerBot bot(config);
+        for (int i = 0; i < 600; ++i) {  // the level settles and the buffers grow
+            bot.beforeFrame(engine);
+            engine.step(kFrame);
+        }
+        for (int i = 0; i < 6000 && !bot.done(); ++i) {
+            const uint64_t a = bench::allocationCount();
+            bot.beforeFrame(engine);
+            const uint64_t b = bench::allocationCount();
+            const int loadsBefore = engine.scenes().loadCount();
+            engine.step(kFrame);
+            botAllocs += b - a;
+            ++frames;
+            if (engine.scenes().loadCount() != loadsBefore) {
+                ++loads;
+                continue;
+            }
+            frameAllocs += bench::allocationCount() - b;
+        }
+    }
+    state.counters["frames"] = double(frames);
+    state.counters["scene_loads"] = double(loads);
+    state.counters["allocs_per_frame"] = frames > loads ? double(frameAllocs) / double(frames - loads) : 0.0;
+    state.counters["bot_allocs_per_frame"] = frames ? double(botAllocs) / double(frames) : 0.0;
+    state.counters["allocs_per_frame_goal"] = 0;
+}
+BENCHMARK(BM_RunnerLevelsWithBot)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

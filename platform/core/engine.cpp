@@ -257,9 +257,14 @@ GameObject* Engine::findWithTag(std::string_view tag) const {
 
 std::vector<GameObject*> Engine::findAllWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
+    findAllWithTag(tag, out);
+    return out;
+}
+
+void Engine::findAllWithTag(std::string_view tag, std::vector<GameObject*>& out) const {
+    out.clear();
     for (GameObject* g : objects_)
         if (g && !g->destroyQueued_ && g->tag_ == tag && g->activeInHierarchy()) out.push_back(g);
-    return out;
 }
 
 GameObject* Engine::find(std::string_view name) const {

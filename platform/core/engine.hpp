@@ -75,6 +75,8 @@ public:
     // created first. Disabled components and templates are never found.
     GameObject* findWithTag(std::string_view tag) const;
     std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+    // The same into a caller's vector (cleared first), so a per-frame caller reuses its storage.
+    void findAllWithTag(std::string_view tag, std::vector<GameObject*>& out) const;
     GameObject* find(std::string_view name) const;
     template <class T>
     T* findObjectOfType() const {
