@@ -71,7 +71,7 @@ PhysicsWorld::Impl::Impl(Engine& e) : engine(e) {
 
 PhysicsWorld::Impl::~Impl() {
     for (auto& c : colliders)
-        if (c->objectInWorld) world.removeCollisionObject(c->object.get());
+        if (c && c->objectInWorld) world.removeCollisionObject(c->object.get());
     for (auto& b : bodies)
         if (b->inWorld) world.removeRigidBody(b->body.get());
     bodies.clear();
@@ -147,12 +147,16 @@ void PhysicsWorld::Impl::dropCollider(size_t index) {
     detachPart(c);
     if (c.objectInWorld) world.removeCollisionObject(c.object.get());
     colliderById.erase(c.id);
-    colliders.erase(colliders.begin() + static_cast<std::ptrdiff_t>(index));
+    // The place stays empty until the next sync closes the gaps, so that dropping costs the
+    // same at any number of colliders.
+    colliders[index].reset();
+    ++colliderHoles;
 }
 
 void PhysicsWorld::Impl::dropBody(size_t index) {
     BodyRec& b = *bodies[index];
     for (auto& c : colliders) {
+        if (!c) continue;
         if (c->body == &b) {
             if (c->mode == ColliderRec::Mode::Part) c->mode = ColliderRec::Mode::Off;
             c->body = nullptr;
@@ -205,16 +209,28 @@ void PhysicsWorld::Impl::syncBodiesBegin(bool stepping) {
     }
 }
 
+void PhysicsWorld::Impl::compactColliders() {
+    size_t kept = 0;
+    for (auto& c : colliders)
+        if (c) {
+            c->slot = kept;
+            colliders[kept++] = std::move(c);
+        }
+    colliders.resize(kept);
+    colliderHoles = 0;
+}
+
 void PhysicsWorld::Impl::syncColliders() {
     using Mode = ColliderRec::Mode;
-    for (size_t i = 0; i < colliders.size();) {
+    if (colliderHoles > 0) compactColliders();
+    for (size_t i = 0; i < colliders.size(); ++i) {
+        if (!colliders[i]) continue;
         ColliderRec& r = *colliders[i];
         Collider* c = r.ref.get();
         if (!c) {  // destroyed without unregistering
             dropCollider(i);
             continue;
         }
-        ++i;
         bool use = engine.usable(*c);
         BodyRec* attached = nullptr;
         if (use) {
@@ -770,17 +786,14 @@ void PhysicsWorld::add(Collider& collider) {
     auto rec = std::make_unique<Impl::ColliderRec>();
     rec->ref = Ref<Collider>(&collider);
     rec->id = collider.id();
+    rec->slot = w.colliders.size();
     w.colliderById[rec->id] = rec.get();
     w.colliders.push_back(std::move(rec));
 }
 
 void PhysicsWorld::remove(Collider& collider) {
     Impl& w = *impl_;
-    for (size_t i = 0; i < w.colliders.size(); ++i)
-        if (w.colliders[i]->id == collider.id()) {
-            w.dropCollider(i);
-            return;
-        }
+    if (Impl::ColliderRec* rec = w.findCollider(collider.id())) w.dropCollider(rec->slot);
 }
 
 void PhysicsWorld::add(Rigidbody& body) {

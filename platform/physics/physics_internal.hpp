@@ -29,6 +29,7 @@ struct PhysicsWorld::Impl {
         enum class Mode : uint8_t { Off, Standalone, Part };
         Ref<Collider> ref;
         Id id;
+        size_t slot = 0;  // place in `colliders`
         Mode mode = Mode::Off;
         std::unique_ptr<btCollisionShape> shape;
         ColliderGeometry builtFor;                   // geometry the shape was made with
@@ -149,6 +150,7 @@ struct PhysicsWorld::Impl {
     void removeBodyFromWorld(BodyRec& b);
     void detachPart(ColliderRec& c);
     void dropCollider(size_t index);
+    void compactColliders();
     void dropBody(size_t index);
     void writeBack();
     void testTriggerPair(const btCollisionObject& o0, const btCollisionObject& o1);
@@ -168,7 +170,8 @@ struct PhysicsWorld::Impl {
     btSphereShape queryShape{1.0f};
     btCollisionObject queryObject;
 
-    std::vector<std::unique_ptr<ColliderRec>> colliders;  // registration order
+    std::vector<std::unique_ptr<ColliderRec>> colliders;  // registration order; null where one was dropped
+    size_t colliderHoles = 0;
     std::unordered_map<Id, ColliderRec*> colliderById;
     std::vector<std::unique_ptr<BodyRec>> bodies;  // registration order
     std::unordered_map<Id, BodyRec*> bodyById;
