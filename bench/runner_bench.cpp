@@ -23,6 +23,13 @@ namespace {
 using namespace platform;
 constexpr float kFrame = 1.0f / 60.0f;
 
+// The runner's class-wide state as a fresh process has it, so each run starts alike.
+void resetRunnerClassState() {
+    runner::GameSceneManager::gameStarted = false;
+    hazards::GameMaster::instance = {};
+    runner::GameManager::instance = {};
+}
+
 // Endless play from x: the player runs on a rail at ground height, invulnerable, so that
 // nothing but the course decides the cost.
 struct EndlessRun {
@@ -31,9 +38,7 @@ struct EndlessRun {
     runner::PlayerController* player = nullptr;
 
     explicit EndlessRun(float x) {
-        runner::GameSceneManager::gameStarted = false;
-        hazards::GameMaster::instance = {};
-        runner::GameManager::instance = {};
+        resetRunnerClassState();
         scenes::registerRunnerScenes(engine);
         engine.scenes().loadNow("Endless");
         engine.step(kFrame);
@@ -85,16 +90,15 @@ BENCHMARK(BM_EndlessFrameNear100000)->Unit(benchmark::kMicrosecond)->Iterations(
 namespace {
 
 // Loading level 1 and building its first frame, the first time in the process (the cannon
-// pictures, shared by every later load, are drawn then); later loads are timed too.
+// pictures, shared by every later load, are drawn then: run it on its own, with
+// --benchmark_filter, for that figure); later loads are timed too.
 void BM_FirstLevelLoad(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     setLogQuiet(true);
     double firstMs = -1, laterMs = 0;
     int later = 0;
     for (auto _ : state) {
-        runner::GameSceneManager::gameStarted = false;
-        hazards::GameMaster::instance = {};
-        runner::GameManager::instance = {};
+        resetRunnerClassState();
         Engine engine;
         scenes::registerRunnerScenes(engine);
         const auto t0 = Clock::now();
@@ -125,9 +129,7 @@ void BM_RunnerLevelsWithBot(benchmark::State& state) {
     setLogQuiet(true);
     uint64_t frames = 0, frameAllocs = 0, botAllocs = 0, loads = 0;
     for (auto _ : state) {
-        runner::GameSceneManager::gameStarted = false;
-        hazards::GameMaster::instance = {};
-        runner::GameManager::instance = {};
+        resetRunnerClassState();
         Engine engine;
         scenes::registerRunnerScenes(engine);
         engine.prefs().setInt("ItsLeveln", 1);
