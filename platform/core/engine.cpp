@@ -704,6 +704,7 @@ void Engine::step(float frameSeconds) {
     time_.realtimeSinceStartup += frameSeconds;
     ++time_.frameCount;
     syncWaitClock();
+    input_->beginFrame(frameSeconds);
 
     // 1. creation hooks, 2. first-frame hooks
     runAwake();

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
+#include "platform/core/input_recording.hpp"
 #include "platform/core/log.hpp"
 
 namespace platform {
@@ -11,6 +13,20 @@ namespace platform {
 namespace {
 // Returned for an index that names no touch: reads as a finger that is already gone.
 const Touch kNoTouch{-1, Vec2(0.0f), Vec2(0.0f), TouchPhase::Canceled};
+
+// What is fed is recorded as it was given, before it is checked: played back, it is checked
+// (and warned about) the same way.
+void record(InputRecorder* recorder, InputEvent::Kind kind, int fingerId = 0, Vec2 at = Vec2(0.0f), float value = 0,
+            std::string_view name = {}) {
+    if (!recorder) return;
+    InputEvent e;
+    e.kind = kind;
+    e.finger = fingerId;
+    e.at = at;
+    e.value = value;
+    e.name = std::string(name);
+    recorder->add(std::move(e));
+}
 }  // namespace
 
 const Touch& Input::getTouch(int index) const {
@@ -38,9 +54,12 @@ Input::Finger* Input::findFinger(int fingerId) {
 }
 
 void Input::touchDown(int fingerId, Vec2 position) {
+    record(recorder_, InputEvent::Kind::Down, fingerId, position);
     if (findFinger(fingerId)) {
         logWarning("Input.touchDown: finger " + std::to_string(fingerId) + " is already down; moving it");
+        InputRecorder* recorder = std::exchange(recorder_, nullptr);  // recorded once, as the down it was
         touchMoveTo(fingerId, position);
+        recorder_ = recorder;
         return;
     }
     Finger f;
@@ -51,6 +70,7 @@ void Input::touchDown(int fingerId, Vec2 position) {
 }
 
 void Input::touchMoveTo(int fingerId, Vec2 position) {
+    record(recorder_, InputEvent::Kind::Move, fingerId, position);
     Finger* f = findFinger(fingerId);
     if (!f) {
         logWarning("Input.touchMoveTo: finger " + std::to_string(fingerId) + " is not down; ignored");
@@ -66,6 +86,7 @@ void Input::touchMoveTo(int fingerId, Vec2 position) {
 }
 
 void Input::touchUp(int fingerId) {
+    record(recorder_, InputEvent::Kind::Up, fingerId);
     Finger* f = findFinger(fingerId);
     if (!f) {
         logWarning("Input.touchUp: finger " + std::to_string(fingerId) + " is not down; ignored");
@@ -83,6 +104,7 @@ void Input::setAxis(std::string_view name, float value) {
         value = 0.0f;
     }
     value = std::clamp(value, -1.0f, 1.0f);
+    record(recorder_, InputEvent::Kind::Axis, 0, Vec2(0.0f), value, name);
     for (auto& [axis, v] : axes_)
         if (axis == name) {
             v = value;
@@ -96,16 +118,24 @@ bool Input::getButtonDown(std::string_view name) const {
 }
 
 void Input::pressButton(std::string_view name) {
+    record(recorder_, InputEvent::Kind::Key, 0, Vec2(0.0f), 0, name);
     if (!getButtonDown(name)) buttonsDown_.emplace_back(name);
 }
 
 void Input::clear() {
+    record(recorder_, InputEvent::Kind::Clear);
     touches_.clear();
     axes_.clear();
     buttonsDown_.clear();
 }
 
+void Input::beginFrame(float frameSeconds) {
+    if (recorder_) recorder_->beginFrame(frameSeconds);
+    inFrame_ = true;
+}
+
 void Input::endFrame() {
+    inFrame_ = false;
     buttonsDown_.clear();
     std::erase_if(touches_, [](const Finger& f) {
         return f.touch.phase == TouchPhase::Ended || f.touch.phase == TouchPhase::Canceled;

@@ -25,6 +25,8 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
+class InputRecorder;
+
 class Input {
 public:
     // ---- reading ----
@@ -52,8 +54,18 @@ public:
     // Forgets every touch and axis.
     void clear();
 
-    // Called by the engine at the end of each frame.
+    // Called by the engine at the start and the end of each frame.
+    void beginFrame(float frameSeconds);
     void endFrame();
+    // Whether a frame is running: feeding from outside the frame (the front-end, a bot) is input,
+    // what game code does during the frame is not.
+    bool inFrame() const { return inFrame_; }
+
+    // While set, everything fed is recorded (not owned; nothing to stop).
+    void setRecorder(InputRecorder* recorder) { recorder_ = recorder; }
+    InputRecorder* recorder() const { return recorder_; }
+    // The recorder, when one is set and no frame is running: what the UI is given now is input.
+    InputRecorder* recorderOutsideFrame() const { return inFrame_ ? nullptr : recorder_; }
 
 private:
     struct Finger {
@@ -66,6 +78,8 @@ private:
     std::vector<std::pair<std::string, float>> axes_;
     std::vector<std::string> buttonsDown_;
     mutable bool reportedBadIndex_ = false;
+    bool inFrame_ = false;
+    InputRecorder* recorder_ = nullptr;
 };
 
 }  // namespace platform

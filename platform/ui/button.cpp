@@ -1,8 +1,11 @@
 #include "platform/ui/button.hpp"
 
+#include "platform/ui/ui_input_replay.hpp"
+
 namespace platform {
 
 void Button::press() {
+    recordUiPress(gameObject());
     if (usable()) onClick.invoke();
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
+#include "platform/ui/ui_input_replay.hpp"
 
 namespace platform {
 
@@ -50,6 +51,7 @@ Vec2 ScrollRect::boundsOffset() const {
 }
 
 void ScrollRect::scrollBy(Vec2 pixels) {
+    recordUiScroll(gameObject(), pixels);
     RectTransform* c = content.get();
     if (!c) return;
     if (!horizontal) pixels.x = 0;

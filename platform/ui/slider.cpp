@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/log.hpp"
+#include "platform/ui/ui_input_replay.hpp"
 
 namespace platform {
 
@@ -40,6 +41,7 @@ float Slider::normalizedValue() const {
 }
 
 void Slider::setNormalizedValue(float n) {
+    recordUiSlide(gameObject(), std::isnan(n) ? 0.0f : std::clamp(n, 0.0f, 1.0f));
     if (std::isnan(n)) n = 0.0f;
     setValue(minValue + std::clamp(n, 0.0f, 1.0f) * (maxValue - minValue));
 }
