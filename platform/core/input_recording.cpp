@@ -4,6 +4,7 @@
 #include <cmath>
 #include <sstream>
 #include <string_view>
+#include <unordered_set>
 
 #include "platform/core/input.hpp"
 #include "platform/core/log.hpp"
@@ -13,13 +14,14 @@ namespace platform {
 
 namespace {
 constexpr std::string_view kMagic = "cubehop-input";
-constexpr size_t kMaxLine = 4096;
-constexpr size_t kMaxString = 1024;
+constexpr size_t kMaxString = 16384;
+constexpr size_t kMaxLine = 81920;  // room for a string of kMaxString bytes written as \xNN escapes
 constexpr size_t kMaxFrames = 10'000'000;
 constexpr size_t kMaxEventsPerFrame = 1000;
 constexpr int kMaxFinger = 1023;
 constexpr double kMaxPixels = 1e6;
 constexpr double kMaxFrameSeconds = 1;
+constexpr size_t kMaxStored = 100'000;
 
 std::string quote(std::string_view s) {
     std::string out = "\"";
@@ -147,6 +149,7 @@ struct Parser {
     size_t eventsThisFrame = 0;
     bool sawEnd = false;
     bool sawCommand = false, sawSeed = false, sawClock = false, sawScreen = false;
+    std::unordered_set<std::string> storedKeys;
 
     bool expect(size_t count) {
         if (fields.size() == count) return true;
@@ -228,6 +231,33 @@ struct Parser {
                 return false;
             }
             rec.screen = std::make_pair(w, h);
+            return true;
+        }
+        if (word == "stored") {
+            if (!rec.frameSeconds.empty()) {
+                fault = "'stored' after the first frame";
+                return false;
+            }
+            InputRecording::StoredValue v;
+            if (!expect(3) || !name(fields[1], v.key)) return false;
+            int32_t n = 0;
+            if (fields[2].quoted) {
+                v.text = fields[2].text;
+            } else if (wholeNumber(fields[2], n)) {
+                v.number = n;
+            } else {
+                fault = "stored value '" + fields[2].text + "' is neither a 32-bit whole number nor a quoted string";
+                return false;
+            }
+            if (!storedKeys.insert(v.key).second) {
+                fault = "stored key \"" + v.key + "\" twice";
+                return false;
+            }
+            if (rec.stored.size() >= kMaxStored) {
+                fault = "more than " + std::to_string(kMaxStored) + " stored values";
+                return false;
+            }
+            rec.stored.push_back(std::move(v));
             return true;
         }
         if (word == "frame") {
@@ -347,6 +377,14 @@ void writeHeader(std::ostream& out, const InputRecording& r) {
     if (r.seed) out << "seed " << *r.seed << '\n';
     if (r.clockTicks) out << "clock " << *r.clockTicks << '\n';
     if (r.screen) out << "screen " << r.screen->first << ' ' << r.screen->second << '\n';
+    for (const InputRecording::StoredValue& v : r.stored) {
+        out << "stored " << quote(v.key) << ' ';
+        if (v.number)
+            out << *v.number;
+        else
+            out << quote(v.text);
+        out << '\n';
+    }
 }
 }  // namespace
 
@@ -445,7 +483,15 @@ InputRecorder::InputRecorder(const std::filesystem::path& file, const InputRecor
         logError("Input recording: cannot write " + file.string());
         return;
     }
-    writeHeader(out_, header);
+    // What the reader would refuse stays out: the recording stays readable.
+    InputRecording readable = header;
+    std::erase_if(readable.stored, [](const InputRecording::StoredValue& v) {
+        const bool fits = !v.key.empty() && v.key.size() <= kMaxString && v.text.size() <= kMaxString;
+        if (!fits) logWarning("Input recording: the stored value \"" + v.key.substr(0, 64) + "\" is too long to record; left out");
+        return !fits;
+    });
+    if (readable.stored.size() > kMaxStored) readable.stored.resize(kMaxStored);
+    writeHeader(out_, readable);
     out_.flush();
     ok_ = bool(out_);
 }

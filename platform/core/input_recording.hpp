@@ -13,6 +13,8 @@
 //   seed 42                          the seed of the run's random generator
 //   clock 639000000000000000         the local clock at the start (100 ns ticks)
 //   screen 540 960                   the screen size in pixels
+//   stored "HighScore" 12            a value of the settings store when the run began: a
+//   stored "Name" "text"             whole number (32-bit) or a quoted string
 //   frame 0.016666668                a frame begins: its frame time in seconds; the events
 //                                    below, up to the next frame line, were fed before it
 //     down FINGER X Y                a finger goes down at (X, Y) pixels, origin bottom-left
@@ -27,11 +29,11 @@
 //     scroll "Canvas/List" DX DY     a scroll view is dragged by (DX, DY) pixels
 //   end 600                          the number of frame lines (last line)
 //
-// Header lines come before the first frame line, each at most once; command, seed, clock and
-// screen are optional. Lines starting with '#' and empty lines are ignored. Reading is
-// bounded: a line of at most 4096 bytes, at most 10,000,000 frames and 1,000 events a frame,
+// Header lines come before the first frame line, each at most once (stored once per key, at
+// most 100,000 of them); all are optional. Lines starting with '#' and empty lines are ignored. Reading is
+// bounded: a line of at most 80 KiB, at most 10,000,000 frames and 1,000 events a frame,
 // frame times in [0, 1] s, fingers 0..1023, positions and scroll distances within ±1e6,
-// strings of at most 1024 bytes. Anything else is an error naming the line; a file that ends
+// strings of at most 16 KiB (a longer stored value is left out of a recording, with a warning). Anything else is an error naming the line; a file that ends
 // without its end line (a run cut short) is read up to its last whole line, with a warning.
 #include <cstdint>
 #include <filesystem>
@@ -63,6 +65,12 @@ struct InputRecording {
     std::optional<uint64_t> seed;
     std::optional<int64_t> clockTicks;
     std::optional<std::pair<int, int>> screen;
+    struct StoredValue {
+        std::string key;
+        std::optional<int32_t> number;  // a whole number, else the text
+        std::string text;
+    };
+    std::vector<StoredValue> stored;
     std::vector<float> frameSeconds;  // one per frame
     std::vector<InputEvent> events;   // in the order they were fed, frames ascending
 };

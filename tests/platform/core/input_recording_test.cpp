@@ -73,6 +73,7 @@ TEST(InputRecordingTest, ARecordedSessionReadsBackAndPlaysTheSameFrames) {
     header.seed = 18446744073709551615ull;
     header.clockTicks = 639000000000000000;
     header.screen = std::make_pair(540, 960);
+    header.stored = {{"HighScore", -12, ""}, {"Name", std::nullopt, "tab\there \"quoted\"\n"}, {"Empty", std::nullopt, ""}};
     std::vector<std::string> live;
     {
         Engine engine;
@@ -90,6 +91,12 @@ TEST(InputRecordingTest, ARecordedSessionReadsBackAndPlaysTheSameFrames) {
     EXPECT_EQ(read->seed, header.seed);
     EXPECT_EQ(read->clockTicks, header.clockTicks);
     EXPECT_EQ(read->screen, header.screen);
+    ASSERT_EQ(read->stored.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(read->stored[i].key, header.stored[i].key);
+        EXPECT_EQ(read->stored[i].number, header.stored[i].number);
+        EXPECT_EQ(read->stored[i].text, header.stored[i].text);
+    }
     ASSERT_EQ(read->frameSeconds.size(), 6u);
     EXPECT_EQ(read->frameSeconds[2], 0.0333333f);  // bit for bit
     EXPECT_EQ(formatInputRecording(*read), slurp(file));
@@ -128,8 +135,11 @@ TEST(InputRecordingTest, UnsoundFilesAreRefusedNamingTheLine) {
         {head + "screen 0 10\n", ":2: screen"},
         {head + "frame 0\nend 2\n", ":3: end line says '2' frames, the file holds 1"},
         {head + "frame 0\nend 1\nframe 0\n", ":4: 'frame' after the end line"},
-        {head + "frame 0\n" + std::string(5000, 'x') + "\nend 1\n", ":3: line longer than 4096 bytes"},
-        {head + "frame 0\npress \"" + std::string(2000, 'p') + "\"\nend 1\n", ":3: a string longer than 1024"},
+        {head + "frame 0\n" + std::string(90000, 'x') + "\nend 1\n", ":3: line longer than 81920 bytes"},
+        {head + "frame 0\npress \"" + std::string(17000, 'p') + "\"\nend 1\n", ":3: a string longer than 16384"},
+        {head + "stored \"K\" 2147483648\n", ":2: stored value '2147483648' is neither"},
+        {head + "stored \"K\" 1\nstored \"K\" \"x\"\n", ":3: stored key \"K\" twice"},
+        {head + "frame 0\nstored \"K\" 1\n", ":3: 'stored' after the first frame"},
     };
     for (const auto& c : cases) {
         std::string error;
