@@ -2,10 +2,15 @@
 // Command line of the `game` executable.
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
+
+namespace platform {
+struct InputRecording;
+}
 
 namespace app {
 
@@ -45,6 +50,12 @@ struct Options {
     std::optional<std::pair<int, int>> levels;  // --levels A..B
     int runs = 3;                          // --runs K (balance)
     std::optional<std::filesystem::path> out;   // --out DIR (balance)
+    // Replays and traces of hop, runner, hazards and kit.
+    std::optional<std::filesystem::path> recordInput;  // --record-input FILE
+    std::optional<std::filesystem::path> replay;       // --replay FILE
+    std::optional<std::filesystem::path> trace;        // --trace FILE
+    bool traceObjects = false;                         // --trace-objects
+    std::shared_ptr<const platform::InputRecording> replayed;  // --replay's file, once read
 };
 
 struct ParseResult {
