@@ -22,7 +22,9 @@
 #include "platform/ui/screen.hpp"
 #include "retention/kit_config.hpp"
 #include "retention/kit_presser.hpp"
+#include "retention/retention.hpp"
 #include "scenes/kit_scene.hpp"
+#include "scenes/kit_scene_feedback.hpp"
 
 
 namespace app {
@@ -87,6 +89,8 @@ struct KitRun : CommandRun {
     ManualLocalClock* clock = nullptr;
     size_t nextPress = 0;
     bool listening = false;
+    platform::Id listenedKit{};
+    long relistenAt = -1;
     std::chrono::steady_clock::time_point startupDeadline;
     int failed = 0;
 
@@ -98,6 +102,17 @@ struct KitRun : CommandRun {
         if (frame == 2 && !listening) {
             presser.listen();
             listening = true;
+            listenedKit = retention::Retention::instance.id();
+        }
+        // A kit started again (the example's New day) has new services: listen to them too,
+        // once the new kit has had its first frame.
+        if (listening && retention::Retention::instance && retention::Retention::instance.id() != listenedKit) {
+            if (relistenAt < 0) relistenAt = frame + 2;
+            if (frame >= relistenAt) {
+                presser.listen();
+                listenedKit = retention::Retention::instance.id();
+                relistenAt = -1;
+            }
         }
         // Requests the kit sent at launch (today's challenges from a server) are waited for
         // first, for up to kStartupWaitSeconds of real time; those frames do not count.
@@ -138,8 +153,11 @@ int runKit(const Options& o) {
         offset += *s;
     }
 
+    // Without --size: a phone held upright (a window is fitted to the display by the front-end).
     WindowSpec window;
     window.title = "Cube Hop: retention kit";
+    window.width = 0;
+    window.height = 0;
     if (!windowSizeFromOptions(o, window)) return 2;
     const auto configFile = o.kitConfig.value_or(scenes::defaultKitConfigFile());
     // The kit is what this command shows: without a configuration it can read there is nothing to run.
@@ -155,7 +173,14 @@ int runKit(const Options& o) {
     EngineConfig config;
     config.seed = announceSeed(o);
     auto run = std::make_shared<KitRun>(o, config, std::move(presses));
+    run->presser.onNewDay = [engine = &run->engine] {
+        auto* feedback = engine->findObjectOfType<scenes::KitSceneFeedback>();
+        if (feedback) feedback->newDay();
+        return feedback != nullptr;
+    };
     Engine& engine = run->engine;
+    engine.screen().width = window.width > 0 ? window.width : 540;
+    engine.screen().height = window.height > 0 ? window.height : 960;
     // The kit's local clock: now (or a fixed noon when seeded, so runs repeat), moved by
     // --clock and advanced by the frames.
     const int64_t start = o.seedGiven ? civilToTicks(2026, 1, 1, 12, 0, 0) : SystemLocalClock().nowTicks();

@@ -5,9 +5,9 @@
 #include <limits>
 #include <set>
 
-#include "platform/rendering/texture.hpp"
 #include "platform/storage/data_files.hpp"
 #include "platform/storage/json.hpp"
+#include "retention/kit_icons.hpp"
 
 namespace retention {
 
@@ -301,15 +301,6 @@ KitConfigLoad loadKitConfig(const std::filesystem::path& file, KitSettings& out)
     return result;
 }
 
-Picture namedPicture(const std::string& name) {
-    uint32_t h = 2166136261u;
-    for (unsigned char ch : name) h = (h ^ ch) * 16777619u;
-    const platform::Color color{0.35f + float(h & 0xff) / 400.0f, 0.35f + float((h >> 8) & 0xff) / 400.0f,
-                                0.35f + float((h >> 16) & 0xff) / 400.0f, 1};
-    auto sprite = std::make_shared<platform::Sprite>();
-    sprite->name = name;
-    sprite->texture = std::make_shared<platform::Texture>(platform::makeSolidTexture(name, 8, 8, color));
-    return sprite;
-}
+Picture namedPicture(const std::string& name) { return kitIcon(name); }
 
 }  // namespace retention

@@ -29,7 +29,7 @@ struct KitConfigLoad {
 KitConfigLoad parseKitConfig(std::string_view text, const std::filesystem::path& folder, KitSettings& out);
 KitConfigLoad loadKitConfig(const std::filesystem::path& file, KitSettings& out);
 
-// A named picture for the kit's UI: a small flat image whose colour follows the name.
+// A named picture for the kit's UI: the icon drawn for the name (kit_icons.hpp).
 Picture namedPicture(const std::string& name);
 
 }  // namespace retention

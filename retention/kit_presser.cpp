@@ -30,6 +30,7 @@ const PressSpec kPresses[] = {
     {"SkipChallenge", "w"}, {"AddXp", "n"},             {"Die", ""},             {"SendCollectibleAction", "w"},
     {"ShowCollectibles", ""}, {"ShowPanel", "w"},       {"HidePanel", "w"},      {"CompleteOneDay", ""},
     {"ClaimReward", ""},    {"BuyCharacter", "w"},      {"EquipCharacter", "w"}, {"ServiceAchievements", ""},
+    {"NewDay", ""},
 };
 
 std::optional<int> wholeNumber(const std::string& text) {
@@ -204,6 +205,12 @@ bool KitPresser::press(Engine& engine, const KitPress& p) {
         CharacterSelection::EquipCharacter(arg);
         if (auto c = CharacterSelection::GetEquippedCharacter()) print("character equipped " + c->characterId);
     } else if (p.name == "ServiceAchievements") ex->ServiceAchievements();
+    else if (p.name == "NewDay") {
+        if (!onNewDay || !onNewDay()) {
+            logError("The scene has no New day");
+            return false;
+        }
+    }
     return true;
 }
 

@@ -34,6 +34,8 @@ public:
     void listen();
     // Presses one button of the example scene; false when the scene lacks what it needs.
     bool press(platform::Engine& engine, const KitPress& p);
+    // What the example scene's "New day" does (it lives with the scene, not with the kit).
+    std::function<bool()> onNewDay;
 
 private:
     void print(const std::string& line) { if (sink_) sink_(line); }

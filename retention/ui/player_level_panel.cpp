@@ -19,7 +19,7 @@ void PlayerLevel::start() {
 }
 
 void PlayerLevel::Refresh(const LevelInfo& info) {
-    if (auto* t = levelText.get()) t->text = "Level" + std::to_string(info.playerLevel());
+    if (auto* t = levelText.get()) t->text = "Level " + std::to_string(info.playerLevel());
     if (Slider* s = xpSlider.get()) {
         s->maxValue = float(info.nextLevelXP());
         engine().tweens().sliderValue(xpSlider, float(info.currentXp()), 0.3f);

@@ -33,9 +33,11 @@ function findChromium() {
   throw new Error('no chromium on PATH (set $CHROMIUM)');
 }
 
-// The page server of the build, on a free port.
+// The page server, on a free port, of a copy of the build (the test serves a new build in it).
+const served = fs.mkdtempSync(path.join(os.tmpdir(), 'cubehop-page-'));
+fs.cpSync(pageDir, served, { recursive: true });
 async function startServer() {
-  const server = spawn(process.execPath, [path.join(here, '../../web/serve.mjs'), pageDir, '0'],
+  const server = spawn(process.execPath, [path.join(here, '../../web/serve.mjs'), served, '0'],
                        { stdio: ['ignore', 'pipe', 'inherit'] });
   const url = await new Promise((resolve, reject) => {
     server.stdout.on('data', (d) => {
@@ -57,9 +59,9 @@ async function launch() {
 }
 
 // Opens the page with the game's arguments and collects its console.
-async function open(browser, url, args) {
+async function open(browser, url, args, viewport = { width: 540, height: 960 }) {
   const page = await browser.newPage();
-  await page.setViewport({ width: 540, height: 960 });
+  await page.setViewport(viewport);
   const log = { lines: [], errors: [] };
   page.on('console', (m) => {
     const text = m.text();
@@ -107,6 +109,15 @@ function prefsValue(lines, key) {
     if (parts[0] === key) return parts[2];
   }
   return undefined;
+}
+
+// Share of the page's pixels in its own background colour (#1b2330): none should show
+// once the game draws.
+function backgroundShare(png) {
+  let n = 0;
+  for (let i = 0; i < png.data.length; i += 4)
+    n += Math.abs(png.data[i] - 0x1b) + Math.abs(png.data[i + 1] - 0x23) + Math.abs(png.data[i + 2] - 0x30) <= 6;
+  return n / (png.width * png.height);
 }
 
 const { server, url } = await startServer();
@@ -174,6 +185,88 @@ try {
     check(log.errors.length === 0, `no console errors${log.errors.length ? ': ' + log.errors.join(' | ') : ''}`);
     await page.close();
   }
+  // The page fills a phone's screen either way up, at the device's pixel ratio, for the
+  // hop game and the kit: the canvas covers the viewport and the page's background shows
+  // nowhere.
+  for (const args of ['hop', 'kit']) {
+    for (const [width, height] of [[390, 844], [844, 390]]) {
+      const viewport = { width, height, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+      const { page, log } = await open(browser, url, args, viewport);
+      await waitFor(() => log.lines.some((l) => /Frontend: |Audio: /.test(l)), 30000);
+      await sleep(1500);
+      const canvas = await page.evaluate(() => {
+        const c = document.getElementById('canvas'), r = c.getBoundingClientRect();
+        return { x: r.x, y: r.y, w: r.width, h: r.height, pw: c.width, ph: c.height, dpr: devicePixelRatio };
+      });
+      const what = `${args} at ${width}x${height}`;
+      check(canvas.x === 0 && canvas.y === 0 && Math.abs(canvas.w - width) <= 1 && Math.abs(canvas.h - height) <= 1,
+            `${what}: the canvas fills the viewport (${canvas.w}x${canvas.h} at ${canvas.x},${canvas.y})`);
+      check(canvas.pw === Math.round(width * canvas.dpr) && canvas.ph === Math.round(height * canvas.dpr),
+            `${what}: drawn at the pixel ratio (${canvas.pw}x${canvas.ph} for ${canvas.dpr})`);
+      const shot = PNG.sync.read(await page.screenshot());
+      const bg = backgroundShare(shot);
+      check(bg < 0.001, `${what}: no part of the picture is the page's background (${(100 * bg).toFixed(2)} %)`);
+      check(log.errors.length === 0, `no console errors${log.errors.length ? ': ' + log.errors.join(' | ') : ''}`);
+      await page.close();
+    }
+  }
+  // A turned phone: the game follows the new size.
+  {
+    const { page, log } = await open(browser, url, 'hop', { width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+    await waitFor(() => log.lines.some((l) => /Frontend: |Audio: /.test(l)), 30000);
+    await sleep(1000);
+    await page.setViewport({ width: 844, height: 390, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+    await sleep(1000);
+    const size = await page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
+    check(size[0] === 1688 && size[1] === 780, `turned sideways, the canvas follows (${size.join('x')})`);
+    await page.close();
+  }
+
+  // The hazards course's agents walk the page's navigation mesh.
+  {
+    const { page, log } = await open(browser, url, 'hazards --autoplay --seed 1');
+    const told = await waitFor(() => log.lines.some((l) => l.includes('navigation: ')), 60000);
+    const line = log.lines.find((l) => l.includes('navigation: ')) || 'nothing said';
+    const m = line.match(/navigation: (\d+) of (\d+) agents walked/);
+    check(told && m && Number(m[1]) >= 3, `agents walk the navigation mesh in the page: ${line.trim()}`);
+    check(log.errors.length === 0, `no console errors${log.errors.length ? ': ' + log.errors.join(' | ') : ''}`);
+    await page.close();
+  }
+
+  // Played once, the page plays offline: the service worker has its files.
+  {
+    const { page, log } = await open(browser, url, 'hop --autoplay --games 1 --max-score 3 --seed 3');
+    await waitFor(() => log.lines.some((l) => /Frontend: |Audio: /.test(l)), 30000);
+    const controlled = await page.evaluate(async () => {
+      await navigator.serviceWorker.ready;
+      for (let i = 0; i < 50 && !navigator.serviceWorker.controller; i++) await new Promise((r) => setTimeout(r, 100));
+      return !!navigator.serviceWorker.controller;
+    });
+    check(controlled, 'a service worker keeps the page');
+    await page.setOfflineMode(true);
+    log.lines.length = 0;
+    await page.reload();
+    const played = await waitFor(() => log.lines.some((l) => l.startsWith('game 1:')), 60000);
+    check(played, `offline, the page loads again and the bot plays: ${log.lines.find((l) => l.startsWith('game 1:')) || 'no game'}`);
+
+    // A new build served: its worker takes over with a cache of its own name, the old one goes.
+    await page.setOfflineMode(false);
+    const before = await page.evaluate(() => caches.keys());
+    const worker = path.join(served, 'service-worker.js');
+    fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8').replace(/cubehop-[0-9a-f]+/, 'cubehop-newbuild'));
+    fs.appendFileSync(path.join(served, 'index.html'), '<!-- new build -->\n');
+    await page.reload();
+    let after = [];
+    for (let i = 0; i < 100 && !(after.length === 1 && after[0] === 'cubehop-newbuild'); i++) {
+      await sleep(200);
+      after = await page.evaluate(() => caches.keys());
+    }
+    const page2 = await page.evaluate(async () => (await (await caches.open('cubehop-newbuild')).match('index.html'))?.text());
+    check(before.length === 1 && before[0] !== 'cubehop-newbuild' && after.length === 1 && after[0] === 'cubehop-newbuild' &&
+          (page2 || '').includes('new build'),
+          `a new build replaces the kept files (caches ${before.join(',')} -> ${after.join(',')})`);
+    await page.close();
+  }
   await browser.close();
 
   // 3. A new browser on the same profile still has the best score and the gems.
@@ -215,6 +308,7 @@ try {
 } finally {
   server.kill();
   fs.rmSync(profile, { recursive: true, force: true });
+  fs.rmSync(served, { recursive: true, force: true });
 }
 console.log(failures ? `${failures} browser check(s) failed` : 'all browser checks passed');
 process.exit(failures ? 1 : 0);
