@@ -498,7 +498,7 @@ InputRecorder::InputRecorder(const std::filesystem::path& file, const InputRecor
 
 InputRecorder::~InputRecorder() {
     if (!ok_) return;
-    for (const InputEvent& e : pending_) writeEvent(out_, e);  // fed after the last frame: kept, not played
+    // What was fed after the last frame never reached the game: it is left out.
     out_ << "end " << frames_ << '\n';
     out_.flush();
     if (!out_) logError("Input recording: writing " + file_.string() + " failed");
