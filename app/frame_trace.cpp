@@ -9,7 +9,9 @@
 #include "platform/core/object_path.hpp"
 #include "platform/storage/settings_store.hpp"
 #include "platform/ui/rect_transform.hpp"
+#include "platform/ui/slider.hpp"
 #include "platform/ui/text.hpp"
+#include "hazards/health.hpp"
 
 namespace app {
 
@@ -43,6 +45,8 @@ uint64_t objectStateHash(const GameObject& g) {
         h.bytes(ui, sizeof ui);
     }
     if (const auto* label = g.getComponent<Text>()) h.text(label->text);
+    if (const auto* slider = g.getComponent<Slider>()) h.value(slider->value());
+    if (const auto* health = g.getComponent<hazards::Health>()) h.value(health->m_curHealth);
     return h.digest();
 }
 

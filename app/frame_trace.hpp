@@ -7,7 +7,8 @@
 //
 // The state is every live scene object (templates aside) in creation order: its name, tag,
 // active flag, local position, rotation and scale (their exact bytes), a UI element's anchored
-// position and size and a label's text; and the settings store's keys and values. Nothing in it
+// position and size, a label's text, a slider's value and a hazard's health; and the settings
+// store's keys and values (score, coins, gems and the rest the games keep there). Nothing in it
 // depends on addresses or on where things were allocated, so the same seed gives the same
 // trace on every build. With objects on (--trace-objects), every object whose own hash changed
 // in the frame is listed just before its frame line (its place among the live objects, its
