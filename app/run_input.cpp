@@ -7,14 +7,27 @@
 
 namespace app {
 
-std::string recordedCommand(const Options& o) {
+std::string commandWord(const Options& o) {
     std::string out = o.command.empty() ? "hop" : o.command;
     for (const std::string& a : o.arguments) out += " " + a;
     return out;
 }
 
+std::string recordedCommand(const Options& o) {
+    std::string out = commandWord(o);
+    if (o.level) out += " --level " + std::to_string(*o.level);
+    if (o.endless) out += " --endless";
+    if (o.levels) out += " --levels " + std::to_string(o.levels->first) + ".." + std::to_string(o.levels->second);
+    if (o.shop) out += " --shop";
+    if (o.coins) out += " --coins " + std::to_string(*o.coins);
+    for (const std::string& p : o.presses) out += " --press " + p;
+    for (const std::string& c : o.clockOffsets) out += " --clock " + c;
+    if (o.kitConfig) out += " --kit-config " + o.kitConfig->string();
+    return out;
+}
+
 bool prepareReplay(Options& o) {
-    const std::string command = recordedCommand(o);
+    const std::string command = commandWord(o);
     const bool replayable = command == "hop" || command == "runner" || command == "hazards" || command == "kit";
     if ((o.replay || o.recordInput || o.trace) && !replayable) {
         std::cerr << "game: --record-input, --replay and --trace go with hop, runner, hazards and kit, not '"
@@ -32,9 +45,9 @@ bool prepareReplay(Options& o) {
         std::cerr << "game: --replay " << error << "\n";
         return false;
     }
-    if (!recording->command.empty() && recording->command != command) {
+    if (!recording->command.empty() && recording->command != recordedCommand(o)) {
         std::cerr << "game: --replay " << o.replay->string() << " was recorded with '" << recording->command
-                  << "', not '" << command << "'\n";
+                  << "', not '" << recordedCommand(o) << "' (give the options it was recorded with)\n";
         return false;
     }
     if (recording->seed) {

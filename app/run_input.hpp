@@ -8,7 +8,10 @@
 
 namespace app {
 
-// The command a replay file records: the command word and its arguments ("runner").
+// The command word and its arguments ("runner store").
+std::string commandWord(const Options& o);
+// The command a replay file records: the command word and the options that shape play
+// ("runner --level 3"); a replay must be given the same.
 std::string recordedCommand(const Options& o);
 
 // Checks the replay options and reads --replay's file into o.replayed; on a fault prints it
