@@ -179,8 +179,7 @@ int runKit(const Options& o) {
         return feedback != nullptr;
     };
     Engine& engine = run->engine;
-    engine.screen().width = window.width > 0 ? window.width : 540;
-    engine.screen().height = window.height > 0 ? window.height : 960;
+    setScreenSize(engine, window.width, window.height);
     // The kit's local clock: now (or a fixed noon when seeded, so runs repeat), moved by
     // --clock and advanced by the frames.
     const int64_t start = o.seedGiven ? civilToTicks(2026, 1, 1, 12, 0, 0) : SystemLocalClock().nowTicks();

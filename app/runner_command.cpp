@@ -164,7 +164,10 @@ struct RunnerRun : CommandRun {
 };
 
 int runRunner(const Options& o) {
+    // Without --size: a phone held upright, fitted to the display by the front-end.
     WindowSpec window;
+    window.width = 0;
+    window.height = 0;
     if (!windowSizeFromOptions(o, window)) return 2;
     const bool botRun = isBotOrHeadless(o);
     EngineConfig config;
@@ -177,6 +180,7 @@ int runRunner(const Options& o) {
     run->limitedBySeconds = o.seconds.has_value();
     // A bot's run prints its events; the engine's informative lines only with --verbose.
     if (botRun) setLogQuiet(!o.verbose);
+    setScreenSize(engine, window.width, window.height);
     setUpRunner(engine, botRun);
 
     int firstLevel = o.level.value_or(o.levels ? o.levels->first : 1);

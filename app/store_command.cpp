@@ -86,7 +86,10 @@ int runStore(const Options& o) {
         }
         presses.push_back(*p);
     }
+    // Without --size: a phone held upright, fitted to the display by the front-end.
     WindowSpec window;
+    window.width = 0;
+    window.height = 0;
     if (!windowSizeFromOptions(o, window)) return 2;
     EngineConfig config;
     config.seed = announceSeed(o);
@@ -94,6 +97,7 @@ int runStore(const Options& o) {
     // A headless or bot run spends the coins of a data folder of its own unless one is named.
     auto run = std::make_shared<CommandRun>(o, config);
     Engine& engine = run->engine;
+    setScreenSize(engine, window.width, window.height);
     scenes::registerRunnerScenes(engine);
     engine.scenes().loadNow(scenes::kStoreScene);
     engine.step(kFrameSeconds);  // first-launch records and the store's first frame

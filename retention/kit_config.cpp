@@ -1,5 +1,6 @@
 #include "retention/kit_config.hpp"
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -14,6 +15,14 @@ namespace retention {
 using platform::JsonValue;
 
 namespace {
+
+// Chances are percentages; larger ones would overflow the sums of the reward bands.
+constexpr const char* kPercentRange = "must be in 0..100";
+bool inPercentRange(int percent) { return percent >= 0 && percent <= 100; }
+
+// A level's XP goal is multiplier × (level − 1) × xpFirstLevel, saturated at the int range; a larger multiplier
+// than this serves no game.
+constexpr float kMaxLevelUpgradeMultiplier = 1e6f;
 
 // Reads typed fields and remembers the first problem with the path of the field.
 class Reader {
@@ -52,7 +61,11 @@ public:
     void number(const JsonValue& obj, const std::string& path, const char* key, float& out) {
         if (auto* v = field(obj, path, key)) {
             if (!v->is_number()) return fail(at(path, key), "must be a number");
-            out = v->get<float>();
+            // A double beyond the float range has no float value (converting it is undefined).
+            const double d = v->get<double>();
+            if (!(std::abs(d) <= double(std::numeric_limits<float>::max())))
+                return fail(at(path, key), "is out of range");
+            out = static_cast<float>(d);
         }
     }
     void string(const JsonValue& obj, const std::string& path, const char* key, std::string& out) {
@@ -214,13 +227,13 @@ void parse(const JsonValue& root, const std::filesystem::path& folder, KitSettin
                         r.integer(e, ep, "minQuantity", c->minQuantity);
                         r.integer(e, ep, "maxQuantity", c->maxQuantity);
                         r.integer(e, ep, "multipleOf", c->multipleOf);
-                        if (c->percentage < 0) r.fail(ep + ".percentage", "must not be negative");
+                        if (!inPercentRange(c->percentage)) r.fail(ep + ".percentage", kPercentRange);
                         d.currencyRewards.push_back(c);
                     });
                     r.boolean(s, p, "character", d.character);
                     r.integer(s, p, "characterRewardPerc", d.characterRewardPerc);
-                    if (d.currencyRewardPerc < 0) r.fail(p + ".currencyRewardPerc", "must not be negative");
-                    if (d.characterRewardPerc < 0) r.fail(p + ".characterRewardPerc", "must not be negative");
+                    if (!inPercentRange(d.currencyRewardPerc)) r.fail(p + ".currencyRewardPerc", kPercentRange);
+                    if (!inPercentRange(d.characterRewardPerc)) r.fail(p + ".characterRewardPerc", kPercentRange);
                 });
     readSection(root, "playerLevel", "player level is off", k.playerLevel, result,
                 [](Reader& r, const JsonValue& s, PlayerLevelProps& pl) {
@@ -230,6 +243,9 @@ void parse(const JsonValue& root, const std::filesystem::path& folder, KitSettin
                     r.number(s, p, "levelUpgradeMultiplier", pl.levelUpgradeMultiplier);
                     if (r.ok() && pl.usePlayerLevel && pl.xpFirstLevel <= 0)
                         r.fail(p + ".xpFirstLevel", "must be at least 1");
+                    const float multiplier = pl.levelUpgradeMultiplier;
+                    if (r.ok() && pl.usePlayerLevel && !(multiplier > 0 && multiplier <= kMaxLevelUpgradeMultiplier))
+                        r.fail(p + ".levelUpgradeMultiplier", "must be above 0 and at most 1000000");
                 });
     readSection(root, "currency", "currencies are off", k.currency, result,
                 [](Reader& r, const JsonValue& s, CurrencyProps& c) { readCurrencies(r, s, "currency", c); });
@@ -254,6 +270,9 @@ void parse(const JsonValue& root, const std::filesystem::path& folder, KitSettin
                     });
                     if (r.ok() && c.random && c.maxInterval < c.minInterval)
                         r.fail(p + ".maxInterval", "must not be below minInterval");
+                    // The interval is drawn from minInterval up to and including maxInterval, which takes maxInterval + 1.
+                    if (r.ok() && c.random && c.maxInterval == std::numeric_limits<int>::max())
+                        r.fail(p + ".maxInterval", "must be at most 2147483646");
                 });
     // The fields at the top belong to no service: a bad one keeps its default.
     auto topField = [&](auto read) {
@@ -270,11 +289,10 @@ void parse(const JsonValue& root, const std::filesystem::path& folder, KitSettin
 
 KitConfigLoad parseKitConfig(std::string_view text, const std::filesystem::path& folder, KitSettings& out) {
     KitConfigLoad result;
-    std::optional<JsonValue> root;
-    try {
-        root = JsonValue::parse(text);
-    } catch (const std::exception& e) {
-        result.error = "Kit configuration does not parse: " + std::string(e.what());
+    std::string why;
+    const std::optional<JsonValue> root = platform::parseJsonQuietly(text, why);
+    if (!root) {
+        result.error = "Kit configuration does not parse: " + why;
         return result;
     }
     if (!root->is_object()) {

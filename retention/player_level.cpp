@@ -38,12 +38,10 @@ void PlayerLevel::resetStatics() {
 int PlayerLevel::LevelThreshold(int level, int first, float multiplier) {
     if (level <= 1) return first;
     const float product = (multiplier * float(level - 1)) * float(first);
-    // The default rounding mode: halves to even. A threshold beyond the int range (a huge
-    // multiplier) stops at its end rather than converting out of range.
-    const float rounded = std::nearbyint(product);
-    if (!(rounded > float(std::numeric_limits<int>::min()))) return std::numeric_limits<int>::min();
-    if (!(rounded < float(std::numeric_limits<int>::max()))) return std::numeric_limits<int>::max();
-    return int(rounded);
+    // Beyond the int range (or not a number) the goal stops at the range's end: converting it would be undefined.
+    if (!(product > -2147483648.0f)) return std::numeric_limits<int>::min();
+    if (!(product < 2147483648.0f)) return std::numeric_limits<int>::max();
+    return int(std::nearbyint(product));  // the default rounding mode: halves to even
 }
 
 void PlayerLevel::awake() {
@@ -62,10 +60,11 @@ LevelInfo PlayerLevel::AddXP(int xp) {
     PlayerLevel* self = live();
     if (!self) return {};
     int old = currentXP;
+    // Stored values and large awards saturate at the int range instead of wrapping round.
     currentXP = addSaturating(currentXP, xp);
     bool levelUp = false;
     if (currentXP >= nextLevelXP) {
-        playerLevel += 1;
+        playerLevel = addSaturating(playerLevel, 1);
         self->engine().prefs().setInt(Constants::PLAYER_LEVEL, playerLevel);
         currentXP = addSaturating(currentXP, -int64_t{nextLevelXP});
         nextLevelXP = LevelThreshold(playerLevel, xpFirstLevel, levelUpgradeMultiplier);

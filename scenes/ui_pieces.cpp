@@ -5,6 +5,7 @@
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/ui/button.hpp"
+#include "platform/ui/canvas.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/scroll_rect.hpp"
@@ -29,6 +30,14 @@ void stretch(RectTransform& rt, Vec2 inset) {
 }
 
 }  // namespace
+
+GameObject& uprightCanvas(Engine& engine, std::string name, Vec2 reference) {
+    GameObject& canvas = createCanvas(engine, std::move(name));
+    auto* c = canvas.getComponent<Canvas>();
+    c->referenceResolution = reference;
+    c->matchShorterSide = true;
+    return canvas;
+}
 
 GameObject& pin(GameObject& g, Vec2 anchor) {
     if (auto* rt = g.getComponent<RectTransform>()) {

@@ -59,6 +59,11 @@ struct Style {
     std::function<void()> tap;
 };
 
+// A canvas laid out for a phone held upright: `reference` (e.g. 720 x 1280) is matched by
+// the screen's shorter side, so sizes stay when the screen turns and the longer side gives
+// the groups pinned to the edges their room.
+platform::GameObject& uprightCanvas(platform::Engine& engine, std::string name, platform::Vec2 reference);
+
 // Pins an element to one point of its parent (both anchors there).
 platform::GameObject& pin(platform::GameObject& element, platform::Vec2 anchor);
 // An empty element (a RectTransform) at a place: a group to pin other pieces into.

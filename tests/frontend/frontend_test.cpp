@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <SDL2/SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -69,8 +70,10 @@ struct FrontendTest : ::testing::Test {
     std::filesystem::path dir;
     void SetUp() override {
         skins::ModelsController::instance = {};
+        // One folder per test and process: other checkouts may run the same tests at the same time.
         dir = std::filesystem::temp_directory_path() /
-              ("cubehop-frontend-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("cubehop-frontend-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+               "-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir);
     }
     void TearDown() override {

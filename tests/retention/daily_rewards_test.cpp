@@ -173,6 +173,20 @@ TEST_F(DailyRewardsTest, UnusableQuantitySettingsAreMendedWithAWarning) {
     EXPECT_EQ(rewards().reward->rewardquantity, 30);
 }
 
+// Rounding a quantity near the top of the int range up to its multiple would overflow: it rounds down there.
+TEST_F(DailyRewardsTest, QuantitiesNearTheTopOfTheRangeStayMultiplesInRange) {
+    launchKit([this](KitSettings& k) {
+        settings(false)(k);
+        k.dailyReward.currencyRewards = {std::make_shared<DailyRewardProps::Currency>(
+            DailyRewardProps::Currency{"coins", 1, true, 2147483000, 2147483647, 1000})};
+    });
+    for (int i = 0; i < 200; ++i) {
+        rewards().GenerateReward();
+        EXPECT_EQ(rewards().reward->rewardquantity % 1000, 0);
+        EXPECT_GE(rewards().reward->rewardquantity, 2147483000);
+    }
+}
+
 TEST_F(DailyRewardsTest, ClaimingPaysTheRolledReward) {
     launchKit([this](KitSettings& k) {
         settings(false)(k);

@@ -14,6 +14,7 @@
 #include "platform/storage/data_files.hpp"
 #include "scenes/kit_scene.hpp"
 #include "tests/retention/kit_fixture.hpp"
+#include "tests/support/nested_json.hpp"
 
 namespace retention {
 namespace {
@@ -58,7 +59,7 @@ TEST(KitConfigTest, ABadFieldSwitchesOffOnlyItsSection) {
         {"characterSelection", R"("characterSelection":[])", "characterSelection"},
     };
     // Beside the bad section, a good one that must still load.
-    const std::string good = R"("characterSelection":{"useMultipleCharacters":true},"playerLevel":{"usePlayerLevel":true,"xpFirstLevel":100})";
+    const std::string good = R"("characterSelection":{"useMultipleCharacters":true},"playerLevel":{"usePlayerLevel":true,"xpFirstLevel":100,"levelUpgradeMultiplier":1.5})";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         const bool clashes = std::string(c.section) == "characterSelection" || std::string(c.section) == "playerLevel";
@@ -100,6 +101,47 @@ TEST(KitConfigTest, AnUnreadableConfigurationLoadsNothing) {
     }
     KitSettings k;
     EXPECT_FALSE(loadKitConfig("/nonexistent/kit.json", k).read);
+    const KitConfigLoad deep = parseKitConfig(test_support::objectWithDeepPad(100000), ".", k);
+    EXPECT_FALSE(deep.read);
+    EXPECT_NE(deep.error.find("Kit configuration does not parse: nested deeper than 64 levels"), std::string::npos)
+        << deep.error;
+}
+
+// Values whose use would be undefined (overflowing arithmetic, float-to-int conversions) are refused at load,
+// the field and its range in the one line.
+TEST(KitConfigTest, ValuesOutOfTheirRangeNameTheFieldAndTheRange) {
+    struct Case {
+        const char* text;
+        const char* line;
+    };
+    const Case cases[] = {
+        {R"({"playerLevel":{"usePlayerLevel":true,"xpFirstLevel":100,"levelUpgradeMultiplier":1e300}})",
+         R"(field "playerLevel.levelUpgradeMultiplier" is out of range)"},
+        {R"({"playerLevel":{"usePlayerLevel":true,"xpFirstLevel":100,"levelUpgradeMultiplier":1e30}})",
+         R"(field "playerLevel.levelUpgradeMultiplier" must be above 0 and at most 1000000)"},
+        {R"({"playerLevel":{"usePlayerLevel":true,"xpFirstLevel":100,"levelUpgradeMultiplier":0}})",
+         R"(field "playerLevel.levelUpgradeMultiplier" must be above 0 and at most 1000000)"},
+        {R"({"playerLevel":{"usePlayerLevel":true,"xpFirstLevel":100,"levelUpgradeMultiplier":-1.5}})",
+         R"(field "playerLevel.levelUpgradeMultiplier" must be above 0 and at most 1000000)"},
+        {R"({"dailyReward":{"currencyRewardPerc":2147483647}})", R"(field "dailyReward.currencyRewardPerc" must be in 0..100)"},
+        {R"({"dailyReward":{"characterRewardPerc":101}})", R"(field "dailyReward.characterRewardPerc" must be in 0..100)"},
+        {R"({"dailyReward":{"currencyRewards":[{"percentage":2147483647}]}})",
+         R"(field "dailyReward.currencyRewards[0].percentage" must be in 0..100)"},
+        {R"({"collectibles":{"random":true,"minInterval":1,"maxInterval":2147483647}})",
+         R"(field "collectibles.maxInterval" must be at most 2147483646)"},
+    };
+    for (const Case& c : cases) {
+        KitSettings k;
+        const KitConfigLoad result = parseKitConfig(c.text, ".", k);
+        ASSERT_EQ(result.problems.size(), 1u) << c.text;
+        EXPECT_EQ(result.problems[0].rfind(std::string("Kit configuration: ") + c.line + "; ", 0), 0u) << result.problems[0];
+    }
+    KitSettings k;
+    EXPECT_TRUE(parseKitConfig(R"({"playerLevel":{"usePlayerLevel":true,"xpFirstLevel":100,"levelUpgradeMultiplier":1000000},)"
+                               R"("dailyReward":{"currencyRewardPerc":100,"characterRewardPerc":0},)"
+                               R"("collectibles":{"random":true,"minInterval":1,"maxInterval":2147483646}})",
+                               ".", k)
+                    .problems.empty());
 }
 
 class KitConfigRunTest : public testing_kit::KitTest {};
@@ -120,7 +162,7 @@ TEST_F(KitConfigRunTest, AConfigurationThatCannotBeReadLeavesTheGameRunningWitho
 }
 
 TEST_F(KitConfigRunTest, ABadCurrencyFieldSwitchesOffOnlyTheCurrencies) {
-    writeFile("bad.kit.json", R"({"currency":{"currencies":[{"id":7}]},"playerLevel":{"usePlayerLevel":true,"xpFirstLevel":100}})");
+    writeFile("bad.kit.json", R"({"currency":{"currencies":[{"id":7}]},"playerLevel":{"usePlayerLevel":true,"xpFirstLevel":100,"levelUpgradeMultiplier":1.5}})");
     launch();
     LogCapture log;
     scenes::createKitObject(*engine_, dir_ / "bad.kit.json");
@@ -139,7 +181,7 @@ TEST_F(KitConfigRunTest, ABadCurrencyFieldSwitchesOffOnlyTheCurrencies) {
 TEST_F(KitConfigRunTest, TheKitCommandRefusesOnlyAnUnreadableConfiguration) {
     writeFile("torn.kit.json", R"({"currency": )");
     writeFile("field.kit.json",
-              R"({"dailyChallenges":{"useDailyChallenges":true,"tabType":1.0},"playerLevel":{"usePlayerLevel":true,"xpFirstLevel":100}})");
+              R"({"dailyChallenges":{"useDailyChallenges":true,"tabType":1.0},"playerLevel":{"usePlayerLevel":true,"xpFirstLevel":100,"levelUpgradeMultiplier":1.5}})");
     const std::string game = std::string(GAME_BINARY_DIR) + "/game kit --headless --seed 1 --data-dir " +
                              (dir_ / "data").string() + " --press AddXp:5 --kit-config ";
     const auto run = [&](const std::string& file) {
