@@ -8,7 +8,14 @@
 #include <iostream>
 #include <system_error>
 
+#include "app/run_input.hpp"
+#include "platform/core/input.hpp"
+#include "platform/core/input_recording.hpp"
+#include "platform/core/local_clock.hpp"
 #include "platform/core/log.hpp"
+#include "platform/storage/settings_store.hpp"
+#include "platform/ui/screen.hpp"
+#include "platform/ui/ui_input_replay.hpp"
 #include "platform/storage/data_files.hpp"
 
 #ifdef GAME_HAS_FRONTEND
@@ -73,16 +80,79 @@ EngineConfig withDataFolder(EngineConfig config, const RunDataFolder& data) {
 }
 }  // namespace
 
-CommandRun::CommandRun(const Options& o, EngineConfig config) : data(o), engine(withDataFolder(config, data)) {
+CommandRun::CommandRun(const Options& o, EngineConfig config)
+    : data(o), engine(withDataFolder(config, data)), seed_(config.seed) {
+    takeStoredValues(o);
     if (o.frames) frameLimit = *o.frames;
     if (o.seconds) frameLimit = long(std::ceil(*o.seconds / kFrameSeconds));
     period_ = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
         std::chrono::duration<double>(1.0 / double(o.fps > 0 ? o.fps : 60)));
 }
 
-CommandRun::~CommandRun() = default;
+CommandRun::~CommandRun() { engine.input().setRecorder(nullptr); }
 
 void CommandRun::openFrontend(const Options& o, const WindowSpec& spec) {
+    openWindow(o, spec);
+    startRunInput(o);
+}
+
+// A recording starts from the settings store as the run found it; a replay puts those values
+// back first, into a scratch folder only: a folder named with --data-dir keeps what it holds.
+void CommandRun::takeStoredValues(const Options& o) {
+    if (o.recordInput)
+        for (const SettingsStore::Entry& e : engine.prefs().entries()) {
+            InputRecording::StoredValue v;
+            v.key = e.key;
+            if (e.type == SettingsStore::Type::Int)
+                v.number = e.intValue;
+            else
+                v.text = e.stringValue;
+            stored_.push_back(std::move(v));
+        }
+    if (!o.replayed || o.replayed->stored.empty()) return;
+    if (o.dataDir) {
+        logWarning("--replay: the settings of " + o.dataDir->string() + " are used as they are, not the " +
+                   std::to_string(o.replayed->stored.size()) + " values the recording began with");
+        return;
+    }
+    engine.prefs().deleteAll();
+    for (const InputRecording::StoredValue& v : o.replayed->stored) {
+        if (v.number)
+            engine.prefs().setInt(v.key, *v.number);
+        else
+            engine.prefs().setString(v.key, v.text);
+    }
+}
+
+void CommandRun::startRunInput(const Options& o) {
+    if (o.replayed) {
+        const InputRecording& r = *o.replayed;
+        if (r.screen) {
+            engine.screen().width = r.screen->first;
+            engine.screen().height = r.screen->second;
+        }
+        if (r.clockTicks)
+            if (auto* manual = dynamic_cast<ManualLocalClock*>(&engine.clock())) manual->setLocalTicks(*r.clockTicks);
+        player = std::make_unique<InputPlayer>(r);
+        log("Replaying " + std::to_string(player->frameCount()) + " frames of " + o.replay->string());
+    }
+    if (o.recordInput) {
+        InputRecording header;
+        header.command = recordedCommand(o);
+        header.seed = seed_;
+        header.clockTicks = engine.clock().nowTicks();
+        header.screen = std::make_pair(engine.screen().width, engine.screen().height);
+        header.stored = std::move(stored_);
+        recorder = std::make_unique<InputRecorder>(*o.recordInput, header);
+        if (recorder->ok()) {
+            recordHeldButtons(engine, *recorder);
+            engine.input().setRecorder(recorder.get());
+        }
+    }
+    if (o.trace) trace = std::make_unique<FrameTrace>(*o.trace, o.traceObjects);
+}
+
+void CommandRun::openWindow(const Options& o, const WindowSpec& spec) {
 #ifdef GAME_HAS_FRONTEND
     if (o.headless && !o.recordDir && !spec.drawHeadless) return;
     frontend::FrontendConfig fc;
@@ -122,6 +192,10 @@ bool CommandRun::beginFrame(float& dt) {
         if (!fixedStep) dt = real;
     }
 #endif
+    if (player) {
+        if (player->done()) return false;
+        dt = player->feedNextFrame(engine.input(), [this](const InputEvent& e) { applyUiInput(engine, e); });
+    }
     return true;
 }
 
@@ -129,6 +203,7 @@ void CommandRun::drawFrame() {
 #ifdef GAME_HAS_FRONTEND
     if (front) front->render();
 #endif
+    if (trace) trace->afterFrame(engine);
 }
 
 void CommandRun::endFrame() {

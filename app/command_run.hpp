@@ -9,8 +9,11 @@
 #include <string>
 
 #include "app/frame_loop.hpp"
+#include "app/frame_trace.hpp"
 #include "app/options.hpp"
 #include "platform/core/engine.hpp"
+
+#include "platform/core/input_recording.hpp"
 
 #ifdef GAME_HAS_FRONTEND
 namespace frontend {
@@ -68,13 +71,16 @@ public:
     platform::Engine engine;
 
     // A window unless --headless (offscreen where there is no display); offscreen drawing
-    // for --record or spec.drawHeadless; otherwise none. The window is paced at --fps.
+    // for --record or spec.drawHeadless; otherwise none. The window is paced at --fps. Then
+    // starts what --record-input, --replay and --trace ask for (call it after the first scene
+    // is loaded, before the first frame).
     void openFrontend(const Options& o, const WindowSpec& spec);
     bool windowed() const { return windowed_; }
 
     // Starts a frame: false when the run is over (quit asked for, frame limit reached, the
-    // window closed). Sets dt to the frame's step: the fixed step, or in a window where
-    // `fixedStep` is off the real time since the last frame.
+    // window closed, the replay played). Sets dt to the frame's step: the fixed step, in a
+    // window where `fixedStep` is off the real time since the last frame, in a replay the
+    // recorded one (after feeding the frame's recorded input).
     bool beginFrame(float& dt);
     // Ends a frame: draws it and counts it.
     void endFrame();
@@ -88,8 +94,17 @@ public:
     std::unique_ptr<frontend::Frontend> front;
 #endif
 
+    std::unique_ptr<platform::InputRecorder> recorder;  // --record-input
+    std::unique_ptr<platform::InputPlayer> player;      // --replay
+    std::unique_ptr<FrameTrace> trace;                  // --trace
+
 private:
+    void openWindow(const Options& o, const WindowSpec& spec);
+    void startRunInput(const Options& o);
+    void takeStoredValues(const Options& o);
+    std::vector<platform::InputRecording::StoredValue> stored_;
     bool windowed_ = false;
+    uint64_t seed_ = 0;
     FrameClock clock_;
     std::chrono::steady_clock::duration period_{kFramePeriod};
 };

@@ -1,6 +1,7 @@
 #include "app/commands.hpp"
 #include "app/command_run.hpp"
 #include "app/frame_loop.hpp"
+#include "app/run_input.hpp"
 
 #include <sys/stat.h>
 
@@ -111,7 +112,9 @@ int runPrefs(const Options& o) {
     return 1;
 }
 
-int runCommand(const Options& o) {
+int runCommand(const Options& given) {
+    Options o = given;
+    if (!prepareReplay(o)) return 2;
     const std::string cmd = o.command.empty() ? "hop" : o.command;
     if (cmd == "demo") return runDemo(o);
     if (cmd == "prefs") return runPrefs(o);

@@ -124,7 +124,8 @@ int runHop(const Options& o) {
     EngineConfig config;
     config.seed = announceSeed(o);
     // A bot run keeps its own clock, advanced by the frames, so that a seeded run repeats.
-    config.realClock = !o.autoplay && !o.headless;
+    // A recorded or replayed run's clock too: the recording holds its start and its frame times.
+    config.realClock = !o.autoplay && !o.headless && !o.recordInput && !o.replayed;
     auto run = std::make_shared<HopRun>(o, config);
     Engine& engine = run->engine;
     if (!config.realClock) {

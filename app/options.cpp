@@ -73,6 +73,10 @@ std::string usageText() {
            "  --fps N                 frames per second of the window (default 60)\n"
            "  --record DIR            write frames as PNG files into DIR\n"
            "  --every N               with --record: every N-th frame (default 1)\n"
+           "  --record-input FILE     hop, runner, hazards, kit: write the run's input per frame\n"
+           "  --replay FILE           play a run's recorded input again (its seed and frame times)\n"
+           "  --trace FILE            one line per frame: frame, state hash, objects, events\n"
+           "  --trace-objects         with --trace: each frame's changed objects and their hashes\n"
            "  --press NAME[:ARG]      kit: press an example button (repeatable, one per frame)\n"
            "  --clock +1d             kit: move the local clock (d, h, m or s; repeatable)\n"
            "  --kit-config FILE       kit: the kit's JSON configuration\n"
@@ -211,6 +215,12 @@ ParseResult parseOptions(int argc, char** argv) {
                 r.error = "--every needs a whole number of at least 1";
                 return r;
             }
+        } else if (a == "--record-input" || a == "--replay" || a == "--trace") {
+            auto v = need(i, a);
+            if (!v) return r;
+            (a == "--trace" ? o.trace : a == "--replay" ? o.replay : o.recordInput) = std::filesystem::path(std::string(*v));
+        } else if (a == "--trace-objects") {
+            o.traceObjects = true;
         } else if (a == "--press" || a == "--clock" || a == "--kit-config") {
             auto v = need(i, a);
             if (!v) return r;
@@ -333,6 +343,7 @@ ParseResult parseOptions(int argc, char** argv) {
         }
     }
     if (everyGiven && !o.recordDir) r.error = "--every needs --record DIR";
+    if (o.traceObjects && !o.trace) r.error = "--trace-objects needs --trace FILE";
     return r;
 }
 

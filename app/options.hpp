@@ -2,10 +2,15 @@
 // Command line of the `game` executable.
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
+
+namespace platform {
+struct InputRecording;
+}
 
 namespace app {
 
@@ -51,6 +56,12 @@ struct Options {
     int jobs = 1;                              // --jobs N
     std::optional<std::pair<int, int>> shard;  // --shard K/N
     bool merge = false;                        // --merge CSV...: the CSVs are the words after verify
+    // Replays and traces of hop, runner, hazards and kit.
+    std::optional<std::filesystem::path> recordInput;  // --record-input FILE
+    std::optional<std::filesystem::path> replay;       // --replay FILE
+    std::optional<std::filesystem::path> trace;        // --trace FILE
+    bool traceObjects = false;                         // --trace-objects
+    std::shared_ptr<const platform::InputRecording> replayed;  // --replay's file, once read
 };
 
 struct ParseResult {

@@ -7,7 +7,19 @@ namespace platform {
 Quat angleAxisDegrees(float degrees, Vec3 axis) {
     float len = glm::length(axis);
     if (len <= 0.0f) return kIdentityRotation;
-    return glm::angleAxis(glm::radians(degrees), axis / len);
+    // The half angle's sine and cosine in double precision, rounded once to float: the float
+    // functions of two C libraries (the desktop's and the browser build's) differ in the last
+    // bit now and then, their double ones all but never after rounding, so a rotation comes out
+    // the same on every build.
+    const double half = double(degrees) * (3.14159265358979323846 / 360.0);
+    const Vec3 n = axis / len;
+    const float s = float(std::sin(half));
+    Quat q;
+    q.w = float(std::cos(half));
+    q.x = n.x * s;
+    q.y = n.y * s;
+    q.z = n.z * s;
+    return q;
 }
 
 Quat quatFromEulerDegrees(Vec3 d) {

@@ -16,6 +16,8 @@
 #include "hop/player_controller_hoppy.hpp"
 #include "platform/rendering/camera.hpp"
 #include "platform/core/engine.hpp"
+#include "platform/core/input.hpp"
+#include "platform/core/input_recording.hpp"
 #include "platform/core/log.hpp"
 #include "platform/rendering/light.hpp"
 #include "platform/rendering/mesh_renderer.hpp"
@@ -31,6 +33,7 @@
 #include "platform/ui/slider.hpp"
 #include "platform/ui/text.hpp"
 #include "platform/ui/ui_builder.hpp"
+#include "platform/ui/ui_input_replay.hpp"
 #include "scenes/hop_scenes.hpp"
 #include "tests/frontend/gl_test_context.hpp"
 #include "tests/frontend/sdl_events.hpp"
@@ -324,6 +327,78 @@ TEST_F(FrontendTest, ClicksPressButtonsDragsScrollViewsAndSlidesSliders) {
     pushMouse(SDL_MOUSEMOTION, 60, 270, false);
     frame();
     EXPECT_FLOAT_EQ(s.slider->value(), 10.0f) << "released: the slider stays";
+}
+
+// A session given to the front-end as a player's mouse and keys (taps, a drag, a slide, the
+// axis) is recorded, and played back without a front-end it leads to the same state, frame by
+// frame.
+TEST_F(FrontendTest, ASessionRecordedThroughTheWindowReplaysWithoutIt) {
+    LogCapture quiet;
+    std::filesystem::create_directories(dir);
+    const auto file = dir / "session.rec";
+    struct Watch : Behaviour<Watch> {
+        UiScene* scene = nullptr;
+        std::vector<std::string> seen;
+        void update() override {
+            const Input& in = engine().input();
+            seen.push_back(std::to_string(scene->clicks) + " " + std::to_string(scene->content->anchoredPosition.x) +
+                           " " + std::to_string(scene->slider->value()) + " " + std::to_string(in.touchCount()) +
+                           " " + std::to_string(in.getAxis("Horizontal")));
+        }
+    };
+    std::vector<std::string> live;
+    {
+        Engine engine;
+        auto front = open(engine);
+        if (!front) GL_UNAVAILABLE();
+        UiScene s;
+        buildUi(engine, s);
+        Watch& watch = engine.createObject("Watch").addComponent<Watch>();
+        watch.scene = &s;
+        InputRecorder recorder(file, {});
+        recordHeldButtons(engine, recorder);
+        engine.input().setRecorder(&recorder);
+        const float frames[] = {1 / 60.0f, 0.021f, 1 / 60.0f, 0.013f, 1 / 60.0f, 1 / 60.0f, 0.05f, 1 / 60.0f, 1 / 60.0f};
+        for (int f = 0; f < 9; ++f) {
+            if (f == 1) pushMouse(SDL_MOUSEBUTTONDOWN, 160, 90, true);  // on the button
+            if (f == 2) pushMouse(SDL_MOUSEBUTTONUP, 162, 92, false);
+            if (f == 3) pushMouse(SDL_MOUSEBUTTONDOWN, 480, 270, true);  // a drag of the view
+            if (f == 4) pushMouse(SDL_MOUSEMOTION, 430, 275, true);
+            if (f == 5) {
+                pushMouse(SDL_MOUSEBUTTONUP, 430, 275, false);
+                pushMouse(SDL_MOUSEBUTTONDOWN, 110, 270, true);  // the slider
+                frontend::testing::pushKey(SDLK_RIGHT, SDL_SCANCODE_RIGHT, true);
+            }
+            if (f == 7) {
+                pushMouse(SDL_MOUSEBUTTONUP, 110, 270, false);
+                frontend::testing::pushKey(SDLK_RIGHT, SDL_SCANCODE_RIGHT, false);
+            }
+            front->pumpEvents();
+            engine.step(frames[f]);
+            front->render();
+        }
+        engine.input().setRecorder(nullptr);
+        live = watch.seen;
+        EXPECT_EQ(s.clicks, 1);
+        EXPECT_FLOAT_EQ(s.slider->value(), 2.5f);
+    }
+    std::string error;
+    auto recording = readInputRecording(file, error);
+    ASSERT_TRUE(recording) << error;
+    Engine engine;
+    UiScene s;
+    buildUi(engine, s);
+    Watch& watch = engine.createObject("Watch").addComponent<Watch>();
+    watch.scene = &s;
+    InputPlayer player(*recording);
+    while (!player.done())
+        engine.step(player.feedNextFrame(engine.input(), [&](const InputEvent& e) { applyUiInput(engine, e); }));
+    EXPECT_EQ(watch.seen, live);
+    EXPECT_EQ(engine.time().realtimeSinceStartup, [] {
+        double t = 0;
+        for (float f : {1 / 60.0f, 0.021f, 1 / 60.0f, 0.013f, 1 / 60.0f, 1 / 60.0f, 0.05f, 1 / 60.0f, 1 / 60.0f}) t += f;
+        return t;
+    }()) << "the recorded frame times";
 }
 
 TEST_F(FrontendTest, RecordingWritesEveryNthFrame) {

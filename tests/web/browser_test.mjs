@@ -305,6 +305,27 @@ try {
   const native = gameLines(nativeGame, [], path.join(data, 'native'));
   check(inNode.length === 4 && inNode.join('\n') === native.join('\n'),
         `node and native bot runs agree:\n  node:   ${inNode.join('\n          ')}\n  native: ${native.join('\n          ')}`);
+
+  // 6. The golden traces replay frame for frame in node (the hazards course aside: node has no
+  // navigation mesh, so its agents stand still there).
+  const goldenDir = path.join(here, '../golden');
+  for (const line of fs.readFileSync(path.join(goldenDir, 'traces.txt'), 'utf8').split('\n')) {
+    const m = /^([a-z-]+): (.*)$/.exec(line);
+    if (!m || m[1] === 'hazards') continue;
+    const [, name, args] = m;
+    const traceFile = path.join(data, `${name}.trace`);
+    execFileSync(process.execPath, ['--no-experimental-fetch', nodeGame, ...args.split(' '), '--trace', traceFile,
+                                    '--trace-objects', '--data-dir', path.join(data, `trace-${name}`)],
+                 { stdio: 'ignore', env: { ...process.env, NODE_PATH: '/usr/share/nodejs' } });
+    // As the golden keeps it: no paths, object hashes cut to 32 bits.
+    const now = fs.readFileSync(traceFile, 'utf8').split('\n').map((l) => l.replace(/^(~ \d+ [0-9a-f]{8})[0-9a-f]* .*$/, '$1'));
+    const golden = fs.readFileSync(path.join(goldenDir, `${name}.trace`), 'utf8').split('\n');
+    const at = golden.findIndex((l, i) => l !== now[i]);
+    const frames = golden.filter((l) => /^\d/.test(l)).length;
+    check(at < 0 && golden.length === now.length,
+          at < 0 ? `node replays the golden trace ${name} (${frames} frames)`
+                 : `node replays the golden trace ${name}: line ${at + 1} differs\n  golden: ${golden[at]}\n  node:   ${now[at]}`);
+  }
 } finally {
   server.kill();
   fs.rmSync(profile, { recursive: true, force: true });
