@@ -135,8 +135,8 @@ struct UiRenderer::Impl {
                     color = times(color, kHighlightTint);
             }
         }
-        const platform::Texture* picture = sprite ? sprite->texture.get() : nullptr;
-        const GLuint texture = picture ? textures.get(sprite->texture) : textures.white();
+        const platform::Texture* picture = sprite ? sprite->image().get() : nullptr;
+        const GLuint texture = picture ? textures.get(sprite->image()) : textures.white();
         PixelRect rect = item.rect;
         if (image.preserveAspect && picture && picture->width > 0 && picture->height > 0)
             rect = letterbox(rect, float(picture->width) / float(picture->height));

@@ -164,11 +164,14 @@ std::shared_ptr<const platform::Sprite> cannonPicture(int n) {
     if (n < 0 || n >= runner::GameManager::kCannonCount) return nullptr;
     auto& slot = pictures[static_cast<size_t>(n)];
     if (!slot) {
+        // Drawn the first time something shows it: a level lists every cannon but shows none.
         auto sprite = std::make_shared<platform::Sprite>();
         sprite->name = "cannon " + std::to_string(n);
-        Canvas canvas;
-        drawCannon(canvas, n);
-        sprite->texture = std::make_shared<platform::Texture>(doubled(canvas, sprite->name));
+        sprite->drawOnFirstUse = [n] {
+            Canvas canvas;
+            drawCannon(canvas, n);
+            return doubled(canvas, "cannon " + std::to_string(n));
+        };
         slot = std::move(sprite);
     }
     return slot;

@@ -27,7 +27,8 @@ CannonLook cannonLook(int n);
 // Mortar"); like the looks, no two cannons share one. Cannon 0 is "Old Faithful".
 std::string cannonDisplayName(int n);
 
-// The picture of cannon n (a 192 x 128 sprite), drawn once per process and then shared.
+// The picture of cannon n (a 192 x 128 sprite), shared for the life of the process; its pixels
+// are drawn once, the first time the sprite's image() is asked for.
 std::shared_ptr<const platform::Sprite> cannonPicture(int n);
 
 }  // namespace scenes

@@ -12,11 +12,12 @@ void Image::setNativeSize() {
         logWarning("Image.setNativeSize: \"" + name() + "\" has no RectTransform");
         return;
     }
-    if (!sprite || !sprite->texture) {
+    const Texture* picture = sprite ? sprite->image().get() : nullptr;
+    if (!picture) {
         logWarning("Image.setNativeSize: \"" + name() + "\" has no sprite texture");
         return;
     }
-    rt->sizeDelta = Vec2(static_cast<float>(sprite->texture->width), static_cast<float>(sprite->texture->height));
+    rt->sizeDelta = Vec2(static_cast<float>(picture->width), static_cast<float>(picture->height));
 }
 
 }  // namespace platform

@@ -67,7 +67,7 @@ TEST_F(StoreSceneTest, NoTwoCannonsLookAlike) {
     for (int n = 0; n < 111; ++n) {
         const CannonLook l = cannonLook(n);
         looks.insert({l.barrelLength, int(l.wheel), l.body.r, l.body.g, l.body.b, int(l.trim)});
-        pictures.insert(cannonPicture(n)->texture->rgba);
+        pictures.insert(cannonPicture(n)->image()->rgba);
     }
     EXPECT_EQ(looks.size(), 111u);
     EXPECT_EQ(pictures.size(), 111u);

@@ -27,3 +27,13 @@ TEST(ImageTest, NativeSizeTakesTheTextureSize) {
     image.setNativeSize();
     EXPECT_EQ(rt.sizeDelta, Vec2(64, 32));
 }
+
+TEST(ImageTest, NativeSizeDrawsALazySprite) {
+    Engine engine;
+    GameObject& g = engine.createObject("picture");
+    auto& rt = g.addComponent<RectTransform>();
+    auto& image = g.addComponent<Image>();
+    image.sprite = std::make_shared<Sprite>(Sprite{"picture", nullptr, [] { return makeSolidTexture("picture", 48, 24, Color{}); }});
+    image.setNativeSize();
+    EXPECT_EQ(rt.sizeDelta, Vec2(48, 24));
+}
