@@ -76,6 +76,9 @@ struct RunnerRun : CommandRun {
     int lastLoads = -1;
     double nextReport = 60;
     bool stuck = false;
+    // --replay: no bot plays, so the run says itself whether the recorded input won its level.
+    bool replaying = false;
+    int replayWonLevel = -1;
 
     bool step() {
         if (bot && bot->done()) return false;
@@ -106,6 +109,12 @@ struct RunnerRun : CommandRun {
             std::cout << std::endl;
         }
         const std::string& scene = engine.scenes().activeName();
+        if (replaying && replayWonLevel < 0 && scene == "Level")
+            if (GameObject* g = engine.findWithTag("GM"))
+                if (auto* gsm = g->getComponent<runner::GameSceneManager>(); gsm && gsm->gameWinRunning()) {
+                    replayWonLevel = gsm->currentLevel;
+                    std::cout << "level " << replayWonLevel << ": won by the replay at frame " << frame << std::endl;
+                }
         if (bot && engine.time().time >= nextReport && (endless || scene == "Endless")) {
             GameObject* player = engine.findWithTag("Player");
             char line[160];
@@ -124,6 +133,8 @@ struct RunnerRun : CommandRun {
     }
 
     int finish() {
+        if (replaying && replayWonLevel < 0)
+            std::cout << "replay: no level won in its " << frame << " frames" << std::endl;
         if (bot) {
             // The endless course's run in progress is an attempt too, neither won nor lost.
             if (endless && bot->inAttempt()) {
@@ -158,6 +169,7 @@ int runRunner(const Options& o) {
     // Level 0 is the endless course, in the level scene: its run ends only when stopped.
     run->endless = o.endless || (o.level && *o.level <= 0);
     run->limitedBySeconds = o.seconds.has_value();
+    run->replaying = o.replayed != nullptr;
     // A bot's run prints its events; the engine's informative lines only with --verbose.
     if (botRun) setLogQuiet(!o.verbose);
     setScreenSize(engine, window.width, window.height);

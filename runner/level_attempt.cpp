@@ -59,7 +59,8 @@ AttemptResult playAttempt(const AttemptConfig& config, const InputSequence& inpu
     std::unique_ptr<platform::InputRecorder> recorder;
     if (!config.recordTo.empty()) {
         platform::InputRecording header;
-        header.command = "runner";
+        // The command that replays it: `game runner --level N --replay FILE`.
+        header.command = "runner --level " + std::to_string(config.level);
         header.seed = config.seed;
         recorder = std::make_unique<platform::InputRecorder>(config.recordTo, header);
         if (recorder->ok()) {

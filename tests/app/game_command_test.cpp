@@ -363,6 +363,11 @@ TEST_F(GameCommandTest, RunnerVerifyGivesOneReportHoweverTheLevelsAreShared) {
     const GameRun merged = game("runner verify --merge " + folder("a") + "/runner_verify.csv " + folder("b") +
                                 "/runner_verify.csv --out " + folder("merged"));
     ASSERT_EQ(merged.exitCode, 0) << merged.output;
+    // A win found is a replay file that plays back to the win without the bot.
+    const GameRun replayed = game("runner --headless --level 1 --replay " + folder("one") + "/level_1.replay");
+    EXPECT_EQ(replayed.exitCode, 0) << replayed.output;
+    EXPECT_TRUE(replayed.has("level 1: won by the replay at frame ")) << replayed.output;
+    EXPECT_FALSE(game("runner --headless --level 2 --replay " + folder("one") + "/level_1.replay").exitCode == 0);
     EXPECT_EQ(report(two), report(one));
     EXPECT_EQ(report(merged), report(one));
     EXPECT_EQ(csv(folder("two")), csv(folder("one")));
