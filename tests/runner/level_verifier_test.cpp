@@ -127,7 +127,7 @@ TEST(LevelVerifierTest, AWinWrittenAsAReplayFilePlaysBackToAWin) {
     std::optional<platform::InputRecording> recording = platform::readInputRecording(file, error);
     std::filesystem::remove(file);
     ASSERT_TRUE(recording) << error;
-    EXPECT_EQ(recording->command, "runner");
+    EXPECT_EQ(recording->command, "runner --level 2");  // the command that replays it
     EXPECT_EQ(recording->seed, std::optional<uint64_t>(11));
 
     resetRunnerClassState();
