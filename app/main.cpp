@@ -4,6 +4,7 @@
 
 #include "app/commands.hpp"
 #include "app/options.hpp"
+#include "platform/storage/data_folder_lock.hpp"
 
 int main(int argc, char** argv) {
     app::ParseResult parsed = app::parseOptions(argc, argv);
@@ -16,5 +17,6 @@ int main(int argc, char** argv) {
         std::cout << app::usageText();
         return 0;
     }
+    platform::setDataFolderWait(o.dataDirWaitSeconds);
     return app::runCommand(o);
 }

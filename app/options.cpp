@@ -8,6 +8,7 @@
 #include <type_traits>
 
 #include "platform/storage/data_files.hpp"
+#include "platform/storage/data_folder_lock.hpp"
 
 namespace app {
 
@@ -52,6 +53,8 @@ std::string usageText() {
            "options:\n"
            "  --help                  this text\n"
            "  --data-dir DIR          the persistent data folder (default below)\n"
+           "  --wait-for-data-dir S   when another game process owns the data folder, wait up\n"
+           "                          to S seconds for it (default: run read-only at once)\n"
            "  --seed N                seed of the random generator (runs repeat exactly;\n"
            "                          without it a fresh seed is chosen and printed first)\n"
            "  --headless              run without a window\n"
@@ -121,6 +124,16 @@ ParseResult parseOptions(int argc, char** argv) {
             auto v = need(i, a);
             if (!v) return r;
             o.dataDir = std::filesystem::path(std::string(*v));
+        } else if (a == "--wait-for-data-dir") {
+            auto v = need(i, a);
+            if (!v) return r;
+            double s = 0;
+            if (!parseNumber(*v, s) || !std::isfinite(s) || s < 0 || s > platform::kMaxDataFolderWaitSeconds) {
+                r.error = "--wait-for-data-dir needs a number of seconds from 0 to " +
+                          std::to_string(long(platform::kMaxDataFolderWaitSeconds));
+                return r;
+            }
+            o.dataDirWaitSeconds = s;
         } else if (a == "--seed") {
             auto v = need(i, a);
             if (!v) return r;

@@ -13,6 +13,7 @@ struct Options {
     std::string command;                // demo, hop, prefs, save, ...
     std::vector<std::string> arguments; // words after the command
     std::optional<std::filesystem::path> dataDir;
+    double dataDirWaitSeconds = 0;  // --wait-for-data-dir: how long to wait for a folder another process owns
     uint64_t seed = 0;
     bool seedGiven = false;
     bool headless = false;

@@ -23,13 +23,14 @@ std::uint64_t fnv1a(std::string_view bytes) {
     return h;
 }
 
+// A fixed-notation number above 0, or (wholeOnly) a whole number in 0..INT32_MAX.
 bool isDecimalNumber(const std::string& s, bool wholeOnly) {
     if (s.empty()) return false;
     const char* end = s.data() + s.size();
     if (wholeOnly) {
         long long v = 0;
         auto [p, ec] = std::from_chars(s.data(), end, v);
-        return ec == std::errc() && p == end && v >= INT32_MIN && v <= INT32_MAX;
+        return ec == std::errc() && p == end && v >= 0 && v <= INT32_MAX;
     }
     // Fixed notation: no exponent.
     if (s.find_first_of("eE") != std::string::npos) return false;
@@ -77,7 +78,7 @@ std::optional<ChallengeSchedule> ChallengeSchedule::fromCatalogue(std::string_vi
             return std::nullopt;
         }
         if (!isDecimalNumber(e["rewardAmount"].get<std::string>(), true)) {
-            error = at + ".rewardAmount: not a decimal whole number";
+            error = at + ".rewardAmount: not a decimal whole number of 0 or more";
             return std::nullopt;
         }
         if (!ids.insert(e["challengeId"].get<std::string>()).second) {

@@ -26,7 +26,7 @@ class ChallengeSchedule {
 public:
     // Reads a catalogue: a JSON object whose "challenges" array holds at least three objects,
     // each with the string values "challengeId" (unique), "name", "actionId", "maxProgress" (a
-    // decimal number above 0), "rewardId" and "rewardAmount" (a decimal whole number); other
+    // decimal number above 0), "rewardId" and "rewardAmount" (a decimal whole number, 0 or more); other
     // keys are kept. On refusal: nothing, and `error` names the first bad field.
     static std::optional<ChallengeSchedule> fromCatalogue(std::string_view text, std::uint64_t seed, std::string& error);
 

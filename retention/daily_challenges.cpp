@@ -144,6 +144,8 @@ std::optional<DC> DailyChallenges::ConvertServerDocument(const JsonValue& docume
         if (!maxProgress) return refuse(where + ": \"maxProgress\" is not a number");
         const auto rewardAmount = parseInt(*stringAt(e, "rewardAmount"));
         if (!rewardAmount) return refuse(where + ": \"rewardAmount\" is not a whole number");
+        // A negative reward would take currency away when the challenge pays out.
+        if (*rewardAmount < 0) return refuse(where + ": \"rewardAmount\" must be 0 or more");
         auto c = std::make_shared<DailyChallenge>();
         c->challengeId = *stringAt(e, "challengeId");
         c->name = *stringAt(e, "name");

@@ -1,5 +1,6 @@
 #include "retention/kit_config.hpp"
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -14,6 +15,14 @@ namespace retention {
 using platform::JsonValue;
 
 namespace {
+
+// Chances are percentages; larger ones would overflow the sums of the reward bands.
+constexpr const char* kPercentRange = "must be in 0..100";
+bool inPercentRange(int percent) { return percent >= 0 && percent <= 100; }
+
+// A level's XP goal is multiplier × (level − 1) × xpFirstLevel, saturated at the int range; a larger multiplier
+// than this serves no game.
+constexpr float kMaxLevelUpgradeMultiplier = 1e6f;
 
 // Reads typed fields and remembers the first problem with the path of the field.
 class Reader {
@@ -52,7 +61,11 @@ public:
     void number(const JsonValue& obj, const std::string& path, const char* key, float& out) {
         if (auto* v = field(obj, path, key)) {
             if (!v->is_number()) return fail(at(path, key), "must be a number");
-            out = v->get<float>();
+            // A double beyond the float range has no float value (converting it is undefined).
+            const double d = v->get<double>();
+            if (!(std::abs(d) <= double(std::numeric_limits<float>::max())))
+                return fail(at(path, key), "is out of range");
+            out = static_cast<float>(d);
         }
     }
     void string(const JsonValue& obj, const std::string& path, const char* key, std::string& out) {
@@ -191,13 +204,13 @@ bool parse(Reader& r, const JsonValue& root, const std::filesystem::path& folder
             r.integer(e, ep, "minQuantity", c->minQuantity);
             r.integer(e, ep, "maxQuantity", c->maxQuantity);
             r.integer(e, ep, "multipleOf", c->multipleOf);
-            if (c->percentage < 0) r.fail(ep + ".percentage", "must not be negative");
+            if (!inPercentRange(c->percentage)) r.fail(ep + ".percentage", kPercentRange);
             d.currencyRewards.push_back(c);
         });
         r.boolean(*s, p, "character", d.character);
         r.integer(*s, p, "characterRewardPerc", d.characterRewardPerc);
-        if (d.currencyRewardPerc < 0) r.fail(p + ".currencyRewardPerc", "must not be negative");
-        if (d.characterRewardPerc < 0) r.fail(p + ".characterRewardPerc", "must not be negative");
+        if (!inPercentRange(d.currencyRewardPerc)) r.fail(p + ".currencyRewardPerc", kPercentRange);
+        if (!inPercentRange(d.characterRewardPerc)) r.fail(p + ".characterRewardPerc", kPercentRange);
     }
     if (auto* s = r.section(root, top, "playerLevel")) {
         const std::string p = "playerLevel";
@@ -206,6 +219,9 @@ bool parse(Reader& r, const JsonValue& root, const std::filesystem::path& folder
         r.number(*s, p, "levelUpgradeMultiplier", k.playerLevel.levelUpgradeMultiplier);
         if (r.ok() && k.playerLevel.usePlayerLevel && k.playerLevel.xpFirstLevel <= 0)
             r.fail(p + ".xpFirstLevel", "must be at least 1");
+        const float multiplier = k.playerLevel.levelUpgradeMultiplier;
+        if (r.ok() && k.playerLevel.usePlayerLevel && !(multiplier > 0 && multiplier <= kMaxLevelUpgradeMultiplier))
+            r.fail(p + ".levelUpgradeMultiplier", "must be above 0 and at most 1000000");
     }
     if (auto* s = r.section(root, top, "currency")) readCurrencies(r, *s, "currency", k.currency);
     if (auto* s = r.section(root, top, "collectibles")) {
@@ -229,6 +245,9 @@ bool parse(Reader& r, const JsonValue& root, const std::filesystem::path& folder
         });
         if (r.ok() && c.random && c.maxInterval < c.minInterval)
             r.fail(p + ".maxInterval", "must not be below minInterval");
+        // The interval is drawn from minInterval up to and including maxInterval, which takes maxInterval + 1.
+        if (r.ok() && c.random && c.maxInterval == std::numeric_limits<int>::max())
+            r.fail(p + ".maxInterval", "must be at most 2147483646");
     }
     r.boolean(root, top, "notifications", k.notifications);
     r.string(root, top, "onesignalAppId", k.onesignalAppId);
@@ -239,11 +258,10 @@ bool parse(Reader& r, const JsonValue& root, const std::filesystem::path& folder
 }  // namespace
 
 bool parseKitConfig(std::string_view text, const std::filesystem::path& folder, KitSettings& out, std::string& error) {
-    std::optional<JsonValue> root;
-    try {
-        root = JsonValue::parse(text);
-    } catch (const std::exception& e) {
-        error = "Kit configuration does not parse: " + std::string(e.what()) + "; the game runs without the kit";
+    std::string why;
+    const std::optional<JsonValue> root = platform::parseJsonQuietly(text, why);
+    if (!root) {
+        error = "Kit configuration does not parse: " + why + "; the game runs without the kit";
         return false;
     }
     if (!root->is_object()) {

@@ -45,6 +45,11 @@ bool writeKitFile(const std::string& path, std::string_view text) {
 
 void keepKitFileAside(const std::string& path, std::string_view reason) {
     const std::string aside = path + ".corrupt";
+    if (platform::isReadOnlyDataFolder(fs::path(path).parent_path())) {
+        // Another process owns the folder: its files are left alone.
+        platform::logError(path + " could not be read (" + std::string(reason) + "); left as it is (read-only run)");
+        return;
+    }
     std::error_code ec;
     fs::rename(path, aside, ec);
     if (ec)

@@ -2,9 +2,12 @@
 
 #include <cfenv>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/saturating.hpp"
 #include "platform/storage/settings_store.hpp"
 #include "retention/collectibles.hpp"
 #include "retention/constants.hpp"
@@ -35,6 +38,9 @@ void PlayerLevel::resetStatics() {
 int PlayerLevel::LevelThreshold(int level, int first, float multiplier) {
     if (level <= 1) return first;
     const float product = (multiplier * float(level - 1)) * float(first);
+    // Beyond the int range (or not a number) the goal stops at the range's end: converting it would be undefined.
+    if (!(product > -2147483648.0f)) return std::numeric_limits<int>::min();
+    if (!(product < 2147483648.0f)) return std::numeric_limits<int>::max();
     return int(std::nearbyint(product));  // the default rounding mode: halves to even
 }
 
@@ -54,12 +60,13 @@ LevelInfo PlayerLevel::AddXP(int xp) {
     PlayerLevel* self = live();
     if (!self) return {};
     int old = currentXP;
-    currentXP += xp;
+    // Stored values and large awards saturate at the int range instead of wrapping round.
+    currentXP = addSaturating(currentXP, xp);
     bool levelUp = false;
     if (currentXP >= nextLevelXP) {
-        playerLevel += 1;
+        playerLevel = addSaturating(playerLevel, 1);
         self->engine().prefs().setInt(Constants::PLAYER_LEVEL, playerLevel);
-        currentXP -= nextLevelXP;
+        currentXP = addSaturating(currentXP, -std::int64_t{nextLevelXP});
         nextLevelXP = LevelThreshold(playerLevel, xpFirstLevel, levelUpgradeMultiplier);
         Collectibles::UnlockAction(Collectibles::LevelUp);
         levelUp = true;

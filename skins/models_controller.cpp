@@ -28,6 +28,8 @@ std::string shown(const fs::path& path) { return "\"" + path.string() + "\""; }
 // Moves the file to "<name><suffix>" (or "<name><suffix>.1", ".2", ... when that is taken) so
 // nothing kept earlier is replaced. Returns the new path, or an empty path when it could not move.
 fs::path keepAside(const fs::path& file, std::string_view suffix) {
+    // A run that may not save (another process owns the folder) leaves the owner's files alone.
+    if (platform::isReadOnlyDataFolder(file.parent_path())) return {};
     constexpr int kMaxAttempts = 1000;
     for (int attempt = 0; attempt < kMaxAttempts; ++attempt) {
         fs::path target = file;

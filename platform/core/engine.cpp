@@ -19,6 +19,7 @@
 #include "platform/core/scenes.hpp"
 #include "platform/services/services.hpp"
 #include "platform/ui/achievements_screen.hpp"
+#include "platform/storage/data_folder_lock.hpp"
 #include "platform/storage/settings_store.hpp"
 #include "platform/ui/tween.hpp"
 #include "platform/ui/screen.hpp"
@@ -71,7 +72,10 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     if (!dataFolder_.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(dataFolder_, ec);
-        prefs_ = SettingsStore::open(dataFolder_ / "settings.sqlite3");
+        // Another process owning the folder leaves this run its values to read and nothing to save.
+        folderLock_ = DataFolderLock::acquire(dataFolder_);
+        prefs_ = folderLock_->owned() ? SettingsStore::open(dataFolder_ / "settings.sqlite3")
+                                      : SettingsStore::openWithoutSaving(dataFolder_ / "settings.sqlite3");
     } else {
         prefs_ = SettingsStore::inMemory();
     }
@@ -743,8 +747,14 @@ void Engine::step(float frameSeconds) {
         flushDestroyed();
     }
     input_->endFrame();
-    // Settings the database refused while another program held it are written as soon as it lets go.
-    if (prefs_->hasPendingWrites()) prefs_->retryPendingWrites();
+    // The frame's settings changes reach the database in one transaction (kept ones too, once another program
+    // lets go of it); a frame that changed the scene also makes them durable on the disk.
+    if (scenes_->loadCount() != durableSceneLoads_) {
+        durableSceneLoads_ = scenes_->loadCount();
+        prefs_->commitDurably();
+    } else if (prefs_->hasPendingWrites()) {
+        prefs_->commit();
+    }
 }
 
 }  // namespace platform

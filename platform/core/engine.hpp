@@ -28,6 +28,7 @@ class Physics2D;
 class Tweens;
 class Input;
 class Random;
+class DataFolderLock;
 class SettingsStore;
 class LocalClock;
 class SceneManager;
@@ -246,7 +247,9 @@ private:
     std::unique_ptr<Tweens> tweens_;
     std::unique_ptr<Input> input_;
     std::unique_ptr<Random> random_;
+    std::shared_ptr<DataFolderLock> folderLock_;  // outlives the store, which saves its last changes on closing
     std::unique_ptr<SettingsStore> prefs_;
+    int durableSceneLoads_ = 0;  // the scene loads up to the last durable settings commit
     std::unique_ptr<LocalClock> clock_;
     std::unique_ptr<SceneManager> scenes_;
     std::unique_ptr<Resources> resources_;

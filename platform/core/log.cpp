@@ -27,6 +27,63 @@ std::string_view prefixFor(LogLevel level) {
     return "[info] ";
 }
 
+bool isControl(unsigned char c) { return c < 0x20 || c == 0x7f; }
+
+// U+0080..U+009F in UTF-8: the 8-bit control codes some terminals obey like escape sequences.
+bool isC1At(std::string_view text, std::size_t i) {
+    return i + 1 < text.size() && static_cast<unsigned char>(text[i]) == 0xc2 &&
+           static_cast<unsigned char>(text[i + 1]) >= 0x80 && static_cast<unsigned char>(text[i + 1]) <= 0x9f;
+}
+
+bool needsCleaning(std::string_view text) {
+    if (text.size() > kMaxLogLineBytes) return true;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (isControl(static_cast<unsigned char>(text[i])) || isC1At(text, i)) return true;
+    return false;
+}
+
+// The text with control codes made visible and, beyond kMaxLogLineBytes, cut at a character boundary with a note
+// of the whole length.
+std::string cleaned(std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(std::min(text.size(), kMaxLogLineBytes) + 64);
+    std::size_t i = 0;
+    for (; i < text.size() && out.size() < kMaxLogLineBytes; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (isControl(c)) {
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        } else if (isC1At(text, i)) {
+            const auto code = static_cast<unsigned char>(text[++i]);
+            out += "\\u00";
+            out += kHex[code >> 4];
+            out += kHex[code & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    if (i < text.size()) {
+        // Never end inside a multi-byte character: drop a lead byte whose continuation bytes were cut off.
+        std::size_t lead = out.size();
+        while (lead > 0 && out.size() - lead < 4 && (static_cast<unsigned char>(out[lead - 1]) & 0xc0) == 0x80) --lead;
+        if (lead > 0) {
+            const auto first = static_cast<unsigned char>(out[lead - 1]);
+            const std::size_t length = first >= 0xf0 ? 4 : first >= 0xe0 ? 3 : first >= 0xc0 ? 2 : 1;
+            if (out.size() - (lead - 1) < length) out.resize(lead - 1);
+        }
+        out += " [cut: " + std::to_string(text.size()) + " bytes in all]";
+    }
+    return out;
+}
+
 void writeToStderr(LogLevel level, std::string_view text) {
     std::string line;
     std::string_view prefix = prefixFor(level);
@@ -38,7 +95,15 @@ void writeToStderr(LogLevel level, std::string_view text) {
 
 }  // namespace
 
-void emitLogLine(LogLevel level, std::string_view text) {
+void emitLogLine(LogLevel level, std::string_view given) {
+    // Log lines carry text from files and servers: nothing in it may reach the terminal as a control code or a
+    // line of its own, and one huge document must not become a huge line.
+    std::string clean;
+    std::string_view text = given;
+    if (needsCleaning(given)) {
+        clean = cleaned(given);
+        text = clean;
+    }
     std::lock_guard lock(logMutex());
     bool echo = true;
     if (LogCapture* capture = g_capture.load(std::memory_order_acquire)) {

@@ -1,5 +1,8 @@
 #pragma once
 // The engine's one log: three levels, one line per call, written to standard error with a level prefix.
+// The text is logged as given except that control codes are made visible (a line break as "\n", a tab as "\t",
+// others as "\x1b" or, for U+0080..U+009F, "\u009b") and a text longer than kMaxLogLineBytes is cut with a note
+// of its whole length, so text from a file or a server can neither fake lines nor drive the terminal.
 
 #include <cstddef>
 #include <string>
@@ -7,6 +10,8 @@
 #include <vector>
 
 namespace platform {
+
+inline constexpr std::size_t kMaxLogLineBytes = 4096;
 
 enum class LogLevel { Info, Warning, Error };
 

@@ -8,6 +8,7 @@
 #include <array>
 #include <chrono>
 #include <cctype>
+#include <cstdio>
 #include <mutex>
 #include <string_view>
 #include <unordered_map>
@@ -54,6 +55,10 @@ struct CurlHttpClient::Impl {
         bool tooLarge = false;
         char errorText[CURL_ERROR_SIZE] = {};
         Completion done;
+        // For the line that tells of a request the run ended before it was answered.
+        const char* method = "GET";
+        std::string url;
+        std::chrono::steady_clock::time_point sent{};
 
         ~Transfer() {
             if (easy) curl_easy_cleanup(easy);
@@ -177,7 +182,17 @@ CurlHttpClient::CurlHttpClient(HttpSettings settings) : settings_(settings), imp
 }
 
 CurlHttpClient::~CurlHttpClient() {
-    for (auto& [id, t] : impl_->transfers) impl_->detach(*t);
+    // A request still unanswered when the run ends (a server that accepts and stays silent, or answers byte by
+    // byte) is dropped without its completion; say so, and how long it waited.
+    const auto now = std::chrono::steady_clock::now();
+    for (auto& [id, t] : impl_->transfers) {
+        const double waited = std::chrono::duration<double>(now - t->sent).count();
+        char seconds[32];
+        std::snprintf(seconds, sizeof seconds, "%.1f", waited);
+        logWarning(std::string("HTTP ") + t->method + " " + t->url + " abandoned when the run ended, after " + seconds +
+                   " s without an answer");
+        impl_->detach(*t);
+    }
     impl_->transfers.clear();
     if (impl_->multi) curl_multi_cleanup(impl_->multi);
     if (impl_->poller >= 0) close(impl_->poller);
@@ -195,6 +210,9 @@ HttpRequestId CurlHttpClient::send(HttpRequest request, Completion done) {
         return id;
     }
     CURL* e = t->easy;
+    t->method = request.method == HttpMethod::Get ? "GET" : request.method == HttpMethod::Post ? "POST" : "PUT";
+    t->url = request.url;
+    t->sent = std::chrono::steady_clock::now();
     curl_easy_setopt(e, CURLOPT_URL, request.url.c_str());
     curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);

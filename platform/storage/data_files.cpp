@@ -7,12 +7,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "platform/core/log.hpp"
 
@@ -23,6 +26,35 @@ namespace {
 namespace fs = std::filesystem;
 
 std::atomic<bool> g_interruptBeforeRename{false};
+
+// Folders that another process owns; few, and looked at only when a file is written or deleted.
+std::mutex g_readOnlyMutex;
+std::vector<fs::path>& readOnlyFolders() {
+    static std::vector<fs::path> folders;
+    return folders;
+}
+
+fs::path folderKey(const fs::path& folder) { return folder.lexically_normal() / ""; }
+
+bool inReadOnlyFolder(const fs::path& file) {
+    std::lock_guard lock(g_readOnlyMutex);
+    if (readOnlyFolders().empty()) return false;
+    const fs::path folder = folderKey(file.has_parent_path() ? file.parent_path() : fs::path("."));
+    return std::find(readOnlyFolders().begin(), readOnlyFolders().end(), folder) != readOnlyFolders().end();
+}
+
+// "<name>.tmp", or the older "<name>.tmp-<pid>-<n>".
+bool isTemporaryFileName(const std::string& name) {
+    const std::size_t at = name.rfind(".tmp");
+    if (at == std::string::npos || at == 0) return false;
+    if (at + 4 == name.size()) return true;
+    const std::string rest = name.substr(at + 4);  // "-<pid>-<n>"
+    const std::size_t dash = rest.find('-', 1);
+    const auto digits = [](const std::string& s) {
+        return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    return rest[0] == '-' && dash != std::string::npos && digits(rest.substr(1, dash - 1)) && digits(rest.substr(dash + 1));
+}
 
 std::string errnoText(int error) { return std::generic_category().message(error); }
 
@@ -132,6 +164,7 @@ fs::path resolveDataFolder(const std::optional<fs::path>& explicitPath) {
 }
 
 bool writeFileAtomic(const fs::path& file, std::string_view bytes) {
+    if (inReadOnlyFolder(file)) return true;
     const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
     fs::path temp = file;
     temp += ".tmp";
@@ -218,10 +251,39 @@ bool fileExists(const fs::path& file) {
 }
 
 bool deleteFile(const fs::path& file) {
+    if (inReadOnlyFolder(file)) return true;
     if (::unlink(file.c_str()) == 0 || errno == ENOENT) return true;
     const int error = errno;
     logError("cannot delete " + file.string() + " (" + errnoText(error) + ")");
     return false;
+}
+
+void sweepTemporaryFiles(const fs::path& folder) {
+    std::error_code ec;
+    int removed = 0;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path& path = it->path();
+        if (!isTemporaryFileName(path.filename().string()) || !it->is_regular_file(ec) || it->is_symlink(ec)) continue;
+        if (::unlink(path.c_str()) == 0) ++removed;
+    }
+    if (removed > 0)
+        log("data folder " + folder.string() + ": removed " + std::to_string(removed) + " leftover temporary file" +
+            (removed == 1 ? "" : "s"));
+}
+
+void setReadOnlyDataFolder(const fs::path& folder, bool readOnly) {
+    std::lock_guard lock(g_readOnlyMutex);
+    auto& folders = readOnlyFolders();
+    const fs::path key = folderKey(folder);
+    const auto it = std::find(folders.begin(), folders.end(), key);
+    if (readOnly && it == folders.end()) folders.push_back(key);
+    if (!readOnly && it != folders.end()) folders.erase(it);
+}
+
+bool isReadOnlyDataFolder(const fs::path& folder) {
+    std::lock_guard lock(g_readOnlyMutex);
+    const auto& folders = readOnlyFolders();
+    return std::find(folders.begin(), folders.end(), folderKey(folder)) != folders.end();
 }
 
 void setAtomicWriteInterruptForTesting(bool interruptBeforeRename) { g_interruptBeforeRename.store(interruptBeforeRename); }

@@ -37,6 +37,16 @@ std::string readTextFile(const std::filesystem::path& file, std::size_t maxBytes
 bool fileExists(const std::filesystem::path& file);                           // a regular file (links followed)
 bool deleteFile(const std::filesystem::path& file);  // true when the file is gone (or was never there); no folders
 
+// Removes the leftovers of atomic writes from the folder (not below it): regular files named "<name>.tmp", and
+// "<name>.tmp-<pid>-<n>" of older versions; nothing else. Only the folder's owner may call it (a writer of another
+// process could be using them). Logs how many it removed, if any.
+void sweepTemporaryFiles(const std::filesystem::path& folder);
+
+// While a folder is read-only (another process owns it), writeFileAtomic and deleteFile leave the files in it alone
+// and report success: the run said once that nothing it does is saved.
+void setReadOnlyDataFolder(const std::filesystem::path& folder, bool readOnly);
+bool isReadOnlyDataFolder(const std::filesystem::path& folder);
+
 // Test hook: when set, writeFileAtomic stops right before the rename, as a crash there would (the temporary
 // file is left behind), and returns false.
 void setAtomicWriteInterruptForTesting(bool interruptBeforeRename);

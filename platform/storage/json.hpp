@@ -3,7 +3,8 @@
 //
 // A parsed JSON value: objects map strings to values (keys kept in document order), arrays,
 // strings, 64-bit integers, doubles, booleans and null. Reading never throws: a document
-// that does not parse, or whose top level is not an object, gives nothing and one warning.
+// that does not parse, nests deeper than kMaxJsonDepth, or whose top level is not an object
+// gives nothing and one warning. Every JSON text the game reads goes through these two calls.
 //
 // Records (plain structs) are written as objects with their field names as keys in
 // declaration order, and read back field by field: a key that is absent leaves the field
@@ -12,6 +13,7 @@
 //   PLATFORM_JSON_RECORD(Challenge, id, goal);   // at namespace scope, beside the struct
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,10 +24,16 @@ namespace platform {
 
 using JsonValue = nlohmann::ordered_json;
 
+// Containers nested deeper than this refuse the whole document (checked while parsing).
+inline constexpr std::size_t kMaxJsonDepth = 64;
+
 // The top-level dictionary of a document; `what` names the document in the warning.
 std::optional<JsonValue> parseJsonObject(std::string_view text, std::string_view what);
 // Any JSON value (a top-level array or scalar included).
 std::optional<JsonValue> parseJson(std::string_view text, std::string_view what);
+// The same without the warning: why the text was refused goes to `error`, for callers that
+// say it in a line of their own.
+std::optional<JsonValue> parseJsonQuietly(std::string_view text, std::string& error);
 // Compact text; invalid UTF-8 in strings is replaced, never thrown about.
 std::string writeJson(const JsonValue& value);
 // The same laid out for people: two spaces per level.

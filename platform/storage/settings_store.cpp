@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cctype>
 #include <limits>
 #include <map>
@@ -103,11 +104,12 @@ bool isBusy(int code) { return code == SQLITE_BUSY || code == SQLITE_LOCKED; }
 struct SettingsStore::Impl {
     enum class Mode { ReadWrite, ReadOnly, ReadOnlyImmutable };
 
-    // A change waiting for the database.
-    struct Pending {
-        enum class Kind { Set, Delete, DeleteAll } kind;
-        Entry entry;  // the value set, or only the key deleted
+    // A cached value; `dirty` while it waits for the next commit.
+    struct Slot {
+        Entry entry;
+        bool dirty = false;
     };
+    using Cache = std::map<std::string, Slot, std::less<>>;
 
     sqlite3* db = nullptr;  // null when the store is the cache alone
     std::string name;       // for log lines
@@ -115,25 +117,36 @@ struct SettingsStore::Impl {
     sqlite3_stmt* upsert = nullptr;
     sqlite3_stmt* remove = nullptr;
     sqlite3_stmt* removeAll = nullptr;
-    std::map<std::string, Entry, std::less<>> cache;
+    Cache cache;
     OpenFailure failure;  // why setUp() failed
-    std::vector<Pending> pending;
+
+    // The changes since the last commit: every row deleted first (clearAll), then the keys deleted, then the dirty
+    // slots written. A key set after its delete in the same frame is in both lists, in that order, which is right.
+    bool clearAll = false;
+    std::vector<std::string> deleted;
+    std::vector<Cache::iterator> dirty;  // kept capacity: a frame that sets known keys allocates nothing
     bool busyWarned = false;
+    // Keys whose writes fail (a full disk, an I/O error), with the number of failed commits since the first: each is
+    // said once when it starts failing and once, with the count, when it is saved again.
+    std::map<std::string, int, std::less<>> failing;
 
     ~Impl() {
         // The last chance to keep them: wait as long as an open would.
-        if (!pending.empty()) retryPending(kOpenWaitMs);
-        if (!pending.empty()) {
+        if (hasChanges()) commit(kOpenWaitMs, true);
+        if (hasChanges()) {
             std::string keys;
-            for (const Pending& p : pending)
-                keys += (keys.empty() ? "" : ", ") +
-                        (p.kind == Pending::Kind::DeleteAll ? std::string("(delete all)") : "\"" + p.entry.key + "\"");
-            logError("settings store " + name + ": the database stayed busy; " + std::to_string(pending.size()) +
-                     " changes were not saved: " + keys);
+            if (clearAll) keys = "(delete all)";
+            for (const std::string& key : deleted) keys += (keys.empty() ? "\"" : ", \"") + key + "\"";
+            for (const auto& slot : dirty) keys += (keys.empty() ? "\"" : ", \"") + slot->first + "\"";
+            logError("settings store " + name + ": " + std::to_string(changeCount()) +
+                     " changes could not be saved: " + keys);
         }
         for (sqlite3_stmt* statement : {upsert, remove, removeAll}) sqlite3_finalize(statement);
         sqlite3_close(db);
     }
+
+    bool hasChanges() const { return clearAll || !deleted.empty() || !dirty.empty(); }
+    std::size_t changeCount() const { return (clearAll ? 1 : 0) + deleted.size() + dirty.size(); }
 
     std::string lastError() const { return db != nullptr ? sqlite3_errmsg(db) : "no database"; }
 
@@ -167,7 +180,11 @@ struct SettingsStore::Impl {
             const std::optional<std::string> mode = queryText("PRAGMA journal_mode=WAL");
             if (!mode) return fail();
             if (*mode != "wal") logWarning("settings store " + name + ": journal mode is " + *mode + ", not wal");
-            if (!exec("PRAGMA synchronous=FULL")) return fail();
+            // A commit in WAL mode is in the log file once it returns, so a killed process loses nothing committed;
+            // syncing each commit to the disk as well would cost an fsync per frame that changes a setting. The
+            // disk syncs at checkpoints instead (scene changes, closing, and when the log grows), and a power cut
+            // can lose the commits since the last one, never tear the store.
+            if (!exec("PRAGMA synchronous=NORMAL")) return fail();
         }
         const std::optional<std::string> check = queryText("PRAGMA quick_check");
         if (!check) return fail();
@@ -220,125 +237,148 @@ struct SettingsStore::Impl {
                 continue;
             }
             std::string key = entry.key;
-            cache.insert_or_assign(std::move(key), std::move(entry));
+            cache.insert_or_assign(std::move(key), Slot{std::move(entry), false});
         }
         sqlite3_finalize(statement);
         return rc == SQLITE_DONE;
     }
 
-    enum class Outcome { Done, Busy, Failed };
-
-    // Writes one change. A failure other than a busy database is logged; the session keeps the cached value.
-    // Text is built only for a failure, so a write that succeeds allocates nothing.
-    Outcome execute(const Pending& change) { return execute(change.kind, change.entry); }
-    Outcome execute(Pending::Kind kind, const Entry& entry) {
-        sqlite3_stmt* statement = nullptr;
-        switch (kind) {
-            case Pending::Kind::Set:
-                statement = upsert;
-                bindText(upsert, 1, entry.key);
-                if (entry.type == Type::Int) {
-                    sqlite3_bind_int64(upsert, 2, kStoredInt);
-                    sqlite3_bind_int64(upsert, 3, entry.intValue);
-                    sqlite3_bind_null(upsert, 4);
-                } else {
-                    sqlite3_bind_int64(upsert, 2, kStoredString);
-                    sqlite3_bind_null(upsert, 3);
-                    bindText(upsert, 4, entry.stringValue);
-                }
-                break;
-            case Pending::Kind::Delete:
-                statement = remove;
-                bindText(remove, 1, entry.key);
-                break;
-            case Pending::Kind::DeleteAll:
-                statement = removeAll;
-                break;
-        }
+    // Runs a prepared statement once; SQLITE_DONE when it worked.
+    static int run(sqlite3_stmt* statement) {
         const int rc = sqlite3_step(statement);
         sqlite3_reset(statement);
         sqlite3_clear_bindings(statement);
-        if (rc == SQLITE_DONE) return Outcome::Done;
-        if (isBusy(rc)) return Outcome::Busy;
-        logError("settings store " + name + ": could not " +
-                 (kind == Pending::Kind::Set      ? "save \"" + entry.key + "\""
-                  : kind == Pending::Kind::Delete ? "delete \"" + entry.key + "\""
-                                                  : std::string("delete all settings")) +
-                 ": " + lastError());
-        return Outcome::Failed;
+        return rc;
     }
 
-    // Sets the cached entry in place (a known key allocates nothing) and writes it.
+    int writeEntry(const Entry& entry) {
+        bindText(upsert, 1, entry.key);
+        if (entry.type == Type::Int) {
+            sqlite3_bind_int64(upsert, 2, kStoredInt);
+            sqlite3_bind_int64(upsert, 3, entry.intValue);
+            sqlite3_bind_null(upsert, 4);
+        } else {
+            sqlite3_bind_int64(upsert, 2, kStoredString);
+            sqlite3_bind_null(upsert, 3);
+            bindText(upsert, 4, entry.stringValue);
+        }
+        return run(upsert);
+    }
+
+    // Sets the cached entry in place (a known key allocates nothing); it is written at the next commit.
     void set(std::string_view key, Type type, std::int32_t intValue, std::string_view stringValue) {
         auto it = cache.find(key);
-        if (it == cache.end()) it = cache.emplace(std::string(key), Entry{std::string(key), type, 0, {}}).first;
-        Entry& entry = it->second;
+        if (it == cache.end()) it = cache.emplace(std::string(key), Slot{Entry{std::string(key), type, 0, {}}}).first;
+        Entry& entry = it->second.entry;
         entry.type = type;
         entry.intValue = type == Type::Int ? intValue : 0;
         if (type == Type::String)
             entry.stringValue.assign(stringValue);
         else
             entry.stringValue.clear();
-        if (backing != Backing::File) return;
-        if (pending.empty()) {
-            const Outcome outcome = execute(Pending::Kind::Set, entry);
-            if (outcome == Outcome::Done) requestDataFolderSync();
-            if (outcome != Outcome::Busy) return;
-        }
-        keep(Pending{Pending::Kind::Set, entry});
+        if (backing != Backing::File || it->second.dirty) return;  // read only or in memory: the cache is all
+        it->second.dirty = true;
+        dirty.push_back(it);
     }
 
-    // Writes the change now, or keeps it (in order after any kept before) while the database is busy.
-    void apply(Pending change) {
-        if (backing != Backing::File) return;  // read only or in memory: the cache is all there is
-        if (pending.empty()) {
-            const Outcome outcome = execute(change);
-            if (outcome == Outcome::Done) requestDataFolderSync();
-            if (outcome != Outcome::Busy) return;
+    void eraseKey(std::string_view key) {
+        if (const auto it = cache.find(key); it != cache.end()) {
+            if (it->second.dirty) dirty.erase(std::find(dirty.begin(), dirty.end(), it));
+            cache.erase(it);
         }
-        keep(std::move(change));
+        // The row is deleted even when it is not cached (a row skipped as unreadable at load).
+        if (backing == Backing::File) deleted.emplace_back(key);
     }
 
-    // Keeps a change the busy database refused, after any kept before, and tries the queue again.
-    void keep(Pending change) {
-        pending.push_back(std::move(change));
-        if (pending.size() > 1) retryPending(0);
-        if (!pending.empty() && !busyWarned) {
-            logWarning("settings store " + name +
-                       " is busy (another program holds it); keeping changes and writing them when it is free");
-            busyWarned = true;
-        }
+    void eraseAll() {
+        cache.clear();
+        dirty.clear();
+        deleted.clear();
+        if (backing == Backing::File) clearAll = true;
     }
 
-    // Writes every kept change in one transaction, or none of them while the database is still busy.
-    void retryPending(int waitMs) {
-        if (pending.empty() || db == nullptr) return;
+    // Says a failed commit once per key, and counts the repeats until the key is saved.
+    void reportFailure(const std::string& reason) {
+        const auto note = [&](std::string_view key, const std::string& what) {
+            const auto it = failing.find(key);
+            if (it != failing.end()) {
+                ++it->second;
+                return;
+            }
+            failing.emplace(std::string(key), 1);
+            logError("settings store " + name + ": could not " + what + ": " + reason);
+        };
+        if (clearAll) note("(delete all)", "delete all settings");
+        for (const std::string& key : deleted) note(key, "delete \"" + key + "\"");
+        for (const auto& slot : dirty) note(slot->first, "save \"" + slot->first + "\"");
+    }
+
+    void reportRecovery() {
+        for (const auto& [key, failures] : failing)
+            log("settings store " + name + ": " + (key == "(delete all)" ? std::string("deleted all settings")
+                                                                           : "saved \"" + key + "\"") +
+                " after " + std::to_string(failures) + (failures == 1 ? " failed attempt" : " failed attempts"));
+        failing.clear();
+    }
+
+    enum class Outcome { Done, Busy, Failed };
+
+    // Writes every change since the last commit in one transaction, or none of them. A busy database (another
+    // program writing) keeps them for a later commit with one warning; a failing one (a full disk) keeps them too,
+    // saying each key once. `durable` also copies the log into the database file and syncs it to the disk.
+    Outcome commit(int waitMs, bool durable) {
+        if (db == nullptr || backing != Backing::File) return Outcome::Done;
+        if (!hasChanges()) {
+            if (durable) checkpoint();
+            return Outcome::Done;
+        }
         sqlite3_busy_timeout(db, waitMs);
         const int begin = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         sqlite3_busy_timeout(db, kWriteWaitMs);
-        if (begin != SQLITE_OK) {
-            if (isBusy(begin)) return;
-            logError("settings store " + name + ": " + std::to_string(pending.size()) +
-                     " kept changes cannot be written: " + lastError());
-            pending.clear();
-            busyWarned = false;
-            return;
-        }
-        for (const Pending& change : pending) {
-            if (execute(change) == Outcome::Busy) {
-                exec("ROLLBACK");
-                return;
+        Outcome outcome = begin == SQLITE_OK ? writeChanges() : isBusy(begin) ? Outcome::Busy : Outcome::Failed;
+        if (outcome == Outcome::Done && !exec("COMMIT")) outcome = isBusy(sqlite3_errcode(db)) ? Outcome::Busy : Outcome::Failed;
+        if (outcome == Outcome::Failed) reportFailure(lastError());
+        if (outcome != Outcome::Done) {
+            if (begin == SQLITE_OK) exec("ROLLBACK");
+            if (outcome == Outcome::Busy && !busyWarned) {
+                logWarning("settings store " + name +
+                           " is busy (another program holds it); keeping changes and writing them when it is free");
+                busyWarned = true;
             }
+            return outcome;
         }
-        if (!exec("COMMIT")) {
-            exec("ROLLBACK");
-            return;
+        if (busyWarned) {
+            log("settings store " + name + " is free again; wrote " + std::to_string(changeCount()) + " kept changes");
+            busyWarned = false;
         }
+        if (!failing.empty()) reportRecovery();
+        clearAll = false;
+        deleted.clear();
+        for (const auto& slot : dirty) slot->second.dirty = false;
+        dirty.clear();
+        if (durable) checkpoint();
         requestDataFolderSync();
-        log("settings store " + name + " is free again; wrote " + std::to_string(pending.size()) + " kept changes");
-        pending.clear();
-        busyWarned = false;
+        return Outcome::Done;
     }
+
+    Outcome writeChanges() {
+        const auto outcomeOf = [](int rc) {
+            return rc == SQLITE_DONE ? Outcome::Done : isBusy(rc) ? Outcome::Busy : Outcome::Failed;
+        };
+        if (clearAll) {
+            if (const Outcome o = outcomeOf(run(removeAll)); o != Outcome::Done) return o;
+        }
+        for (const std::string& key : deleted) {
+            bindText(remove, 1, key);
+            if (const Outcome o = outcomeOf(run(remove)); o != Outcome::Done) return o;
+        }
+        for (const auto& slot : dirty)
+            if (const Outcome o = outcomeOf(writeEntry(slot->second.entry)); o != Outcome::Done) return o;
+        return Outcome::Done;
+    }
+
+    // Copies what the log holds into the database file and syncs it, without waiting for readers.
+    void checkpoint() { sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr); }
 
     // One attempt at opening `file`. On failure fills `failure` and returns null.
     static std::unique_ptr<Impl> tryOpen(const fs::path& file, Mode mode, OpenFailure& failure) {
@@ -435,6 +475,16 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const std::filesystem::path& 
     return inMemory();
 }
 
+std::unique_ptr<SettingsStore> SettingsStore::openWithoutSaving(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (!fs::exists(file, ec)) return inMemory();
+    OpenFailure failure;
+    if (auto impl = Impl::tryOpenForReading(file, failure))
+        return std::unique_ptr<SettingsStore>(new SettingsStore(std::move(impl)));
+    logWarning("settings store " + file.string() + " cannot be read (" + failure.message + "); starting empty");
+    return inMemory();
+}
+
 std::unique_ptr<SettingsStore> SettingsStore::openForReading(const std::filesystem::path& file, std::string& error) {
     std::error_code ec;
     if (!fs::exists(file, ec)) {
@@ -455,13 +505,13 @@ bool SettingsStore::hasKey(std::string_view key) const { return impl_->cache.fin
 
 std::int32_t SettingsStore::getInt(std::string_view key, std::int32_t fallback) const {
     const auto it = impl_->cache.find(key);
-    return it != impl_->cache.end() && it->second.type == Type::Int ? it->second.intValue : fallback;
+    return it != impl_->cache.end() && it->second.entry.type == Type::Int ? it->second.entry.intValue : fallback;
 }
 
 std::string SettingsStore::getString(std::string_view key, std::string_view fallback) const {
     const auto it = impl_->cache.find(key);
-    return it != impl_->cache.end() && it->second.type == Type::String ? it->second.stringValue
-                                                                         : std::string(fallback);
+    return it != impl_->cache.end() && it->second.entry.type == Type::String ? it->second.entry.stringValue
+                                                                               : std::string(fallback);
 }
 
 void SettingsStore::setInt(std::string_view key, std::int32_t value) { impl_->set(key, Type::Int, value, {}); }
@@ -470,28 +520,28 @@ void SettingsStore::setString(std::string_view key, std::string_view value) {
     impl_->set(key, Type::String, 0, value);
 }
 
-void SettingsStore::deleteKey(std::string_view key) {
-    // The row is deleted even when it is not cached (a row skipped as unreadable at load).
-    if (const auto it = impl_->cache.find(key); it != impl_->cache.end()) impl_->cache.erase(it);
-    impl_->apply(Impl::Pending{Impl::Pending::Kind::Delete, Entry{std::string(key), Type::Int, 0, {}}});
-}
+void SettingsStore::deleteKey(std::string_view key) { impl_->eraseKey(key); }
 
-void SettingsStore::deleteAll() {
-    impl_->cache.clear();
-    impl_->apply(Impl::Pending{Impl::Pending::Kind::DeleteAll, {}});
-}
+void SettingsStore::deleteAll() { impl_->eraseAll(); }
 
 std::vector<SettingsStore::Entry> SettingsStore::entries() const {
     std::vector<Entry> result;
     result.reserve(impl_->cache.size());
-    for (const auto& [key, entry] : impl_->cache) result.push_back(entry);
+    for (const auto& [key, slot] : impl_->cache) result.push_back(slot.entry);
     return result;
 }
 
 SettingsStore::Backing SettingsStore::backing() const { return impl_->backing; }
 
-bool SettingsStore::hasPendingWrites() const { return !impl_->pending.empty(); }
+bool SettingsStore::hasPendingWrites() const { return impl_->hasChanges(); }
 
-void SettingsStore::retryPendingWrites() { impl_->retryPending(0); }
+void SettingsStore::commit() { impl_->commit(0, false); }
+
+void SettingsStore::commitDurably() { impl_->commit(0, true); }
+
+void SettingsStore::limitFileSizeForTesting(bool limited) {
+    // The page limit cannot fall below the file's size, so 1 means "as it is now".
+    if (impl_->db != nullptr) impl_->exec(limited ? "PRAGMA max_page_count = 1" : "PRAGMA max_page_count = 1073741823");
+}
 
 }  // namespace platform

@@ -1,7 +1,9 @@
 #pragma once
 // The persistent key-value settings store (32-bit signed integers and strings) on SQLite.
-// Reads come from an in-memory copy of the table; every write reaches the database before the call returns,
-// unless another program holds the database: then the change is kept and written on a later frame.
+// Reads come from an in-memory copy of the table and see every change at once. Changes reach the database together,
+// in one transaction, when commit() is called: the engine does so at the end of every frame, so a frame of play costs
+// at most one commit and no disk sync. A killed process loses at most the changes of its last frame, never an older
+// value, and never leaves a torn store.
 
 #include <cstdint>
 #include <filesystem>
@@ -21,8 +23,8 @@ public:
         Memory,        // no file: nothing was read, nothing is kept
     };
 
-    // Opens (creates) the database file in WAL mode with synchronous=FULL: a value set is durable once the call
-    // returns and a crash never corrupts the store. A file the database reports as corrupt or not a database is
+    // Opens (creates) the database file in WAL mode: a commit survives a crash of the process at once and a power
+    // cut once it was made durable (commitDurably, or closing the store); the store is never corrupted. A file the database reports as corrupt or not a database is
     // logged, moved aside as "<name>.corrupt" (never deleted) and replaced by a fresh store. A file that cannot be
     // opened for writing otherwise (permissions, a read-only folder) is left where it is and opened for reading,
     // with one warning that nothing will be saved; if even that fails, the store lives in memory (logged).
@@ -30,6 +32,9 @@ public:
     // Opens an existing database for reading only, for tools that inspect it: never creates, moves or changes a
     // file. On failure returns null with the reason in `error`.
     static std::unique_ptr<SettingsStore> openForReading(const std::filesystem::path& file, std::string& error);
+    // For a run that may not save (another process owns the data folder): the values of the file if it can be
+    // read (read only, never created or changed), else none; every change lasts for the session.
+    static std::unique_ptr<SettingsStore> openWithoutSaving(const std::filesystem::path& file);
     static std::unique_ptr<SettingsStore> inMemory();  // for tests and tools
 
     ~SettingsStore();
@@ -56,10 +61,19 @@ public:
     Backing backing() const;
     bool savesToDisk() const { return backing() == Backing::File; }  // the real store: what is set is kept
 
-    // Changes the database refused because another program held it are kept, in order, and written by
-    // retryPendingWrites (the engine calls it after every frame) or when the store closes. Never waits long.
+    // Changes not yet in the database: those since the last commit, and those a commit could not write because
+    // another program held the database (one warning) or a write failed, as on a full disk (one error per key,
+    // and one line with the count of failed attempts when the key is saved again). They are kept, never dropped.
     bool hasPendingWrites() const;
-    void retryPendingWrites();
+    // Writes the pending changes in one transaction (or none of them); never waits long. The store's close commits
+    // what is left, waiting longer.
+    void commit();
+    // The same, then copies the database's log into its file and syncs it to the disk (the engine does so at scene
+    // changes).
+    void commitDurably();
+
+    // Test hook: while limited, the database file may not grow any more, as on a full disk.
+    void limitFileSizeForTesting(bool limited);
 
 private:
     struct Impl;

@@ -8,7 +8,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <fstream>
 #include <vector>
+
+#include "tests/support/nested_json.hpp"
 
 namespace {
 
@@ -155,6 +158,60 @@ TEST_F(GameCommandTest, PrefsReadsAStoreWithoutChangingIt) {
     EXPECT_EQ(bad.output.rfind("game: cannot read the settings store " + folder("bad") + "/settings.sqlite3: ", 0), 0u)
         << bad.output;
     EXPECT_EQ(namesIn(folder("bad")), std::vector<std::string>{"settings.sqlite3"});
+}
+
+// A JSON file nested 100,000 deep is refused with a clear line, and no save file is written.
+TEST_F(GameCommandTest, SaveWriteRefusesADeeplyNestedDocument) {
+    const std::string json = folder("deep.json");
+    std::ofstream(json) << test_support::objectWithDeepPad(100000, R"("models":[])");
+    const GameRun run = game("save write " + folder("modelsInfo.dat") + " " + json);
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_TRUE(run.has(json + ": nested deeper than 64 levels; the document is refused")) << run.output;
+    EXPECT_FALSE(fs::exists(folder("modelsInfo.dat")));
+}
+
+// Reads a running game's output up to and including the first line that starts with `prefix`.
+std::string readUntilLine(FILE* pipe, const std::string& prefix) {
+    std::string seen;
+    char line[4096];
+    while (std::fgets(line, sizeof line, pipe) != nullptr) {
+        seen += line;
+        if (std::string(line).rfind(prefix, 0) == 0) break;
+    }
+    return seen;
+}
+
+// Two game processes on one data folder at once: the second runs read-only and saves nothing, so the first one's
+// games are all that is counted; told to wait, it plays after the first and both are counted.
+TEST_F(GameCommandTest, ASecondProcessOnTheFolderSavesNothingOrWaitsForIt) {
+    struct Case {
+        const char* what;
+        std::string secondOptions;
+        int gamesPlayed;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"read-only", "", 60, "; this run is read-only: nothing it does is saved"},
+        {"waiting", " --wait-for-data-dir 120", 90, "; waiting up to 120 s for it"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string data = folder(std::string("shared-") + c.what);
+        const std::string hop = GAME_BINARY_DIR "/game hop --headless --autoplay --seed 1 --data-dir " + data;
+        FILE* first = ::popen((hop + " --games 60 2>&1").c_str(), "r");
+        ASSERT_NE(first, nullptr);
+        std::string firstOutput = readUntilLine(first, "game 1:");  // the first run owns the folder by now
+        const GameRun second = game("hop --headless --autoplay --seed 2 --games 30 --data-dir " + data + c.secondOptions);
+        firstOutput += readUntilLine(first, "no such line");
+        EXPECT_EQ(::pclose(first), 0) << firstOutput;
+        EXPECT_EQ(second.exitCode, 0) << second.output;
+        EXPECT_TRUE(second.has("[info] data folder " + data + " is in use by game process ") ||
+                    second.has("[warning] data folder " + data + " is in use by game process "))
+            << second.output;
+        EXPECT_TRUE(second.has(c.says)) << second.output;
+        EXPECT_EQ(game("prefs get GamesPlayed --data-dir " + data).output,
+                  "GamesPlayed\tint\t" + std::to_string(c.gamesPlayed) + "\n");
+    }
 }
 
 // The game itself may fall back to a folder in the working folder, with one warning naming both.

@@ -28,5 +28,17 @@ TEST(Options, SecondsMustBeAFiniteNumberWithinTheBound) {
     }
 }
 
+TEST(Options, TheWaitForTheDataFolderIsAFiniteNumberOfSecondsUpToADay) {
+    for (const char* good : {"0", "0.5", "86400"}) {
+        const ParseResult r = parse({"hop", "--wait-for-data-dir", good});
+        EXPECT_EQ(r.error, "") << good;
+        EXPECT_EQ(r.options.dataDirWaitSeconds, std::stod(good));
+    }
+    for (const char* bad : {"nan", "inf", "-1", "86401", "", "5s"}) {
+        const ParseResult r = parse({"hop", "--wait-for-data-dir", bad});
+        EXPECT_EQ(r.error, "--wait-for-data-dir needs a number of seconds from 0 to 86400") << '"' << bad << '"';
+    }
+}
+
 }  // namespace
 }  // namespace app

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/local_clock.hpp"
+#include "tests/support/nested_json.hpp"
 
 namespace retention {
 namespace {
@@ -33,7 +34,7 @@ ChallengeSchedule schedule(const std::string& text, std::uint64_t seed = 0) {
 TEST(ChallengeScheduleTest, EachDayHasThreeDistinctCatalogueEntriesDatedAtTheDaysStart) {
     const std::string text = catalogue(8);
     const ChallengeSchedule s = schedule(text);
-    const auto source = JsonValue::parse(text)["challenges"];
+    const auto source = (*platform::parseJson(text, "test"))["challenges"];
     const std::int64_t first = ChallengeSchedule::dayOf(platform::civilToTicks(2026, 12, 25) / platform::kTicksPerSecond);
     std::int64_t previousStart = 0;
     for (std::int64_t day = first; day < first + 30; ++day) {
@@ -93,9 +94,12 @@ TEST(ChallengeScheduleTest, ABadCatalogueIsRefusedNamingTheField) {
         {R"({"challenges":[)" + entry("a", "0") + "," + entry("b") + "," + entry("c") + "]}",
          "challenges[0].maxProgress: not a decimal number above 0"},
         {R"({"challenges":[)" + entry("a") + "," + entry("b", "5", "2.5") + "," + entry("c") + "]}",
-         "challenges[1].rewardAmount: not a decimal whole number"},
+         "challenges[1].rewardAmount: not a decimal whole number of 0 or more"},
+        {R"({"challenges":[)" + entry("a") + "," + entry("b", "5", "-3") + "," + entry("c") + "]}",
+         "challenges[1].rewardAmount: not a decimal whole number of 0 or more"},
         {R"({"challenges":[)" + entry("a") + "," + entry("b") + "," + entry("a") + "]}",
          "challenges[2].challengeId: \"a\" appears twice"},
+        {test_support::objectWithDeepPad(100000, R"("challenges":[])"), "the catalogue is not a JSON object"},
     };
     for (const Case& c : cases) {
         std::string error;

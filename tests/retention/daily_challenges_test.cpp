@@ -11,6 +11,7 @@
 #include "retention/currency_manager.hpp"
 #include "tests/retention/kit_fixture.hpp"
 #include "tests/support/local_http_server.hpp"
+#include "tests/support/nested_json.hpp"
 
 namespace retention {
 namespace {
@@ -202,6 +203,34 @@ TEST_F(DailyChallengesTest, UnreadableFilesAreKeptAsideAndTreatedAsMissing) {
     EXPECT_EQ(today()[0]->startDate, nowSeconds());
 }
 
+// Text nested 100,000 deep used to exhaust the stack before the keeping-aside could run.
+TEST_F(DailyChallengesTest, DeeplyNestedFilesAreKeptAsideLikeAnyUnreadableOne) {
+    const std::string deep = test_support::objectWithDeepPad(100000, R"("challenges":[])");
+    writeFile("TodaysChallenges.txt", deep);
+    writeFile("ServerChallenges.txt", deep);
+    LogCapture log;
+    launchChallenges();
+    EXPECT_EQ(file("TodaysChallenges.txt.corrupt"), deep);
+    EXPECT_EQ(file("ServerChallenges.txt.corrupt"), deep);
+    EXPECT_EQ(today().size(), 3u);
+    bool said = false;
+    for (const auto& r : log.records()) said = said || r.text.find("nested deeper than 64 levels") != std::string::npos;
+    EXPECT_TRUE(said);
+}
+
+TEST_F(DailyChallengesTest, ADeeplyNestedCatalogueIsRefused) {
+    LogCapture log;
+    launchKit([&](KitSettings& k) {
+        k.currency.currencies = {testing_kit::currency("coins")};
+        k.dailyChallenges.useDailyChallenges = true;
+        k.dailyChallenges.tabType = DailyChallenges::LOCALFILE;
+        k.dailyChallenges.jsonFile = test_support::objectWithDeepPad(100000, R"("challenges":[])");
+    });
+    EXPECT_TRUE(log.contains(LogLevel::Warning,
+                             "challenge catalogue: nested deeper than 64 levels; the document is refused"));
+    EXPECT_FALSE(DailyChallenges::todaysChallenges);
+}
+
 TEST(DailyChallengesDocumentTest, BadServerDocumentsAreRefusedWhole) {
     const std::string good = R"({"challengeId":"c","name":"n","actionId":"a","maxProgress":"2.5","rewardId":"coins","rewardAmount":"3"})";
     const char* bad[] = {
@@ -213,6 +242,7 @@ TEST(DailyChallengesDocumentTest, BadServerDocumentsAreRefusedWhole) {
         R"({"startDate":"5","challenges":[{"challengeId":"c","name":"n","actionId":"a","maxProgress":2,"rewardId":"coins","rewardAmount":"3"}]})",
         R"({"startDate":"5","challenges":[{"challengeId":"c","name":"n","actionId":"a","maxProgress":"lots","rewardId":"coins","rewardAmount":"3"}]})",
         R"({"startDate":"5","challenges":[{"challengeId":"c","name":"n","actionId":"a","maxProgress":"2","rewardId":"coins","rewardAmount":"1.5"}]})",
+        R"({"startDate":"5","challenges":[{"challengeId":"c","name":"n","actionId":"a","maxProgress":"2","rewardId":"coins","rewardAmount":"-4"}]})",
     };
     platform::LogCapture log;
     for (const char* text : bad) {
@@ -294,21 +324,47 @@ TEST_F(DailyChallengesServerTest, AWeekOfServerBatches) {
     }
 }
 
-TEST_F(DailyChallengesServerTest, AFailedFetchKeepsTodaysListAndSaysNothing) {
-    publish(nowSeconds(), 0);
-    ASSERT_TRUE(launchAndFetch());
-    const std::string saved = file("TodaysChallenges.txt");
-    failing_ = true;
-    advanceClock(86400);
-    int fetched = 0;
-    launchChallenges(DailyChallenges::SERVERFILE, server_.url("/"), 6, 0);
-    DailyChallenges::OnTodaysChallengesFetch.add([&](const DCPtr&) { ++fetched; });
-    step(1);
-    ASSERT_TRUE(testsupport::stepUntil(*engine_, [&] { return engine_->services().http->inFlight() == 0; }));
-    step(2);
-    EXPECT_EQ(fetched, 0);
-    EXPECT_EQ(today()[0]->challengeId, "s0");
-    EXPECT_EQ(file("TodaysChallenges.txt"), saved);
+// A failed fetch, or a hostile answer nested 100,000 deep (which used to crash every launch), keeps today's list.
+TEST_F(DailyChallengesServerTest, AFailedOrRefusedFetchKeepsTodaysList) {
+    struct Case {
+        const char* what;
+        bool failing;
+        std::string document;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {"an error status", true, "", nullptr},
+        {"a document nested too deep", false,
+         test_support::objectWithDeepPad(100000, R"("startDate":"1","challenges":[])"),
+         "Web response: nested deeper than 64 levels; the document is refused"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        failing_ = false;
+        publish(nowSeconds(), 0);
+        ASSERT_TRUE(launchAndFetch());
+        const std::string saved = file("TodaysChallenges.txt");
+        {
+            std::lock_guard lock(mutex_);
+            failing_ = c.failing;
+            if (!c.document.empty()) document_ = c.document;
+        }
+        advanceClock(86400);
+        LogCapture log;
+        int fetched = 0;
+        launchChallenges(DailyChallenges::SERVERFILE, server_.url("/"), 6, 0);
+        DailyChallenges::OnTodaysChallengesFetch.add([&](const DCPtr&) { ++fetched; });
+        step(1);
+        ASSERT_TRUE(testsupport::stepUntil(*engine_, [&] { return engine_->services().http->inFlight() == 0; }));
+        step(2);
+        DailyChallenges::OnTodaysChallengesFetch.clear();
+        EXPECT_EQ(fetched, 0);
+        if (c.warning) {
+            EXPECT_TRUE(log.contains(LogLevel::Warning, c.warning));
+        }
+        EXPECT_EQ(today()[0]->challengeId, "s0");
+        EXPECT_EQ(file("TodaysChallenges.txt"), saved);
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "retention/currency_manager.hpp"
 #include "scenes/kit_scene.hpp"
 #include "tests/retention/kit_fixture.hpp"
+#include "tests/support/nested_json.hpp"
 
 namespace retention {
 namespace {
@@ -53,6 +54,46 @@ TEST(KitConfigTest, MalformedConfigurationsNameTheBadField) {
     std::string error;
     EXPECT_FALSE(parseKitConfig("{ not json", ".", k, error));
     EXPECT_NE(error.find("does not parse"), std::string::npos);
+    EXPECT_FALSE(parseKitConfig(test_support::objectWithDeepPad(100000), ".", k, error));
+    EXPECT_NE(error.find("Kit configuration does not parse: nested deeper than 64 levels"), std::string::npos) << error;
+}
+
+// Values whose use would be undefined (overflowing arithmetic, float-to-int conversions) are refused at load,
+// the field and its range in the one line.
+TEST(KitConfigTest, ValuesOutOfTheirRangeNameTheFieldAndTheRange) {
+    struct Case {
+        const char* text;
+        const char* line;
+    };
+    const Case cases[] = {
+        {R"({"playerLevel":{"usePlayerLevel":true,"xpFirstLevel":100,"levelUpgradeMultiplier":1e300}})",
+         R"(field "playerLevel.levelUpgradeMultiplier" is out of range)"},
+        {R"({"playerLevel":{"usePlayerLevel":true,"xpFirstLevel":100,"levelUpgradeMultiplier":1e30}})",
+         R"(field "playerLevel.levelUpgradeMultiplier" must be above 0 and at most 1000000)"},
+        {R"({"playerLevel":{"usePlayerLevel":true,"xpFirstLevel":100,"levelUpgradeMultiplier":0}})",
+         R"(field "playerLevel.levelUpgradeMultiplier" must be above 0 and at most 1000000)"},
+        {R"({"playerLevel":{"usePlayerLevel":true,"xpFirstLevel":100,"levelUpgradeMultiplier":-1.5}})",
+         R"(field "playerLevel.levelUpgradeMultiplier" must be above 0 and at most 1000000)"},
+        {R"({"dailyReward":{"currencyRewardPerc":2147483647}})", R"(field "dailyReward.currencyRewardPerc" must be in 0..100)"},
+        {R"({"dailyReward":{"characterRewardPerc":101}})", R"(field "dailyReward.characterRewardPerc" must be in 0..100)"},
+        {R"({"dailyReward":{"currencyRewards":[{"percentage":2147483647}]}})",
+         R"(field "dailyReward.currencyRewards[0].percentage" must be in 0..100)"},
+        {R"({"collectibles":{"random":true,"minInterval":1,"maxInterval":2147483647}})",
+         R"(field "collectibles.maxInterval" must be at most 2147483646)"},
+    };
+    for (const Case& c : cases) {
+        KitSettings k;
+        std::string error;
+        EXPECT_FALSE(parseKitConfig(c.text, ".", k, error)) << c.text;
+        EXPECT_EQ(error, std::string("Kit configuration: ") + c.line + "; the game runs without the kit");
+    }
+    KitSettings k;
+    std::string error;
+    EXPECT_TRUE(parseKitConfig(R"({"playerLevel":{"usePlayerLevel":true,"xpFirstLevel":100,"levelUpgradeMultiplier":1000000},)"
+                               R"("dailyReward":{"currencyRewardPerc":100,"characterRewardPerc":0},)"
+                               R"("collectibles":{"random":true,"minInterval":1,"maxInterval":2147483646}})",
+                               ".", k, error))
+        << error;
 }
 
 class KitConfigRunTest : public testing_kit::KitTest {};

@@ -19,6 +19,8 @@ TEST(PlayerLevelThresholdTest, LinearInTheLevelRoundedHalfToEven) {
     const Case cases[] = {
         {1, 100, 1.5f, 100}, {2, 100, 1.5f, 150}, {3, 100, 1.5f, 300}, {4, 100, 1.5f, 450}, {5, 100, 1.5f, 600},
         {2, 5, 1.5f, 8},     {2, 5, 0.5f, 2},     {3, 5, 0.5f, 5},     {2, 100, 0.5f, 50},  {2, 3, 2.5f, 8},
+        // beyond the int range the goal stops at its end
+        {100000, 100, 1e6f, 2147483647}, {2147483647, 2147483647, 1.5f, 2147483647}, {2, -2147483647, 1e6f, -2147483647 - 1},
     };
     for (const Case& c : cases)
         EXPECT_EQ(PlayerLevel::LevelThreshold(c.level, c.first, c.multiplier), c.expected)
@@ -70,6 +72,17 @@ TEST_F(PlayerLevelTest, OneLevelPerGainAndTheSurplusStays) {
     EXPECT_FALSE(small.levelUp());
     EXPECT_EQ(small.oldXP(), 100);
     EXPECT_EQ(small.currentXp(), -50);
+}
+
+TEST_F(PlayerLevelTest, StoredExtremesSaturateInsteadOfWrapping) {
+    launch();
+    engine_->prefs().setInt("PLAYER_LEVEL", 2147483647);
+    engine_->prefs().setInt("PLAYER_XP", 2147483647 - 10);
+    launchLevels();
+    ASSERT_EQ(PlayerLevel::GetLevelInfo().nextLevelXP(), 2147483647);
+    const LevelInfo up = PlayerLevel::AddXP(2147483647);
+    EXPECT_EQ(up.playerLevel(), 2147483647);
+    EXPECT_EQ(up.currentXp(), 0);
 }
 
 TEST_F(PlayerLevelTest, WithoutTheServiceCallsOnlyLog) {

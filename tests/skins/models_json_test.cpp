@@ -92,13 +92,13 @@ TEST(ModelsJson, RefusesMalformedDocuments) {
       {valid + R"("selectedModel":0.0})", "selectedModel must be an index or null"},
   };
   for (const Case& c : cases) {
-    const ModelsFromJsonResult result = modelsFileFromJson(platform::JsonValue::parse(c.text));
+    const ModelsFromJsonResult result = modelsFileFromJson(*platform::parseJson(c.text, "test"));
     EXPECT_FALSE(result.file) << c.text;
     EXPECT_NE(result.error.find(c.reason), std::string::npos)
         << c.text << ": got \"" << result.error << "\"";
   }
   // The valid base document itself is accepted.
-  EXPECT_TRUE(modelsFileFromJson(platform::JsonValue::parse(valid + R"("selectedModel":0})")).file);
+  EXPECT_TRUE(modelsFileFromJson(*platform::parseJson(valid + R"("selectedModel":0})", "test")).file);
 }
 
 }  // namespace

@@ -26,6 +26,43 @@ TEST(LogTest, EachLevelWritesOnePrefixedLineToStderr) {
     EXPECT_EQ(out, "[info] hello\n[warning] careful\n[error] broken: 42\n");
 }
 
+// Text from a server or a file can neither fake a line nor send the terminal control codes.
+TEST(LogTest, ControlCodesAreMadeVisible) {
+    struct Case {
+        std::string given, logged;
+    };
+    const Case cases[] = {
+        {"path /a\n[error] fake line", "path /a\\n[error] fake line"},
+        {"clear\x1b[2J\x1b]0;title\x07 done", "clear\\x1b[2J\\x1b]0;title\\x07 done"},
+        {"cr\rtab\tdel\x7f", "cr\\rtab\\tdel\\x7f"},
+        {std::string("nul\0end", 7), "nul\\x00end"},
+        {"csi \xc2\x9b" "2J", "csi \\u009b2J"},
+        {"kept: caf\xc3\xa9 \xe2\x82\xac \\n", "kept: caf\xc3\xa9 \xe2\x82\xac \\n"},
+    };
+    for (const Case& c : cases) {
+        const std::string out = stderrOf([&] { logWarning(c.given); });
+        EXPECT_EQ(out, "[warning] " + c.logged + "\n");
+        LogCapture capture;
+        log(c.given);
+        EXPECT_TRUE(capture.contains(LogLevel::Info, c.logged)) << c.logged;
+    }
+}
+
+TEST(LogTest, AHugeTextIsCutWithItsLength) {
+    const std::string body(4 << 20, 'x');
+    const std::string out = stderrOf([&] { logError("Web response: " + body); });
+    EXPECT_EQ(out, "[error] Web response: " + std::string(kMaxLogLineBytes - 14, 'x') + " [cut: 4194318 bytes in all]\n");
+
+    // A cut never splits a character: the euro sign at the limit goes whole or not at all.
+    LogCapture capture;
+    log(std::string(kMaxLogLineBytes - 1, 'a') + "\xe2\x82\xac" + "tail");
+    ASSERT_EQ(capture.records().size(), 1u);
+    EXPECT_EQ(capture.records()[0].text, std::string(kMaxLogLineBytes - 1, 'a') + " [cut: 4102 bytes in all]");
+    capture.clear();
+    log(std::string(kMaxLogLineBytes, 'b'));
+    EXPECT_EQ(capture.records()[0].text, std::string(kMaxLogLineBytes, 'b')) << "the limit itself is not cut";
+}
+
 TEST(LogTest, QuietHidesOnlyInfoLines) {
     const std::string out = stderrOf([] {
         setLogQuiet(true);

@@ -1,10 +1,16 @@
 #include "platform/services/http_client.hpp"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <openssl/evp.h>
 #include <openssl/x509.h>
 
+#include <chrono>
 #include <optional>
+#include <thread>
 
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
@@ -80,6 +86,42 @@ TEST(HttpClientTest, HeadersThatWouldSplitTheRequestAreNotSent) {
     EXPECT_TRUE(got->ok);
     EXPECT_EQ(got->body, "yes||");
     EXPECT_EQ(logs.count(LogLevel::Warning), 2u);
+}
+
+// A server that takes the connection and never answers: when the run ends, the request is said to be abandoned,
+// with how long it waited.
+TEST(HttpClientTest, ARequestNeverAnsweredIsLoggedAsAbandonedWhenTheRunEnds) {
+    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 4), 0);  // the kernel completes the connection; nobody reads the request
+    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    const std::string url = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/challenges";
+
+    LogCapture logs;
+    bool answered = false;
+    {
+        CurlHttpClient client;
+        HttpRequest request;
+        request.url = url;
+        client.send(request, [&](const HttpResponse&) { answered = true; });
+        for (int i = 0; i < 20; ++i) {
+            client.pump();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_EQ(client.inFlight(), 1u);
+    }
+    ::close(listener);
+    EXPECT_FALSE(answered);
+    ASSERT_EQ(logs.count(LogLevel::Warning), 1u);
+    const std::string& line = logs.records().back().text;
+    const std::string prefix = "HTTP GET " + url + " abandoned when the run ended, after 0.";
+    EXPECT_EQ(line.rfind(prefix, 0), 0u) << line;
+    EXPECT_NE(line.find(" s without an answer"), std::string::npos) << line;
 }
 
 }  // namespace

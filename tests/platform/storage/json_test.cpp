@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/nested_json.hpp"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -51,6 +53,40 @@ TEST(Json, BadDocumentsGiveNothingAndOneWarningEach) {
     EXPECT_EQ(log.count(LogLevel::Warning), 0u);
 }
 
+TEST(Json, NestingIsLimitedWhileParsing) {
+    using test_support::nestedArrays;
+    const std::string deepest = std::string(platform::kMaxJsonDepth - 1, '[') + "{\"k\":1}" +
+                                std::string(platform::kMaxJsonDepth - 1, ']');
+    EXPECT_TRUE(platform::parseJson(nestedArrays(platform::kMaxJsonDepth), "limit").has_value());
+    EXPECT_TRUE(platform::parseJson(deepest, "objects count too").has_value());
+    struct Case {
+        const char* name;
+        std::string text;
+    };
+    const Case refused[] = {
+        {"one level too deep", nestedArrays(platform::kMaxJsonDepth + 1)},
+        {"objects", std::string(platform::kMaxJsonDepth, '[') + "{\"k\":1}" + std::string(platform::kMaxJsonDepth, ']')},
+        {"100,000 deep (exhausted the stack)", nestedArrays(100000)},
+        {"deep pad before valid fields", test_support::objectWithDeepPad(100000, "\"startDate\":1")},
+        {"deep and unterminated", std::string(100000, '[')},
+    };
+    for (const Case& c : refused) {
+        LogCapture log;
+        EXPECT_FALSE(platform::parseJson(c.text, "Server document").has_value()) << c.name;
+        EXPECT_TRUE(log.contains(LogLevel::Warning, "Server document: nested deeper than 64 levels; the document is refused"))
+            << c.name;
+        EXPECT_EQ(log.count(LogLevel::Warning), 1u) << c.name;
+    }
+}
+
+TEST(Json, TheBuiltValueMatchesTheText) {
+    const char* text = R"({"a":[1,-2,3.5,"s",null,true,{"b":[]}],"c":{},"a2":18446744073709551615,"c":{"d":2}})";
+    const auto doc = platform::parseJsonObject(text, "test");
+    ASSERT_TRUE(doc.has_value());
+    EXPECT_EQ(platform::writeJson(*doc), R"({"a":[1,-2,3.5,"s",null,true,{"b":[]}],"c":{"d":2},"a2":18446744073709551615})")
+        << "a repeated key keeps its first place and its last value";
+}
+
 TEST(Json, RecordsAreWrittenInDeclarationOrderAndReadBack) {
     const Challenge c{"Collect", 12, 2.5, true, {"daily", "gems"}};
     EXPECT_EQ(platform::writeJson(platform::recordToJson(c)),
@@ -64,7 +100,7 @@ TEST(Json, RecordsAreWrittenInDeclarationOrderAndReadBack) {
 
 TEST(Json, AbsentKeysKeepTheDefaultsAndAWrongTypeChangesNothing) {
     Challenge partial;
-    ASSERT_TRUE(platform::recordFromJson(JsonValue::parse(R"({"goal": 5, "unknown": 1})"), partial, "challenge"));
+    ASSERT_TRUE(platform::recordFromJson(*platform::parseJson(R"({"goal": 5, "unknown": 1})", "test"), partial, "challenge"));
     EXPECT_EQ(partial.goal, 5);
     EXPECT_EQ(partial.name, "");
     EXPECT_FALSE(partial.done);
@@ -72,7 +108,7 @@ TEST(Json, AbsentKeysKeepTheDefaultsAndAWrongTypeChangesNothing) {
     Challenge kept{"Keep", 3, 0, false, {}};
     for (const char* text : {R"({"goal": "five", "name": "Changed"})", R"([1, 2])", "7"}) {
         LogCapture log;
-        EXPECT_FALSE(platform::recordFromJson(JsonValue::parse(text), kept, "challenge")) << text;
+        EXPECT_FALSE(platform::recordFromJson(*platform::parseJson(text, "test"), kept, "challenge")) << text;
         EXPECT_EQ(log.count(LogLevel::Warning), 1u);
         EXPECT_EQ(kept.name, "Keep");
         EXPECT_EQ(kept.goal, 3);

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <atomic>
@@ -179,14 +182,72 @@ TEST_F(SettingsStoreTest, ReopenedFileShowsTheValuesSortedByKey) {
     EXPECT_FALSE(store->hasKey("gone"));
 }
 
-TEST_F(SettingsStoreTest, WritesReachTheDatabaseAtOnceInWalMode) {
+// Changes are read back at once and reach the database together at the commit, in the order they were made.
+TEST_F(SettingsStoreTest, ChangesReachTheDatabaseTogetherAtTheCommit) {
     auto store = SettingsStore::open(file());
     store->setInt("coins", 250);
-    // Another connection sees the committed row while the store is still open.
-    EXPECT_EQ(rawQuery("SELECT int_value FROM prefs WHERE key = 'coins'"), "250;");
-    EXPECT_EQ(rawQuery("PRAGMA journal_mode"), "wal;");
-    store->deleteAll();
+    store->setInt("gone", 1);
+    EXPECT_EQ(store->getInt("coins"), 250);
+    EXPECT_TRUE(store->hasPendingWrites());
     EXPECT_EQ(rawQuery("SELECT count(*) FROM prefs"), "0;");
+    store->commit();
+    EXPECT_FALSE(store->hasPendingWrites());
+    // Another connection sees the committed rows while the store is still open.
+    EXPECT_EQ(rawQuery("SELECT key || '=' || int_value FROM prefs ORDER BY key"), "coins=250;gone=1;");
+    EXPECT_EQ(rawQuery("PRAGMA journal_mode"), "wal;");
+
+    struct Case {
+        const char* name;
+        std::function<void(SettingsStore&)> changes;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"set after delete", [](SettingsStore& s) { s.deleteKey("coins"); s.setInt("coins", 3); }, "coins=3;gone=1;"},
+        {"delete after set", [](SettingsStore& s) { s.setInt("coins", 4); s.deleteKey("coins"); }, "gone=1;"},
+        {"set after delete all", [](SettingsStore& s) { s.setInt("x", 1); s.deleteAll(); s.setInt("coins", 5); }, "coins=5;"},
+        {"delete all after set", [](SettingsStore& s) { s.setInt("coins", 6); s.deleteAll(); }, ""},
+    };
+    for (const Case& c : cases) {
+        store->deleteAll();
+        store->setInt("coins", 250);
+        store->setInt("gone", 1);
+        store->commit();
+        c.changes(*store);
+        store->commit();
+        EXPECT_EQ(rawQuery("SELECT key || '=' || int_value FROM prefs ORDER BY key"), c.stored) << c.name;
+    }
+}
+
+// A full disk: each key's failure is said once, the values stay pending (and readable), and when the disk has room
+// again they are saved with one line counting the failed attempts.
+TEST_F(SettingsStoreTest, AFailingDiskIsSaidOncePerKeyAndTheValuesAreKept) {
+    auto store = SettingsStore::open(file());
+    store->setInt("small", 1);
+    store->commit();
+    store->limitFileSizeForTesting(true);
+    LogCapture capture;
+    const std::string bulky(20000, 'x');
+    for (int frame = 0; frame < 5; ++frame) {
+        store->setString("NumberOfPickUps", bulky + std::to_string(frame));
+        store->setInt("small", frame);
+        store->commit();
+    }
+    EXPECT_EQ(capture.count(LogLevel::Error), 2u);
+    EXPECT_TRUE(capture.contains(LogLevel::Error, "settings store " + file().string() +
+                                                      ": could not save \"NumberOfPickUps\": database or disk is full"));
+    EXPECT_TRUE(store->hasPendingWrites());
+    EXPECT_EQ(store->getInt("small"), 4);
+    EXPECT_EQ(rawQuery("SELECT int_value FROM prefs WHERE key = 'small'"), "1;");
+
+    store->limitFileSizeForTesting(false);
+    capture.clear();
+    store->commit();
+    EXPECT_FALSE(store->hasPendingWrites());
+    EXPECT_TRUE(capture.contains(LogLevel::Info, "settings store " + file().string() +
+                                                     ": saved \"NumberOfPickUps\" after 5 failed attempts"));
+    EXPECT_EQ(capture.records().size(), 2u);
+    EXPECT_EQ(rawQuery("SELECT int_value FROM prefs WHERE key = 'small'"), "4;");
+    EXPECT_EQ(rawQuery("SELECT length(text_value) FROM prefs WHERE key = 'NumberOfPickUps'"), "20001;");
 }
 
 TEST_F(SettingsStoreTest, DeleteAllEmptiesTheStoreForGood) {
@@ -288,6 +349,7 @@ TEST_F(SettingsStoreTest, UnreadableRowsAreSkippedAndTheRestLoads) {
     EXPECT_EQ(capture.count(LogLevel::Warning), 2u);
     EXPECT_EQ(capture.count(LogLevel::Error), 0u);
     store->setInt("huge", 1);  // a skipped row can be overwritten
+    store->commit();
     EXPECT_EQ(rawQuery("SELECT int_value FROM prefs WHERE key = 'huge'"), "1;");
 }
 
@@ -391,6 +453,7 @@ TEST_F(SettingsStoreTest, SetsWhileTheDatabaseIsBusyAreWrittenLaterInOrder) {
     auto store = SettingsStore::open(file());
     store->setInt("games played", 6);
     store->setString("gone", "x");
+    store->commit();
 
     WriteLockHolder other(file());
     ASSERT_TRUE(other.locked());
@@ -399,7 +462,8 @@ TEST_F(SettingsStoreTest, SetsWhileTheDatabaseIsBusyAreWrittenLaterInOrder) {
     store->setInt("x", 1);
     store->deleteKey("gone");
     store->setInt("x", 2);
-    store->retryPendingWrites();  // still busy: nothing changes, nothing more is said
+    store->commit();
+    store->commit();  // still busy: nothing changes, nothing more is said
     EXPECT_TRUE(store->hasPendingWrites());
     EXPECT_EQ(store->getInt("games played"), 7);
     EXPECT_EQ(store->getInt("x"), 2);
@@ -408,7 +472,7 @@ TEST_F(SettingsStoreTest, SetsWhileTheDatabaseIsBusyAreWrittenLaterInOrder) {
     EXPECT_EQ(rawQuery("SELECT int_value FROM prefs WHERE key = 'games played'"), "6;");
 
     other.release();
-    store->retryPendingWrites();
+    store->commit();
     EXPECT_FALSE(store->hasPendingWrites());
     EXPECT_EQ(rawQuery("SELECT key || '=' || coalesce(int_value, text_value) FROM prefs ORDER BY key"),
               "games played=7;x=2;");
@@ -421,6 +485,39 @@ TEST_F(SettingsStoreTest, SetsWhileTheDatabaseIsBusyAreWrittenLaterInOrder) {
     store.reset();
     EXPECT_EQ(rawQuery("SELECT int_value FROM prefs WHERE key = 'games played'"), "8;");
     EXPECT_EQ(capture.count(LogLevel::Error), 0u);
+}
+
+// A killed run loses at most its last frame's changes. Each frame sets "frame" and "twice" (2 × frame); the run is
+// killed at some moment and the store holds one whole frame, never one older than the last frame it finished.
+TEST_F(SettingsStoreTest, AKilledRunKeepsEveryFinishedFrame) {
+    for (int round = 0; round < 4; ++round) {
+        int finished[2];
+        ASSERT_EQ(::pipe(finished), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(finished[0]);
+            Engine engine(EngineConfig{dir_});
+            for (int frame = 1;; ++frame) {
+                engine.prefs().setInt("frame", frame);
+                engine.prefs().setInt("twice", 2 * frame);
+                engine.step(1 / 60.f);
+                if (::write(finished[1], &frame, sizeof frame) != sizeof frame) ::_exit(1);
+            }
+        }
+        ::close(finished[1]);
+        int last = 0;
+        for (int reads = 0; reads < 40 + 53 * round; ++reads) {
+            int frame = 0;
+            if (::read(finished[0], &frame, sizeof frame) == sizeof frame) last = frame;
+        }
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        ::close(finished[0]);
+        auto store = SettingsStore::open(dir_ / "settings.sqlite3");
+        EXPECT_GE(store->getInt("frame"), last) << "round " << round;
+        EXPECT_EQ(store->getInt("twice"), 2 * store->getInt("frame")) << "round " << round;
+    }
 }
 
 TEST_F(SettingsStoreTest, TheEngineWritesKeptSettingsAfterAFrame) {
