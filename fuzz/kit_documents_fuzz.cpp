@@ -14,24 +14,23 @@
 
 namespace {
 
-void todays(std::string_view text) {
-    const auto read = retention::DailyChallenges::ReadTodays(std::string(text));
-    if (!read) return;
-    const std::string written = retention::DailyChallenges::WriteTodays(*read);
+// Challenges that were read are written as today's file, and that file reads as the same challenges.
+void requireSameWhenWrittenBack(const retention::DC& read, std::string_view what) {
+    const std::string written = retention::DailyChallenges::WriteTodays(read);
     const auto again = retention::DailyChallenges::ReadTodays(written);
-    fuzzcheck::require(again && retention::DailyChallenges::WriteTodays(*again) == written,
-                       "today's challenges written back read the same");
+    fuzzcheck::require(again && retention::DailyChallenges::WriteTodays(*again) == written, what);
+}
+
+void todays(std::string_view text) {
+    if (const auto read = retention::DailyChallenges::ReadTodays(std::string(text)))
+        requireSameWhenWrittenBack(*read, "today's challenges written back read the same");
 }
 
 void serverDocument(std::string_view text) {
     const auto doc = platform::parseJsonObject(text, "server document");
     if (!doc) return;
-    const auto converted = retention::DailyChallenges::ConvertServerDocument(*doc);
-    if (!converted) return;
-    const std::string written = retention::DailyChallenges::WriteTodays(*converted);
-    const auto again = retention::DailyChallenges::ReadTodays(written);
-    fuzzcheck::require(again && retention::DailyChallenges::WriteTodays(*again) == written,
-                       "a converted server document written back reads the same");
+    if (const auto converted = retention::DailyChallenges::ConvertServerDocument(*doc))
+        requireSameWhenWrittenBack(*converted, "a converted server document written back reads the same");
 }
 
 void idList(std::string_view text) {
