@@ -145,6 +145,10 @@ TEST(Json, NumbersOutsideAFieldsRangeRefuseTheRecord) {
     ASSERT_TRUE(platform::recordFromJson(*platform::parseJson(R"({"count": -2147483648, "share": 3.4e38, "level": 255.9})", "t"), n, "narrow"));
     EXPECT_EQ(n.count, INT32_MIN);
     EXPECT_EQ(n.level, 255);
+    Narrow back;
+    ASSERT_TRUE(platform::recordFromJson(platform::recordToJson(n), back, "narrow"));
+    EXPECT_EQ(back.count, n.count);
+    EXPECT_EQ(back.share, n.share);
     Challenge c;
     ASSERT_TRUE(platform::recordFromJson(*platform::parseJson(R"({"goal": -2.7, "reward": 1e300})", "t"), c, "challenge"));
     EXPECT_EQ(c.goal, -2);
