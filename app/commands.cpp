@@ -1,4 +1,5 @@
 #include "app/commands.hpp"
+#include "app/command_run.hpp"
 #include "app/frame_loop.hpp"
 
 #include <sys/stat.h>
@@ -34,7 +35,12 @@ uint64_t announceSeed(const Options& o) {
 int runDemo(const Options& o) {
     EngineConfig config;
     config.seed = announceSeed(o);
-    config.dataFolder = resolveDataFolder(o.dataDir);
+    // The demo never opens a window: like every headless run it counts its launches in a
+    // scratch folder unless --data-dir names one.
+    Options headless = o;
+    headless.headless = true;
+    const RunDataFolder data(headless);
+    config.dataFolder = data.path();
     Engine engine(config);
     scenes::registerDemoScene(engine);
     engine.scenes().loadNow("Demo");

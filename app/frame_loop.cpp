@@ -14,6 +14,8 @@
 #ifdef GAME_HAS_FRONTEND
 #include "frontend/main_loop.hpp"
 #endif
+#include "platform/core/engine.hpp"
+#include "platform/ui/screen.hpp"
 
 namespace app {
 
@@ -99,6 +101,11 @@ bool parseWindowSize(const std::optional<std::string>& text, int& w, int& h) {
     w = a;
     h = b;
     return true;
+}
+
+void setScreenSize(platform::Engine& engine, int w, int h) {
+    engine.screen().width = w > 0 ? w : 540;
+    engine.screen().height = h > 0 ? h : 960;
 }
 
 }  // namespace app

@@ -7,6 +7,10 @@
 #include <optional>
 #include <string>
 
+namespace platform {
+class Engine;
+}
+
 namespace app {
 
 // The fixed step of bots, headless runs and recordings, and a window's default frame.
@@ -43,5 +47,9 @@ bool framesPacedByHost();
 
 // "WxH" with each side 64..8192 into w and h; true without a value (w and h unchanged).
 bool parseWindowSize(const std::optional<std::string>& text, int& w, int& h);
+
+// The engine's screen before a front-end says otherwise: w x h, or without a size (0) a phone
+// held upright (540 x 960), the shape of a run without a window.
+void setScreenSize(platform::Engine& engine, int w, int h);
 
 }  // namespace app

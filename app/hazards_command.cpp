@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "app/command_run.hpp"
 #include "app/commands.hpp"
 #include "app/frame_loop.hpp"
 #include "hazards/demo/event_log.hpp"
@@ -20,47 +21,24 @@
 #include "platform/ui/screen.hpp"
 #include "scenes/hazards_scene.hpp"
 
-#ifdef GAME_HAS_FRONTEND
-#include "frontend/frontend.hpp"
-#endif
 
 namespace app {
 
 using namespace platform;
 
-namespace {
-
-}  // namespace
-
 // Everything one run of the course uses, on the heap: in a browser the frames run after
 // runHazards has returned to the page.
-struct HazardsRun {
-    explicit HazardsRun(const EngineConfig& config) : engine(config) {}
-    Engine engine;
+struct HazardsRun : CommandRun {
+    using CommandRun::CommandRun;
     std::map<std::string, int> counts;
-#ifdef GAME_HAS_FRONTEND
-    std::unique_ptr<frontend::Frontend> front;
-#endif
-    bool windowed = false;
     std::unique_ptr<hazards::HazardsBot> bot;
-    long frameLimit = -1;
-    long frame = 0;
-    FrameClock frameClock;
 
     bool step() {
-        if (engine.quitRequested()) return false;
-        if (frameLimit >= 0 && frame >= frameLimit) return false;
         float dt = kFrameSeconds;
-#ifdef GAME_HAS_FRONTEND
-        if (front && !front->pumpEvents()) return false;
-        if (windowed) frameClock.paced(kFramePeriod);
-#endif
+        if (!beginFrame(dt)) return false;
         if (bot) bot->beforeFrame(engine);
         engine.step(dt);
-#ifdef GAME_HAS_FRONTEND
-        if (front) front->render();
-#endif
-        ++frame;
+        endFrame();
         return true;
     }
 
@@ -78,18 +56,17 @@ struct HazardsRun {
 };
 
 int runHazards(const Options& o) {
-    int width = 1280, height = 720;
-    if (!parseWindowSize(o.size, width, height)) {
-        std::cerr << "game: --size needs WxH, for example 1280x720\n";
-        return 2;
-    }
+    // Headless it draws offscreen too: the pixel-art camera reads its own image.
+    WindowSpec window;
+    window.title = "Cube Hop - hazards";
+    window.drawHeadless = true;
+    if (!windowSizeFromOptions(o, window)) return 2;
     EngineConfig config;
-    config.dataFolder = resolveDataFolder(o.dataDir);
     config.seed = announceSeed(o);
-    auto run = std::make_shared<HazardsRun>(config);
+    auto run = std::make_shared<HazardsRun>(o, config);
     Engine& engine = run->engine;
-    engine.screen().width = width;
-    engine.screen().height = height;
+    engine.screen().width = window.width;
+    engine.screen().height = window.height;
 
     HazardsRun* r = run.get();
     hazards::HazardsEventLog::sink = [r](const std::string& line) {
@@ -99,27 +76,14 @@ int runHazards(const Options& o) {
     };
     scenes::registerHazardsScene(engine);
     engine.scenes().loadNow("Hazards");
+    run->openFrontend(o, window);
 
-#ifdef GAME_HAS_FRONTEND
-    {
-        frontend::FrontendConfig fc;
-        fc.width = width;
-        fc.height = height;
-        fc.offscreen = o.headless;
-        fc.audio = !o.headless;
-        fc.title = "Cube Hop - hazards";
-        run->front = frontend::Frontend::create(fc, engine);
-        if (run->front && o.recordDir) run->front->setRecording(*o.recordDir, o.recordEvery);
-    }
-    run->windowed = run->front && !run->front->offscreen();
-#endif
-    const bool autoplay = o.autoplay || (!run->windowed && !o.frames && !o.seconds);
+    const bool autoplay = o.autoplay || (!run->windowed() && !o.frames && !o.seconds);
     if (autoplay && !o.autoplay) log("No window here: the bot runs the course, headless");
     if (autoplay) run->bot = std::make_unique<hazards::HazardsBot>();
-
-    run->frameLimit = o.frames.value_or(-1);
-    if (o.seconds) run->frameLimit = long(std::ceil(*o.seconds / kFrameSeconds));
-    if (run->frameLimit < 0 && !run->windowed) run->frameLimit = long(std::ceil(60 / kFrameSeconds));
+    // The course runs on fixed steps in a window too, so that what happens repeats.
+    run->fixedStep = true;
+    if (run->frameLimit < 0 && !run->windowed()) run->frameLimit = long(std::ceil(60 / kFrameSeconds));
     return runFrames([run] { return run->step(); }, [run] { return run->finish(); });
 }
 

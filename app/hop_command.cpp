@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "app/command_run.hpp"
 #include "app/commands.hpp"
 #include "app/frame_loop.hpp"
 #include "hop/hop_bot.hpp"
@@ -42,48 +43,24 @@ constexpr double kMaxSecondsPerGame = 1800;
 
 // Everything one run of the hop game uses, on the heap: in a browser the frames run after
 // runHop has returned to the page.
-struct HopRun {
-    explicit HopRun(const EngineConfig& config) : engine(config) {}
-    Engine engine;
+struct HopRun : CommandRun {
+    using CommandRun::CommandRun;
     ManualLocalClock* botClock = nullptr;
-#ifdef GAME_HAS_FRONTEND
-    std::unique_ptr<frontend::Frontend> front;
-#endif
-    bool windowed = false;
     std::unique_ptr<hop::HopBot> bot;
     std::vector<hop::HopGameResult> results;
-    long frameLimit = -1;
-    long frame = 0;
     double gameStart = 0;
     size_t lastResults = 0;
     bool stuck = false;
-    FrameClock frameClock;
-    std::chrono::steady_clock::duration framePeriod{};
 
     // One frame; false when the run is over.
     bool step() {
-        if (engine.quitRequested()) return false;
-        if (frameLimit >= 0 && frame >= frameLimit) return false;
         if (bot && bot->done()) return false;
         float dt = kFrameSeconds;
-#ifdef GAME_HAS_FRONTEND
-        if (front && !front->pumpEvents()) return false;
-        if (windowed) {
-            // A window runs at --fps frames per second whatever the display's refresh, so
-            // rules that act per frame (the keyboard slide) mean the same on every display.
-            // A player's frames take the time that passed; the bot's are fixed steps. A
-            // browser paces the frames itself.
-            const float real = frameClock.paced(framePeriod);
-            if (!bot) dt = real;
-        }
-#endif
+        if (!beginFrame(dt)) return false;
         if (bot) bot->beforeFrame(engine);
         if (botClock) botClock->advanceSeconds(dt);
         engine.step(dt);
-#ifdef GAME_HAS_FRONTEND
-        if (front) front->render();
-#endif
-        ++frame;
+        endFrame();
         if (bot) {
             if (results.size() != lastResults) {
                 lastResults = results.size();
@@ -127,7 +104,8 @@ struct HopRun {
 #ifdef GAME_HAS_FRONTEND
         if (front && front->lastCapture()) screenshot = front->lastCapture();
 #endif
-        if (screenshot) std::cout << "screenshot: " << screenshot->string() << std::endl;
+        // A scratch folder goes with the run, its screenshot too.
+        if (screenshot && !data.scratch()) std::cout << "screenshot: " << screenshot->string() << std::endl;
         return stuck ? 1 : 0;
     }
 };
@@ -137,18 +115,17 @@ int runHop(const Options& o) {
         std::cerr << "game: hop takes no arguments, not '" << o.arguments.front() << "'\n\n" << usageText();
         return 2;
     }
-    // Without --size: a phone held upright, fitted to the display by the front-end.
-    int width = 0, height = 0;
-    if (!parseWindowSize(o.size, width, height)) {
-        std::cerr << "game: --size needs WxH, for example 720x1280\n";
-        return 2;
-    }
+    // Without --size: a phone held upright, fitted to the display by the front-end. Headless
+    // it draws offscreen, for the game-over capture.
+    WindowSpec window;
+    window.width = window.height = 0;
+    window.drawHeadless = true;
+    if (!windowSizeFromOptions(o, window)) return 2;
     EngineConfig config;
     config.seed = announceSeed(o);
-    config.dataFolder = resolveDataFolder(o.dataDir);
     // A bot run keeps its own clock, advanced by the frames, so that a seeded run repeats.
     config.realClock = !o.autoplay && !o.headless;
-    auto run = std::make_shared<HopRun>(config);
+    auto run = std::make_shared<HopRun>(o, config);
     Engine& engine = run->engine;
     if (!config.realClock) {
         int64_t start = o.seedGiven ? civilToTicks(2026, 1, 1, 12, 0, 0) : SystemLocalClock().nowTicks();
@@ -156,26 +133,17 @@ int runHop(const Options& o) {
         run->botClock = clock.get();
         engine.setClock(std::move(clock));
     }
-    engine.screen().width = width > 0 ? width : kHeadlessSize.x;
-    engine.screen().height = height > 0 ? height : kHeadlessSize.y;
+    engine.screen().width = window.width > 0 ? window.width : kHeadlessSize.x;
+    engine.screen().height = window.height > 0 ? window.height : kHeadlessSize.y;
     scenes::registerHopScenes(engine);
     engine.scenes().loadNow("Splash");
+    run->openFrontend(o, window);
 
-#ifdef GAME_HAS_FRONTEND
-    {
-        frontend::FrontendConfig fc;
-        fc.width = width;
-        fc.height = height;
-        fc.offscreen = o.headless;
-        fc.audio = !o.headless;
-        run->front = frontend::Frontend::create(fc, engine);
-        if (run->front && o.recordDir) run->front->setRecording(*o.recordDir, o.recordEvery);
-    }
-    run->windowed = run->front && !run->front->offscreen();
-#endif
     // Without a window and without a frame limit nobody could play: the bot takes over.
-    const bool autoplay = o.autoplay || (!run->windowed && !o.frames && !o.seconds);
+    const bool autoplay = o.autoplay || (!run->windowed() && !o.frames && !o.seconds);
     if (autoplay && !o.autoplay) log("No window here: the bot plays, headless");
+    // A player's frames take the time that passed; the bot's are fixed steps.
+    run->fixedStep = autoplay;
 
     if (autoplay) {
         hop::HopBotConfig bc;
@@ -192,11 +160,6 @@ int runHop(const Options& o) {
             std::cout << line << std::endl;
         };
     }
-
-    run->framePeriod = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-        std::chrono::duration<double>(1.0 / double(std::max(1, o.fps))));
-    run->frameLimit = o.frames.value_or(-1);
-    if (o.seconds) run->frameLimit = long(std::ceil(*o.seconds / kFrameSeconds));
     return runFrames([run] { return run->step(); }, [run] { return run->finish(); });
 }
 

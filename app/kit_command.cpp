@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/command_run.hpp"
 #include "app/commands.hpp"
 #include "app/frame_loop.hpp"
 #include "platform/core/engine.hpp"
@@ -19,12 +20,12 @@
 #include "platform/services/services.hpp"
 #include "platform/storage/data_files.hpp"
 #include "platform/ui/screen.hpp"
+#include "retention/kit_config.hpp"
 #include "retention/kit_presser.hpp"
+#include "retention/retention.hpp"
 #include "scenes/kit_scene.hpp"
+#include "scenes/kit_scene_feedback.hpp"
 
-#ifdef GAME_HAS_FRONTEND
-#include "frontend/frontend.hpp"
-#endif
 
 namespace app {
 
@@ -79,39 +80,39 @@ private:
 
 // Everything one run of the kit uses, on the heap: in a browser the frames run after runKit
 // has returned to the page.
-struct KitRun {
-    KitRun(const EngineConfig& config, std::vector<retention::KitPress> p)
-        : engine(config), presses(std::move(p)),
+struct KitRun : CommandRun {
+    KitRun(const Options& o, const EngineConfig& config, std::vector<retention::KitPress> p)
+        : CommandRun(o, config), presses(std::move(p)),
           presser([](const std::string& line) { std::cout << line << std::endl; }) {}
-    Engine engine;
     std::vector<retention::KitPress> presses;
     retention::KitPresser presser;
     ManualLocalClock* clock = nullptr;
-#ifdef GAME_HAS_FRONTEND
-    std::unique_ptr<frontend::Frontend> front;
-#endif
-    bool windowed = false;
-    long frameLimit = -1;
-    long frame = 0;
     size_t nextPress = 0;
     bool listening = false;
+    platform::Id listenedKit{};
+    long relistenAt = -1;
     std::chrono::steady_clock::time_point startupDeadline;
     int failed = 0;
-    FrameClock frameClock;
 
     bool step() {
-        if (engine.quitRequested()) return false;
-        if (frameLimit >= 0 && frame >= frameLimit) return false;
         float dt = kFrameSeconds;
-#ifdef GAME_HAS_FRONTEND
-        if (front && !front->pumpEvents()) return false;
-        if (windowed) dt = frameClock.elapsed();
-#endif
+        if (!beginFrame(dt)) return false;
         // Frame 0 creates the kit and runs its first frame, frame 1 wakes the panels its events
         // opened; the listeners join after that and the presses follow, one per frame.
         if (frame == 2 && !listening) {
             presser.listen();
             listening = true;
+            listenedKit = retention::Retention::instance.id();
+        }
+        // A kit started again (the example's New day) has new services: listen to them too,
+        // once the new kit has had its first frame.
+        if (listening && retention::Retention::instance && retention::Retention::instance.id() != listenedKit) {
+            if (relistenAt < 0) relistenAt = frame + 2;
+            if (frame >= relistenAt) {
+                presser.listen();
+                listenedKit = retention::Retention::instance.id();
+                relistenAt = -1;
+            }
         }
         // Requests the kit sent at launch (today's challenges from a server) are waited for
         // first, for up to kStartupWaitSeconds of real time; those frames do not count.
@@ -121,14 +122,12 @@ struct KitRun {
             if (!presser.press(engine, presses[nextPress++])) ++failed;
         clock->advanceSeconds(dt);
         engine.step(dt);
-#ifdef GAME_HAS_FRONTEND
-        if (front) front->render();
-#endif
         if (waiting) {
+            drawFrame();
             if (!framesPacedByHost()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
             return true;
         }
-        ++frame;
+        endFrame();
         return true;
     }
 };
@@ -154,11 +153,33 @@ int runKit(const Options& o) {
         offset += *s;
     }
 
+    // Without --size: a phone held upright (a window is fitted to the display by the front-end).
+    WindowSpec window;
+    window.title = "Cube Hop: retention kit";
+    window.width = 0;
+    window.height = 0;
+    if (!windowSizeFromOptions(o, window)) return 2;
+    const auto configFile = o.kitConfig.value_or(scenes::defaultKitConfigFile());
+    // The kit is what this command shows: without a configuration it can read there is nothing to run.
+    {
+        retention::KitSettings probe;
+        const retention::KitConfigLoad config = retention::loadKitConfig(configFile, probe);
+        if (!config.read) {
+            std::cerr << "game: " << config.error << "\n";
+            return 1;
+        }
+    }
+
     EngineConfig config;
-    config.dataFolder = resolveDataFolder(o.dataDir);
     config.seed = announceSeed(o);
-    auto run = std::make_shared<KitRun>(config, std::move(presses));
+    auto run = std::make_shared<KitRun>(o, config, std::move(presses));
+    run->presser.onNewDay = [engine = &run->engine] {
+        auto* feedback = engine->findObjectOfType<scenes::KitSceneFeedback>();
+        if (feedback) feedback->newDay();
+        return feedback != nullptr;
+    };
     Engine& engine = run->engine;
+    setScreenSize(engine, window.width, window.height);
     // The kit's local clock: now (or a fixed noon when seeded, so runs repeat), moved by
     // --clock and advanced by the frames.
     const int64_t start = o.seedGiven ? civilToTicks(2026, 1, 1, 12, 0, 0) : SystemLocalClock().nowTicks();
@@ -170,29 +191,18 @@ int runKit(const Options& o) {
         engine.services().gameServices =
             std::make_unique<PrintingGameServices>(std::move(engine.services().gameServices));
 
-    const auto configFile = o.kitConfig.value_or(scenes::defaultKitConfigFile());
     scenes::registerKitScene(engine, configFile);
     engine.scenes().loadNow("Kit");
-
-#ifdef GAME_HAS_FRONTEND
-    if (!o.headless || o.recordDir) {
-        frontend::FrontendConfig fc;
-        fc.offscreen = o.headless;
-        fc.audio = !o.headless;
-        fc.title = "Cube Hop: retention kit";
-        run->front = frontend::Frontend::create(fc, engine);
-        if (run->front && o.recordDir) run->front->setRecording(*o.recordDir, o.recordEvery);
-    }
-    run->windowed = run->front && !run->front->offscreen();
-#endif
-    if (!run->windowed && !o.headless) log("No window here: running headless");
+    run->openFrontend(o, window);
+    if (!run->windowed() && !o.headless) log("No window here: running headless");
+    // The kit's events and the real time a player's window takes.
+    run->fixedStep = !run->windowed();
 
     const long pressCount = long(run->presses.size());
-    if (o.frames) run->frameLimit = *o.frames;
-    if (o.seconds) run->frameLimit = long(std::ceil(*o.seconds / kFrameSeconds));
-    // Headless without a limit: the presses, then two seconds for what they started.
-    if (!run->windowed && run->frameLimit < 0) run->frameLimit = pressCount + 3 + long(2 / kFrameSeconds);
-    run->frameLimit = std::max(run->frameLimit, pressCount + 3);
+    // A window stays until it is closed; headless without a limit: the presses, then two
+    // seconds for what they started. A limit always leaves room for every press.
+    if (!run->windowed() && run->frameLimit < 0) run->frameLimit = pressCount + 3 + long(2 / kFrameSeconds);
+    if (run->frameLimit >= 0) run->frameLimit = std::max(run->frameLimit, pressCount + 3);
 
     constexpr double kStartupWaitSeconds = 5;
     run->startupDeadline = std::chrono::steady_clock::now() +

@@ -52,7 +52,8 @@ std::string usageText() {
            "\n"
            "options:\n"
            "  --help                  this text\n"
-           "  --data-dir DIR          the persistent data folder (default below)\n"
+           "  --data-dir DIR          the persistent data folder (default below; a bot or\n"
+           "                          headless run uses a scratch folder of its own without it)\n"
            "  --wait-for-data-dir S   when another game process owns the data folder, wait up\n"
            "                          to S seconds for it (default: run read-only at once)\n"
            "  --report-memory N       log resident memory and live objects every N frames\n"
@@ -60,6 +61,8 @@ std::string usageText() {
            "  --seed N                seed of the random generator (runs repeat exactly;\n"
            "                          without it a fresh seed is chosen and printed first)\n"
            "  --headless              run without a window\n"
+           "  --verbose               print the engine's log as well as the events (bot runs\n"
+           "                          hide its informative lines otherwise)\n"
            "  --frames N              stop after N frames\n"
            "  --seconds S             stop after S seconds of game time (at most 1000000)\n"
            "  --autoplay              a bot plays (headless without a frame limit, it always does)\n"
@@ -122,6 +125,8 @@ ParseResult parseOptions(int argc, char** argv) {
             o.headless = true;
         } else if (a == "--autoplay") {
             o.autoplay = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
         } else if (a == "--data-dir") {
             auto v = need(i, a);
             if (!v) return r;

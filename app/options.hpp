@@ -21,6 +21,7 @@ struct Options {
     std::optional<long> frames;
     std::optional<double> seconds;
     bool autoplay = false;
+    bool verbose = false;  // --verbose: the engine's log as well as the events
     std::optional<int> maxScore;
     int games = 1;
     bool help = false;

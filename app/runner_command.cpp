@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "app/balance_plot.hpp"
+#include "app/command_run.hpp"
 #include "app/commands.hpp"
 #include "app/frame_loop.hpp"
 #include "platform/core/engine.hpp"
@@ -84,13 +85,8 @@ int tierOf(const runner::GameSceneManager& gsm, float x) {
 
 // Everything one runner session uses, on the heap: in a browser the frames run after
 // runRunner has returned to the page.
-struct RunnerRun {
-    explicit RunnerRun(const EngineConfig& config) : engine(config) {}
-    Engine engine;
-#ifdef GAME_HAS_FRONTEND
-    std::unique_ptr<frontend::Frontend> front;
-#endif
-    bool windowed = false;
+struct RunnerRun : CommandRun {
+    using CommandRun::CommandRun;
     bool endless = false, limitedBySeconds = false;
     std::unique_ptr<runner::RunnerBot> bot;
     int attempts = 0, wins = 0, revives = 0;
@@ -98,28 +94,13 @@ struct RunnerRun {
     bool shopNext = false;
     std::unique_ptr<store::StoreBot> shopper;
     int lastLoads = -1;
-    long frameLimit = -1;
-    long frame = 0;
     double nextReport = 60;
     bool stuck = false;
-    FrameClock frameClock;
 
     bool step() {
-        if (engine.quitRequested()) return false;
-        if (frameLimit >= 0 && frame >= frameLimit) return false;
         if (bot && bot->done()) return false;
         float dt = kFrameSeconds;
-#ifdef GAME_HAS_FRONTEND
-        if (front && !front->pumpEvents()) return false;
-        // The bot's fixed frames are paced to real time so that it can be watched; a player's
-        // frames take the time that passed.
-        if (windowed) {
-            if (bot)
-                frameClock.paced(kFramePeriod);
-            else
-                dt = frameClock.elapsed();
-        }
-#endif
+        if (!beginFrame(dt)) return false;
         if (shopNext && engine.scenes().activeName() == "Level" && !runner::GameSceneManager::gameStarted &&
             !engine.scenes().loadPending()) {
             shopNext = false;
@@ -132,10 +113,7 @@ struct RunnerRun {
             bot->beforeFrame(engine);
         }
         engine.step(dt);
-#ifdef GAME_HAS_FRONTEND
-        if (front) front->render();
-#endif
-        ++frame;
+        endFrame();
         // Events: every scene load, with the level a level scene starts.
         if (engine.scenes().loadCount() != lastLoads) {
             lastLoads = engine.scenes().loadCount();
@@ -186,17 +164,23 @@ struct RunnerRun {
 };
 
 int runRunner(const Options& o) {
-    const bool botRun = o.autoplay || o.headless;
+    // Without --size: a phone held upright, fitted to the display by the front-end.
+    WindowSpec window;
+    window.width = 0;
+    window.height = 0;
+    if (!windowSizeFromOptions(o, window)) return 2;
+    const bool botRun = isBotOrHeadless(o);
     EngineConfig config;
-    // A bot plays in a store of its own unless a data folder is named: the player's progress stays.
-    if (!botRun || o.dataDir) config.dataFolder = resolveDataFolder(o.dataDir);
     config.seed = announceSeed(o);
-    auto run = std::make_shared<RunnerRun>(config);
+    // A bot plays in a data folder of its own unless one is named: the player's progress stays.
+    auto run = std::make_shared<RunnerRun>(o, config);
     Engine& engine = run->engine;
     // Level 0 is the endless course, in the level scene: its run ends only when stopped.
     run->endless = o.endless || (o.level && *o.level <= 0);
     run->limitedBySeconds = o.seconds.has_value();
-    if (botRun) setLogQuiet(true);
+    // A bot's run prints its events; the engine's informative lines only with --verbose.
+    if (botRun) setLogQuiet(!o.verbose);
+    setScreenSize(engine, window.width, window.height);
     setUpRunner(engine, botRun);
 
     int firstLevel = o.level.value_or(o.levels ? o.levels->first : 1);
@@ -208,22 +192,12 @@ int runRunner(const Options& o) {
     else if (o.level || o.levels)
         startScene = "Level";
     engine.scenes().loadNow(startScene);
+    run->openFrontend(o, window);
 
-#ifdef GAME_HAS_FRONTEND
-    // A window, or offscreen drawing when frames are recorded.
-    if (!o.headless || o.recordDir) {
-        frontend::FrontendConfig fc;
-        fc.width = 1280;
-        fc.height = 720;
-        fc.offscreen = o.headless;
-        fc.audio = !o.headless;
-        run->front = frontend::Frontend::create(fc, engine);
-        if (run->front && run->front->offscreen() && !o.recordDir) run->front.reset();
-        if (run->front && o.recordDir) run->front->setRecording(*o.recordDir, o.recordEvery);
-    }
-    run->windowed = run->front != nullptr && !run->front->offscreen();
-#endif
-    const bool autoplay = o.autoplay || (!run->windowed && !o.frames && !o.seconds);
+    const bool autoplay = o.autoplay || (!run->windowed() && !o.frames && !o.seconds);
+    // The bot's fixed frames are paced to real time so that it can be watched; a player's
+    // frames take the time that passed.
+    run->fixedStep = autoplay;
     if (autoplay) {
         runner::RunnerBotConfig bc;
         bc.seed = config.seed + 1;
@@ -241,8 +215,6 @@ int runRunner(const Options& o) {
             if (a.won && shop) r->shopNext = true;
         };
     }
-    run->frameLimit = o.frames.value_or(-1);
-    if (o.seconds) run->frameLimit = long(std::ceil(*o.seconds / kFrameSeconds));
     return runFrames([run] { return run->step(); }, [run] { return run->finish(); });
 }
 
@@ -260,7 +232,7 @@ int runRunnerBalance(const Options& o) {
         return 1;
     }
     csv << "level,run,seed,result,score,coins,game_seconds,death_x,death_tier\n";
-    setLogQuiet(true);
+    setLogQuiet(!o.verbose);
     std::vector<LevelBalance> levels;
     std::vector<int> deathsPerTier(6, 0);
     const auto began = std::chrono::steady_clock::now();

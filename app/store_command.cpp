@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/command_run.hpp"
 #include "app/commands.hpp"
 #include "app/frame_loop.hpp"
 #include "platform/core/engine.hpp"
@@ -23,9 +24,6 @@
 #include "store/store_bot.hpp"
 #include "store/store_manager.hpp"
 
-#ifdef GAME_HAS_FRONTEND
-#include "frontend/frontend.hpp"
-#endif
 
 namespace app {
 
@@ -69,6 +67,8 @@ public:
         shown_ = t->text;
         std::cout << "counter " << shown_ << "\n";
     }
+    // Whether the counter shows the coins the records hold.
+    bool showsRecord() const { return shown_ == std::to_string(GameManager::CoinCount); }
 
 private:
     std::string shown_;
@@ -86,52 +86,46 @@ int runStore(const Options& o) {
         }
         presses.push_back(*p);
     }
+    // Without --size: a phone held upright, fitted to the display by the front-end.
+    WindowSpec window;
+    window.width = 0;
+    window.height = 0;
+    if (!windowSizeFromOptions(o, window)) return 2;
     EngineConfig config;
-    config.dataFolder = resolveDataFolder(o.dataDir);
     config.seed = announceSeed(o);
     // On the heap: a window's frames in a browser run after runStore has returned to the page.
-    auto owned = std::make_shared<Engine>(config);
-    Engine& engine = *owned;
+    // A headless or bot run spends the coins of a data folder of its own unless one is named.
+    auto run = std::make_shared<CommandRun>(o, config);
+    Engine& engine = run->engine;
+    setScreenSize(engine, window.width, window.height);
     scenes::registerRunnerScenes(engine);
     engine.scenes().loadNow(scenes::kStoreScene);
     engine.step(kFrameSeconds);  // first-launch records and the store's first frame
     if (o.coins) GameManager::CoinCount = *o.coins;
-
-#ifdef GAME_HAS_FRONTEND
-    std::shared_ptr<frontend::Frontend> front;
-    if (!o.headless || o.recordDir) {
-        frontend::FrontendConfig fc;
-        fc.width = 1280;
-        fc.height = 720;
-        fc.offscreen = o.headless;
-        fc.audio = !o.headless;
-        front = frontend::Frontend::create(fc, engine);
-        if (front && o.recordDir) front->setRecording(*o.recordDir, o.recordEvery);
-    }
-    if (front && !front->offscreen()) {
-        auto frameClock = std::make_shared<FrameClock>();
+    run->openFrontend(o, window);
+    if (run->windowed()) {
+        run->fixedStep = false;
         return runFrames(
-            [owned, front, frameClock] {
-                if (owned->quitRequested() || !front->pumpEvents()) return false;
-                owned->step(frameClock->elapsed());
-                front->render();
+            [run] {
+                float dt = kFrameSeconds;
+                if (!run->beginFrame(dt)) return false;
+                run->engine.step(dt);
+                run->endFrame();
                 return true;
             },
             [] { return 0; });
     }
-#endif
     if (!o.headless) log("No window here: running the store headless");
 
     CounterPrinter counter;
+    // Headless the presses run one after another; each frame still honours a frame limit.
     auto frame = [&] {
-#ifdef GAME_HAS_FRONTEND
-        if (front) front->pumpEvents();
-#endif
-        engine.step(kFrameSeconds);
-#ifdef GAME_HAS_FRONTEND
-        if (front) front->render();
-#endif
+        float dt = kFrameSeconds;
+        if (!run->beginFrame(dt)) return false;
+        engine.step(dt);
+        run->endFrame();
         counter.check();
+        return true;
     };
     frame();  // the cards' creation
     std::cout << "store: " << GameManager::CoinCount << " coins, equipped " << GameManager::CANNON_INDEX_CHECK
@@ -162,9 +156,11 @@ int runStore(const Options& o) {
         } else if (!ownedAfter)
             std::cout << "refused " << store::cannonName(p.card) << "\n";
         std::cout << "equipped " << GameManager::CANNON_INDEX_CHECK << "\n";
+        // The counter's steps until it shows the record's figure (it is drawn a frame after
+        // the countdown's last step).
         for (int i = 0; i < kMaxSettleFrames; ++i) {
-            frame();
-            if (s && !s->justBoughtCannon && !s->isInvoking("DecrementCoins")) break;
+            if (!frame()) break;
+            if (s && !s->justBoughtCannon && !s->isInvoking("DecrementCoins") && counter.showsRecord()) break;
         }
     }
     if (o.autoplay) {

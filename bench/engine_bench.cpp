@@ -109,6 +109,36 @@ void BM_DestroyThousandInScene(benchmark::State& state) {
     state.counters["idle_frame_us"] = idleFrames / frames;
     state.counters["ns_per_destroyed"] = 1000 * (destroyFrames - idleFrames) / frames / destroyed;
 }
+// An idle frame of a scene of 1k and of 100k objects (half of them children, each with a
+// component without per-frame hooks): the time per object of the larger beside the smaller.
+// The goal: at most 1.3 times.
+void BM_IdleFrameScaling(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    setLogQuiet(true);
+    auto perObject = [](size_t objects, int frames) {
+        Engine engine;
+        for (size_t i = 0; i < objects / 2; ++i) {
+            GameObject& g = engine.createObject("obj");
+            g.addComponent<Filler>();
+            engine.createObject("child", &g).addComponent<Filler>();
+        }
+        for (int i = 0; i < 3; ++i) engine.step(1.0f / 60.0f);
+        const auto t0 = Clock::now();
+        for (int i = 0; i < frames; ++i) engine.step(1.0f / 60.0f);
+        return std::chrono::duration<double, std::nano>(Clock::now() - t0).count() / frames / double(objects);
+    };
+    double small = 0, large = 0;
+    for (auto _ : state) {
+        small = perObject(1000, 200);
+        large = perObject(100000, 200);
+    }
+    state.counters["ns_per_object_1k"] = small;
+    state.counters["ns_per_object_100k"] = large;
+    state.counters["ratio"] = small > 0 ? large / small : 0;
+    state.counters["ratio_goal"] = 1.3;
+}
+BENCHMARK(BM_IdleFrameScaling)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 BENCHMARK(BM_DestroyThousandInScene)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // Unloading a scene of N objects (half of them children, each with a component), per object.

@@ -3,6 +3,7 @@
 // "GamePlay", and how much faster than real time a bot game runs (with and without the
 // game-over capture).
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -193,7 +194,7 @@ void BM_BotTwentyGamesWithCapture(benchmark::State& state) {
     const bool inMemory = state.range(0) == 1 && std::filesystem::is_directory("/dev/shm");
     const std::filesystem::path folder =
         (inMemory ? std::filesystem::path("/dev/shm") : std::filesystem::temp_directory_path()) /
-        "cubehop-bench-capture";
+        ("cubehop-bench-capture-" + std::to_string(::getpid()));
     double simulated = 0, wall = 0, captureFrames = 0, slowestCaptureFrame = 0;
     int captures = 0;
     for (auto _ : state) {

@@ -166,3 +166,31 @@ void PhysicsLayerVsBullet(benchmark::State& state) {
 BENCHMARK(PhysicsLayerStep)->Arg(10)->Arg(100)->Arg(1000);
 BENCHMARK(PhysicsBulletStep)->Arg(10)->Arg(100)->Arg(1000);
 BENCHMARK(PhysicsLayerVsBullet)->Arg(10)->Arg(100)->Arg(1000);
+
+namespace {
+
+// Unloading a scene of N static box colliders (each on its own object), per object: the
+// physics world's records go with them. The goal: the same time per object at every N.
+void BM_UnloadColliders(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    Engine engine;
+    const auto objects = static_cast<int>(state.range(0));
+    double unloads = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int i = 0; i < objects; ++i) {
+            GameObject& g = engine.createObject("box");
+            g.transform().setPosition({float(i % 100) * 2.0f, 0, float(i / 100) * 2.0f});
+            g.addComponent<BoxCollider>();
+        }
+        engine.step(kStep);
+        state.ResumeTiming();
+        auto t0 = Clock::now();
+        engine.unloadSceneObjectsNow();
+        unloads += std::chrono::duration<double, std::nano>(Clock::now() - t0).count();
+    }
+    state.counters["ns_per_object"] = unloads / double(state.iterations()) / double(objects);
+}
+BENCHMARK(BM_UnloadColliders)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+}  // namespace

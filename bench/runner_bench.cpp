@@ -3,21 +3,32 @@
 // the live objects at both points, and the heap allocations per frame in steady play.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 #include "bench/alloc_counter.hpp"
 #include "hazards/game_master.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/scenes.hpp"
 #include "platform/physics/physics.hpp"
+#include "platform/storage/settings_store.hpp"
 #include "runner/game_manager.hpp"
 #include "runner/game_scene_manager.hpp"
 #include "runner/player_controller.hpp"
+#include "runner/runner_bot.hpp"
 #include "scenes/runner_scenes.hpp"
 
 namespace {
 
 using namespace platform;
 constexpr float kFrame = 1.0f / 60.0f;
+
+// The runner's class-wide state as a fresh process has it, so each run starts alike.
+void resetRunnerClassState() {
+    runner::GameSceneManager::gameStarted = false;
+    hazards::GameMaster::instance = {};
+    runner::GameManager::instance = {};
+}
 
 // Endless play from x: the player runs on a rail at ground height, invulnerable, so that
 // nothing but the course decides the cost.
@@ -27,9 +38,7 @@ struct EndlessRun {
     runner::PlayerController* player = nullptr;
 
     explicit EndlessRun(float x) {
-        runner::GameSceneManager::gameStarted = false;
-        hazards::GameMaster::instance = {};
-        runner::GameManager::instance = {};
+        resetRunnerClassState();
         scenes::registerRunnerScenes(engine);
         engine.scenes().loadNow("Endless");
         engine.step(kFrame);
@@ -73,5 +82,86 @@ void BM_EndlessFrameNear100(benchmark::State& state) { endlessFrames(state, 100)
 void BM_EndlessFrameNear100000(benchmark::State& state) { endlessFrames(state, 100000); }
 BENCHMARK(BM_EndlessFrameNear100)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 BENCHMARK(BM_EndlessFrameNear100000)->Unit(benchmark::kMicrosecond)->Iterations(3000);
+
+}  // namespace
+
+// ---- the first level load ----
+
+namespace {
+
+// Loading level 1 and building its first frame, the first time in the process (the cannon
+// pictures, shared by every later load, are drawn then: run it on its own, with
+// --benchmark_filter, for that figure); later loads are timed too.
+void BM_FirstLevelLoad(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    setLogQuiet(true);
+    double firstMs = -1, laterMs = 0;
+    int later = 0;
+    for (auto _ : state) {
+        resetRunnerClassState();
+        Engine engine;
+        scenes::registerRunnerScenes(engine);
+        const auto t0 = Clock::now();
+        engine.scenes().loadNow("Level");
+        engine.step(kFrame);
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        if (firstMs < 0)
+            firstMs = ms;
+        else
+            laterMs += ms, ++later;
+    }
+    state.counters["first_load_ms"] = firstMs;
+    state.counters["first_load_ms_goal"] = 10;
+    state.counters["later_load_ms"] = later ? laterMs / later : 0.0;
+}
+BENCHMARK(BM_FirstLevelLoad)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+// ---- the runner bot playing levels ----
+
+namespace {
+
+// The runner bot plays levels 1 to 5 from level 1: the heap allocations per frame of play
+// (course, player, menus; frames that load a scene are left out and counted apart) and of
+// the bot's own look and planning.
+void BM_RunnerLevelsWithBot(benchmark::State& state) {
+    setLogQuiet(true);
+    uint64_t frames = 0, frameAllocs = 0, botAllocs = 0, loads = 0;
+    for (auto _ : state) {
+        resetRunnerClassState();
+        Engine engine;
+        scenes::registerRunnerScenes(engine);
+        engine.prefs().setInt("ItsLeveln", 1);
+        engine.scenes().loadNow("Level");
+        runner::RunnerBotConfig config;
+        config.lastLevel = 5;
+        runner::RunnerBot bot(config);
+        for (int i = 0; i < 600; ++i) {  // the level settles and the buffers grow
+            bot.beforeFrame(engine);
+            engine.step(kFrame);
+        }
+        for (int i = 0; i < 6000 && !bot.done(); ++i) {
+            const uint64_t a = bench::allocationCount();
+            bot.beforeFrame(engine);
+            const uint64_t b = bench::allocationCount();
+            const int loadsBefore = engine.scenes().loadCount();
+            engine.step(kFrame);
+            botAllocs += b - a;
+            ++frames;
+            if (engine.scenes().loadCount() != loadsBefore) {
+                ++loads;
+                continue;
+            }
+            frameAllocs += bench::allocationCount() - b;
+        }
+    }
+    state.counters["frames"] = double(frames);
+    state.counters["scene_loads"] = double(loads);
+    state.counters["allocs_per_frame"] = frames > loads ? double(frameAllocs) / double(frames - loads) : 0.0;
+    state.counters["bot_allocs_per_frame"] = frames ? double(botAllocs) / double(frames) : 0.0;
+    state.counters["allocs_per_frame_goal"] = 0;
+}
+BENCHMARK(BM_RunnerLevelsWithBot)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
 #include "frontend/quad_batch.hpp"
+#include "frontend/text_wrap.hpp"
 #include "frontend/texture_cache.hpp"
 #include "platform/rendering/sprite.hpp"
 #include "platform/ui/button.hpp"
@@ -157,6 +158,26 @@ struct UiRenderer::Impl {
         batch.quad({handleX, r.y, handleWidth, r.height}, 0, 0, 1, 1, kSliderHandle, white, item.clip);
     }
 
+    // A banner's text wrapped to the screen, kept while the banner, the width and the size stay.
+    struct Wrapped {
+        std::string message, lines;
+        float width = 0, size = 0;
+    };
+    std::vector<Wrapped> wrapped;
+
+    const std::string& wrappedBanner(size_t index, const std::string& message, float width, float size) {
+        if (wrapped.size() <= index) wrapped.resize(index + 1);
+        Wrapped& slot = wrapped[index];
+        if (slot.message != message || slot.width != width || slot.size != size) {
+            slot.message = message;
+            slot.width = width;
+            slot.size = size;
+            slot.lines = fontReady ? wrapText(message, width, [&](std::string_view piece) { return font.measure(piece, size); })
+                                   : message;
+        }
+        return slot.lines;
+    }
+
     void overlays(const Overlays& o, int width, int height) {
         const auto w = float(width), h = float(height);
         const GLuint white = textures.white();
@@ -176,14 +197,18 @@ struct UiRenderer::Impl {
         const float size = std::clamp(h * 0.035f, 12.0f, 32.0f);
         const float strip = size * 1.8f, gap = size * 0.4f, pad = size * 0.8f;
         float top = h - gap;
-        for (const std::string& message : o.banners) {
-            const float textWidth = fontReady ? font.measure(message, size) : w * 0.5f;
+        const float maxText = std::max(size, w - 2 * gap - 2 * pad);
+        for (size_t i = 0; i < o.banners.size(); ++i) {
+            const std::string& lines = wrappedBanner(i, o.banners[i], maxText, size);
+            const auto count = float(1 + std::count(lines.begin(), lines.end(), '\n'));
+            const float textWidth = fontReady ? font.measure(lines, size) : w * 0.5f;
             const float stripWidth = std::min(w - 2 * gap, textWidth + 2 * pad);
-            const PixelRect panel{(w - stripWidth) * 0.5f, top - strip, stripWidth, strip};
+            const float height = strip + (count - 1) * size * 1.25f;
+            if (top - height < 0) break;  // no room below: the rest would be off the screen
+            const PixelRect panel{(w - stripWidth) * 0.5f, top - height, stripWidth, height};
             batch.quad(panel, 0, 0, 1, 1, kBannerPanel, white);
-            text(message, size, panel, platform::Text::Align::Center, kOverlayText, panel);
-            top -= strip + gap;
-            if (top < strip) break;  // no room below: the rest would be off the screen
+            text(lines, size, panel, platform::Text::Align::Center, kOverlayText, panel);
+            top -= height + gap;
         }
     }
 };

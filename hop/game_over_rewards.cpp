@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "hop/hop_sounds.hpp"
+#include "platform/ui/text.hpp"
 #include "platform/storage/settings_store.hpp"
 #include "skins/models_controller.hpp"
 
@@ -23,6 +24,7 @@ void GameOverRewards::start() {
     bestBefore_ = engine().prefs().getInt("Best Score", 0);
     show(newBestLabel, false);
     show(reveal, false);
+    if (const auto* t = newBallText.get()) newBallCaption_ = t->text;
 }
 
 void GameOverRewards::update() {
@@ -47,20 +49,36 @@ void GameOverRewards::onNewBallButtonClicked() {
     GamePlayUIController* screen = ui.get();
     if (!screen) return;
     const int before = selectedSkin();
+    const int gems = engine().prefs().getInt("NumberOfPickUps", 0);
+    const int price = screen->numberOfGemsToUnlockNewBall;
     screen->onNewModelButtonClicked();
+    if (gems < price) {
+        if (auto* t = newBallText.get()) {
+            const long long missing = static_cast<long long>(price) - gems;
+            t->text = "NEED " + std::to_string(missing) + (missing == 1 ? " MORE GEM" : " MORE GEMS");
+            stopSequence("restoreNewBallTextLater");
+            startSequence(restoreNewBallTextLater(), "restoreNewBallTextLater");
+        }
+        return;
+    }
     const int after = selectedSkin();
     if (after < 0 || after == before) return;
     const auto* models = skins::ModelsController::instance.get();
     const skins::ModelSkinInfo* info = models ? models->modelInfoAt(after) : nullptr;
     if (auto* ball = revealBall.get(); ball && info) ball->material.setMainTexture(info->modelTexture);
     show(reveal, true);
-    stopAllSequences();
+    stopSequence("hideRevealLater");
     startSequence(hideRevealLater(), "hideRevealLater");
 }
 
 platform::Sequence GameOverRewards::hideRevealLater() {
     co_await platform::WaitRealSeconds{revealSeconds};
     show(reveal, false);
+}
+
+platform::Sequence GameOverRewards::restoreNewBallTextLater() {
+    co_await platform::WaitRealSeconds{missingGemsSeconds};
+    if (auto* t = newBallText.get()) t->text = newBallCaption_;
 }
 
 }  // namespace hop

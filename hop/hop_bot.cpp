@@ -130,7 +130,8 @@ void HopBot::steer(Engine& engine) {
     GameObject* target = nullptr;
     float best = 1e9f;
     const float aimZ = landedZ_ + 4.0f;
-    for (GameObject* c : engine.findAllWithTag("cube")) {
+    engine.findAllWithTag("cube", cubes_);
+    for (GameObject* c : cubes_) {
         float dz = std::fabs(c->transform().position().z - aimZ);
         if (dz < best) {
             best = dz;

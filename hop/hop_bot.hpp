@@ -6,12 +6,14 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/core/math.hpp"
 #include "platform/core/random.hpp"
 
 namespace platform {
 class Engine;
+class GameObject;
 }
 
 namespace hop {
@@ -75,6 +77,7 @@ private:
     int shopTaps_ = 0;
     bool fingerDown_ = false;
     platform::Vec2 fingerAt_{0};
+    std::vector<platform::GameObject*> cubes_;  // kept between frames: steering allocates nothing
 };
 
 }  // namespace hop

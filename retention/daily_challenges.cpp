@@ -260,8 +260,10 @@ bool DailyChallenges::refillSlot(DailyChallenge& slot, int index) {
     if (!(slot.startDate < next->startDate)) return false;
     log("New tasks on server");
     slot.Copy(*next);
-    serverChallanges->challenges.erase(serverChallanges->challenges.begin());
+    // Listeners hear of the arrival while the challenge is still first in the waiting list.
     OnNewChallengeArrive.invoke(todaysChallenges->challenges[size_t(index)], index);
+    if (serverChallanges && !serverChallanges->challenges.empty())
+        serverChallanges->challenges.erase(serverChallanges->challenges.begin());
     return true;
 }
 

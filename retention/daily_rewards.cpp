@@ -1,5 +1,8 @@
 #include "retention/daily_rewards.hpp"
 
+#include <cstdint>
+#include <limits>
+
 #include "platform/core/engine.hpp"
 #include "platform/core/local_clock.hpp"
 #include "platform/core/log.hpp"
@@ -113,7 +116,11 @@ void DailyRewards::GenerateReward() {
         int q = cur.minQuantity;
         if (cur.randomQuantity && cur.maxQuantity > cur.minQuantity) {
             q = random.range(cur.minQuantity, cur.maxQuantity);
-            if (q % cur.multipleOf != 0) q = q + cur.multipleOf - q % cur.multipleOf;
+            if (q % cur.multipleOf != 0) {
+                // Rounded up to the multiple, or down where up would pass the int range.
+                const std::int64_t up = std::int64_t{q} + cur.multipleOf - q % cur.multipleOf;
+                q = up <= std::numeric_limits<int>::max() ? int(up) : q - q % cur.multipleOf;
+            }
         }
         reward->rewardquantity = q;
         reward->rewardRelativeId = cur.currencyId;

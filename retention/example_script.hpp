@@ -21,15 +21,15 @@ public:
 
     void ShowPanel(platform::GameObject& panel);
     void HidePanel(platform::GameObject& panel);
-    void Die();
+    void Die();  // also shows the achievement's progress in a toast
     void ShowCollectibles();
-    void SendCollectibleAction(const std::string& actionId);
+    void SendCollectibleAction(const std::string& actionId);  // short of a card: a toast says how far
     void ShowCurrencyPanel(const std::string& currencyId);
     void AddCurrency(const std::string& currencyId);
-    void DailyChallengeAction(const std::string& actionId);
+    void DailyChallengeAction(const std::string& actionId);  // no such challenge today: a toast says so
     void CompleteOneDay();
     void AddXp(int xp);
-    void ServiceAchievements();
+    void ServiceAchievements();  // signed out: a toast says why nothing opens
 };
 
 }  // namespace retention

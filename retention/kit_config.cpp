@@ -6,9 +6,9 @@
 #include <limits>
 #include <set>
 
-#include "platform/rendering/texture.hpp"
 #include "platform/storage/data_files.hpp"
 #include "platform/storage/json.hpp"
+#include "retention/kit_icons.hpp"
 
 namespace retention {
 
@@ -128,178 +128,197 @@ void readCurrencies(Reader& r, const JsonValue& s, const std::string& p, Currenc
     }
 }
 
-bool parse(Reader& r, const JsonValue& root, const std::filesystem::path& folder, KitSettings& k) {
-    const std::string top;
-    if (auto* s = r.section(root, top, "ef")) {
-        EditorFoldout& f = *k.ef;
-        r.boolean(*s, "ef", "characterSelection", f.characterSelection);
-        r.boolean(*s, "ef", "dailyChallenges", f.dailyChallenges);
-        r.boolean(*s, "ef", "dailyReward", f.dailyReward);
-        r.boolean(*s, "ef", "playerLevel", f.playerLevel);
-        r.boolean(*s, "ef", "currency", f.currency);
-        r.boolean(*s, "ef", "currencyArray", f.currencyArray);
-        r.boolean(*s, "ef", "collectibles", f.collectibles);
-        r.boolean(*s, "ef", "achievements", f.achievements);
+// Reads one section into a copy of its settings and keeps them only when every field is good;
+// otherwise the section keeps its defaults (its service off) and one line says why.
+template <class T, class Read>
+void readSection(const JsonValue& root, const char* key, const char* without, T& target, KitConfigLoad& result,
+                 Read read) {
+    Reader r;
+    const JsonValue* s = r.section(root, "", key);
+    if (!s && r.ok()) return;
+    T value = target;
+    if (s) read(r, *s, value);
+    if (r.ok()) {
+        target = std::move(value);
+        return;
     }
-    if (auto* s = r.section(root, top, "IAP_Ids"))
-        r.list(*s, "IAP_Ids", "iap", [&](const JsonValue& e, const std::string& p) {
-            IAP_Info info;
-            r.string(e, p, "productId", info.productId);
-            r.boolean(e, p, "consumable", info.consumable);
-            k.IAP_Ids.iap.push_back(info);
-        });
-    if (auto* s = r.section(root, top, "achievements")) {
-        r.boolean(*s, "achievements", "useAchievements", k.achievements->useAchievements);
-        r.list(*s, "achievements", "achievements", [&](const JsonValue& e, const std::string& p) {
-            auto a = std::make_shared<Achievement>();
-            r.string(e, p, "name", a->name);
-            r.string(e, p, "achievementId", a->achievementId);
-            r.number(e, p, "progress", a->progress);
-            r.number(e, p, "maxProgress", a->maxProgress);
-            r.boolean(e, p, "syncedWithGameService", a->syncedWithGameService);
-            k.achievements->achievements.push_back(a);
-        });
-    }
-    if (auto* s = r.section(root, top, "characterSelection")) {
-        const std::string p = "characterSelection";
-        r.boolean(*s, p, "useMultipleCharacters", k.characterSelection.useMultipleCharacters);
-        r.list(*s, p, "characters", [&](const JsonValue& e, const std::string& ep) {
-            auto c = std::make_shared<Character>();
-            r.string(e, ep, "characterId", c->characterId);
-            r.picture(e, ep, "characterImage", c->characterImage);
-            r.string(e, ep, "currencyId", c->currencyId);
-            r.integer(e, ep, "characterAmount", c->characterAmount);
-            r.boolean(e, ep, "unlocked", c->unlocked);
-            r.string(e, ep, "name", c->name);
-            k.characterSelection.characters.push_back(c);
-        });
-    }
-    if (auto* s = r.section(root, top, "dailyChallenges")) {
-        const std::string p = "dailyChallenges";
-        auto& d = k.dailyChallenges;
-        r.boolean(*s, p, "useDailyChallenges", d.useDailyChallenges);
-        r.integer(*s, p, "tabType", d.tabType);
-        r.string(*s, p, "hostUrl", d.hostUrl);
-        std::string catalogue;
-        r.string(*s, p, "jsonFile", catalogue);
-        if (r.ok() && !catalogue.empty()) {
-            auto text = platform::readFileBytes(folder / catalogue);
-            if (!text) r.fail(p + ".jsonFile", "names a file that cannot be read: " + (folder / catalogue).string());
-            else d.jsonFile = *text;
-        }
-    }
-    if (auto* s = r.section(root, top, "dailyReward")) {
-        const std::string p = "dailyReward";
-        auto& d = k.dailyReward;
-        r.boolean(*s, p, "useDailyReward", d.useDailyReward);
-        r.boolean(*s, p, "currency", d.currency);
-        r.integer(*s, p, "currencyRewardPerc", d.currencyRewardPerc);
-        r.boolean(*s, p, "currencyArrayFoldout", d.currencyArrayFoldout);
-        r.integer(*s, p, "currencyRewardCount", d.currencyRewardCount);
-        r.list(*s, p, "currencyRewards", [&](const JsonValue& e, const std::string& ep) {
-            auto c = std::make_shared<DailyRewardProps::Currency>();
-            r.string(e, ep, "currencyId", c->currencyId);
-            r.integer(e, ep, "percentage", c->percentage);
-            r.boolean(e, ep, "randomQuantity", c->randomQuantity);
-            r.integer(e, ep, "minQuantity", c->minQuantity);
-            r.integer(e, ep, "maxQuantity", c->maxQuantity);
-            r.integer(e, ep, "multipleOf", c->multipleOf);
-            if (!inPercentRange(c->percentage)) r.fail(ep + ".percentage", kPercentRange);
-            d.currencyRewards.push_back(c);
-        });
-        r.boolean(*s, p, "character", d.character);
-        r.integer(*s, p, "characterRewardPerc", d.characterRewardPerc);
-        if (!inPercentRange(d.currencyRewardPerc)) r.fail(p + ".currencyRewardPerc", kPercentRange);
-        if (!inPercentRange(d.characterRewardPerc)) r.fail(p + ".characterRewardPerc", kPercentRange);
-    }
-    if (auto* s = r.section(root, top, "playerLevel")) {
-        const std::string p = "playerLevel";
-        r.boolean(*s, p, "usePlayerLevel", k.playerLevel.usePlayerLevel);
-        r.integer(*s, p, "xpFirstLevel", k.playerLevel.xpFirstLevel);
-        r.number(*s, p, "levelUpgradeMultiplier", k.playerLevel.levelUpgradeMultiplier);
-        if (r.ok() && k.playerLevel.usePlayerLevel && k.playerLevel.xpFirstLevel <= 0)
-            r.fail(p + ".xpFirstLevel", "must be at least 1");
-        const float multiplier = k.playerLevel.levelUpgradeMultiplier;
-        if (r.ok() && k.playerLevel.usePlayerLevel && !(multiplier > 0 && multiplier <= kMaxLevelUpgradeMultiplier))
-            r.fail(p + ".levelUpgradeMultiplier", "must be above 0 and at most 1000000");
-    }
-    if (auto* s = r.section(root, top, "currency")) readCurrencies(r, *s, "currency", k.currency);
-    if (auto* s = r.section(root, top, "collectibles")) {
-        const std::string p = "collectibles";
-        auto& c = k.collectibles;
-        r.boolean(*s, p, "useCollectibles", c.useCollectibles);
-        r.boolean(*s, p, "levelUp", c.levelUp);
-        r.boolean(*s, p, "achievementUnlock", c.achievementUnlock);
-        r.boolean(*s, p, "challengeComplete", c.challengeComplete);
-        r.boolean(*s, p, "random", c.random);
-        r.integer(*s, p, "minInterval", c.minInterval);
-        r.integer(*s, p, "maxInterval", c.maxInterval);
-        r.integer(*s, p, "unlockSequence", c.unlockSequence);
-        r.list(*s, p, "collectibels", [&](const JsonValue& e, const std::string& ep) {
-            auto col = std::make_shared<Collectible>();
-            r.string(e, ep, "id", col->id);
-            r.string(e, ep, "name", col->name);
-            r.picture(e, ep, "image", col->image);
-            r.boolean(e, ep, "unlocked", col->unlocked);
-            c.collectibels.push_back(col);
-        });
-        if (r.ok() && c.random && c.maxInterval < c.minInterval)
-            r.fail(p + ".maxInterval", "must not be below minInterval");
-        // The interval is drawn from minInterval up to and including maxInterval, which takes maxInterval + 1.
-        if (r.ok() && c.random && c.maxInterval == std::numeric_limits<int>::max())
-            r.fail(p + ".maxInterval", "must be at most 2147483646");
-    }
-    r.boolean(root, top, "notifications", k.notifications);
-    r.string(root, top, "onesignalAppId", k.onesignalAppId);
-    r.string(root, top, "exampleDieAchievementId", k.exampleDieAchievementId);
-    return r.ok();
+    result.problems.push_back("Kit configuration: " + r.error + "; " + without);
+    result.servicesOff.emplace_back(key);
+}
+
+void parse(const JsonValue& root, const std::filesystem::path& folder, KitSettings& k, KitConfigLoad& result) {
+    readSection(root, "ef", "the editor foldouts keep their defaults", *k.ef, result,
+                [](Reader& r, const JsonValue& s, EditorFoldout& f) {
+                    r.boolean(s, "ef", "characterSelection", f.characterSelection);
+                    r.boolean(s, "ef", "dailyChallenges", f.dailyChallenges);
+                    r.boolean(s, "ef", "dailyReward", f.dailyReward);
+                    r.boolean(s, "ef", "playerLevel", f.playerLevel);
+                    r.boolean(s, "ef", "currency", f.currency);
+                    r.boolean(s, "ef", "currencyArray", f.currencyArray);
+                    r.boolean(s, "ef", "collectibles", f.collectibles);
+                    r.boolean(s, "ef", "achievements", f.achievements);
+                });
+    readSection(root, "IAP_Ids", "no in-app product ids are known", k.IAP_Ids, result,
+                [](Reader& r, const JsonValue& s, IAP& iap) {
+                    r.list(s, "IAP_Ids", "iap", [&](const JsonValue& e, const std::string& p) {
+                        IAP_Info info;
+                        r.string(e, p, "productId", info.productId);
+                        r.boolean(e, p, "consumable", info.consumable);
+                        iap.iap.push_back(info);
+                    });
+                });
+    readSection(root, "achievements", "achievements are off", *k.achievements, result,
+                [](Reader& r, const JsonValue& s, AchievementsSettings& a) {
+                    r.boolean(s, "achievements", "useAchievements", a.useAchievements);
+                    r.list(s, "achievements", "achievements", [&](const JsonValue& e, const std::string& p) {
+                        auto one = std::make_shared<Achievement>();
+                        r.string(e, p, "name", one->name);
+                        r.string(e, p, "achievementId", one->achievementId);
+                        r.number(e, p, "progress", one->progress);
+                        r.number(e, p, "maxProgress", one->maxProgress);
+                        r.boolean(e, p, "syncedWithGameService", one->syncedWithGameService);
+                        a.achievements.push_back(one);
+                    });
+                });
+    readSection(root, "characterSelection", "characters are off", k.characterSelection, result,
+                [](Reader& r, const JsonValue& s, CharacterSettings& cs) {
+                    const std::string p = "characterSelection";
+                    r.boolean(s, p, "useMultipleCharacters", cs.useMultipleCharacters);
+                    r.list(s, p, "characters", [&](const JsonValue& e, const std::string& ep) {
+                        auto c = std::make_shared<Character>();
+                        r.string(e, ep, "characterId", c->characterId);
+                        r.picture(e, ep, "characterImage", c->characterImage);
+                        r.string(e, ep, "currencyId", c->currencyId);
+                        r.integer(e, ep, "characterAmount", c->characterAmount);
+                        r.boolean(e, ep, "unlocked", c->unlocked);
+                        r.string(e, ep, "name", c->name);
+                        cs.characters.push_back(c);
+                    });
+                });
+    readSection(root, "dailyChallenges", "daily challenges are off", k.dailyChallenges, result,
+                [&folder](Reader& r, const JsonValue& s, DailyChallengesSettings& d) {
+                    const std::string p = "dailyChallenges";
+                    r.boolean(s, p, "useDailyChallenges", d.useDailyChallenges);
+                    r.integer(s, p, "tabType", d.tabType);
+                    r.string(s, p, "hostUrl", d.hostUrl);
+                    std::string catalogue;
+                    r.string(s, p, "jsonFile", catalogue);
+                    if (r.ok() && !catalogue.empty()) {
+                        auto text = platform::readFileBytes(folder / catalogue);
+                        if (!text)
+                            r.fail(p + ".jsonFile", "names a file that cannot be read: " + (folder / catalogue).string());
+                        else
+                            d.jsonFile = *text;
+                    }
+                });
+    readSection(root, "dailyReward", "daily rewards are off", k.dailyReward, result,
+                [](Reader& r, const JsonValue& s, DailyRewardProps& d) {
+                    const std::string p = "dailyReward";
+                    r.boolean(s, p, "useDailyReward", d.useDailyReward);
+                    r.boolean(s, p, "currency", d.currency);
+                    r.integer(s, p, "currencyRewardPerc", d.currencyRewardPerc);
+                    r.boolean(s, p, "currencyArrayFoldout", d.currencyArrayFoldout);
+                    r.integer(s, p, "currencyRewardCount", d.currencyRewardCount);
+                    r.list(s, p, "currencyRewards", [&](const JsonValue& e, const std::string& ep) {
+                        auto c = std::make_shared<DailyRewardProps::Currency>();
+                        r.string(e, ep, "currencyId", c->currencyId);
+                        r.integer(e, ep, "percentage", c->percentage);
+                        r.boolean(e, ep, "randomQuantity", c->randomQuantity);
+                        r.integer(e, ep, "minQuantity", c->minQuantity);
+                        r.integer(e, ep, "maxQuantity", c->maxQuantity);
+                        r.integer(e, ep, "multipleOf", c->multipleOf);
+                        if (!inPercentRange(c->percentage)) r.fail(ep + ".percentage", kPercentRange);
+                        d.currencyRewards.push_back(c);
+                    });
+                    r.boolean(s, p, "character", d.character);
+                    r.integer(s, p, "characterRewardPerc", d.characterRewardPerc);
+                    if (!inPercentRange(d.currencyRewardPerc)) r.fail(p + ".currencyRewardPerc", kPercentRange);
+                    if (!inPercentRange(d.characterRewardPerc)) r.fail(p + ".characterRewardPerc", kPercentRange);
+                });
+    readSection(root, "playerLevel", "player level is off", k.playerLevel, result,
+                [](Reader& r, const JsonValue& s, PlayerLevelProps& pl) {
+                    const std::string p = "playerLevel";
+                    r.boolean(s, p, "usePlayerLevel", pl.usePlayerLevel);
+                    r.integer(s, p, "xpFirstLevel", pl.xpFirstLevel);
+                    r.number(s, p, "levelUpgradeMultiplier", pl.levelUpgradeMultiplier);
+                    if (r.ok() && pl.usePlayerLevel && pl.xpFirstLevel <= 0)
+                        r.fail(p + ".xpFirstLevel", "must be at least 1");
+                    const float multiplier = pl.levelUpgradeMultiplier;
+                    if (r.ok() && pl.usePlayerLevel && !(multiplier > 0 && multiplier <= kMaxLevelUpgradeMultiplier))
+                        r.fail(p + ".levelUpgradeMultiplier", "must be above 0 and at most 1000000");
+                });
+    readSection(root, "currency", "currencies are off", k.currency, result,
+                [](Reader& r, const JsonValue& s, CurrencyProps& c) { readCurrencies(r, s, "currency", c); });
+    readSection(root, "collectibles", "collectibles are off", k.collectibles, result,
+                [](Reader& r, const JsonValue& s, CollectibleSettings& c) {
+                    const std::string p = "collectibles";
+                    r.boolean(s, p, "useCollectibles", c.useCollectibles);
+                    r.boolean(s, p, "levelUp", c.levelUp);
+                    r.boolean(s, p, "achievementUnlock", c.achievementUnlock);
+                    r.boolean(s, p, "challengeComplete", c.challengeComplete);
+                    r.boolean(s, p, "random", c.random);
+                    r.integer(s, p, "minInterval", c.minInterval);
+                    r.integer(s, p, "maxInterval", c.maxInterval);
+                    r.integer(s, p, "unlockSequence", c.unlockSequence);
+                    r.list(s, p, "collectibels", [&](const JsonValue& e, const std::string& ep) {
+                        auto col = std::make_shared<Collectible>();
+                        r.string(e, ep, "id", col->id);
+                        r.string(e, ep, "name", col->name);
+                        r.picture(e, ep, "image", col->image);
+                        r.boolean(e, ep, "unlocked", col->unlocked);
+                        c.collectibels.push_back(col);
+                    });
+                    if (r.ok() && c.random && c.maxInterval < c.minInterval)
+                        r.fail(p + ".maxInterval", "must not be below minInterval");
+                    // The interval is drawn from minInterval up to and including maxInterval, which takes maxInterval + 1.
+                    if (r.ok() && c.random && c.maxInterval == std::numeric_limits<int>::max())
+                        r.fail(p + ".maxInterval", "must be at most 2147483646");
+                });
+    // The fields at the top belong to no service: a bad one keeps its default.
+    auto topField = [&](auto read) {
+        Reader r;
+        read(r);
+        if (!r.ok()) result.problems.push_back("Kit configuration: " + r.error + "; it keeps its default");
+    };
+    topField([&](Reader& r) { r.boolean(root, "", "notifications", k.notifications); });
+    topField([&](Reader& r) { r.string(root, "", "onesignalAppId", k.onesignalAppId); });
+    topField([&](Reader& r) { r.string(root, "", "exampleDieAchievementId", k.exampleDieAchievementId); });
 }
 
 }  // namespace
 
-bool parseKitConfig(std::string_view text, const std::filesystem::path& folder, KitSettings& out, std::string& error) {
+KitConfigLoad parseKitConfig(std::string_view text, const std::filesystem::path& folder, KitSettings& out) {
+    KitConfigLoad result;
     std::string why;
     const std::optional<JsonValue> root = platform::parseJsonQuietly(text, why);
     if (!root) {
-        error = "Kit configuration does not parse: " + why + "; the game runs without the kit";
-        return false;
+        result.error = "Kit configuration does not parse: " + why;
+        return result;
     }
     if (!root->is_object()) {
-        error = "Kit configuration must be a JSON object; the game runs without the kit";
-        return false;
+        result.error = "Kit configuration must be a JSON object";
+        return result;
     }
-    Reader r;
     KitSettings k;
-    if (!parse(r, *root, folder, k)) {
-        error = "Kit configuration: " + r.error + "; the game runs without the kit";
-        return false;
-    }
+    parse(*root, folder, k, result);
     out = std::move(k);
-    return true;
+    result.read = true;
+    return result;
 }
 
-bool loadKitConfig(const std::filesystem::path& file, KitSettings& out, std::string& error) {
+KitConfigLoad loadKitConfig(const std::filesystem::path& file, KitSettings& out) {
     auto text = platform::readFileBytes(file);
     if (!text) {
-        error = "Kit configuration " + file.string() + " cannot be read; the game runs without the kit";
-        return false;
+        KitConfigLoad result;
+        result.error = "Kit configuration " + file.string() + " cannot be read";
+        return result;
     }
-    if (!parseKitConfig(*text, file.parent_path(), out, error)) {
-        error = file.string() + ": " + error;
-        return false;
-    }
-    return true;
+    KitConfigLoad result = parseKitConfig(*text, file.parent_path(), out);
+    if (!result.read) result.error = file.string() + ": " + result.error;
+    for (std::string& line : result.problems) line = file.string() + ": " + line;
+    return result;
 }
 
-Picture namedPicture(const std::string& name) {
-    uint32_t h = 2166136261u;
-    for (unsigned char ch : name) h = (h ^ ch) * 16777619u;
-    const platform::Color color{0.35f + float(h & 0xff) / 400.0f, 0.35f + float((h >> 8) & 0xff) / 400.0f,
-                                0.35f + float((h >> 16) & 0xff) / 400.0f, 1};
-    auto sprite = std::make_shared<platform::Sprite>();
-    sprite->name = name;
-    sprite->texture = std::make_shared<platform::Texture>(platform::makeSolidTexture(name, 8, 8, color));
-    return sprite;
-}
+Picture namedPicture(const std::string& name) { return kitIcon(name); }
 
 }  // namespace retention

@@ -19,16 +19,26 @@ namespace retention {
 using namespace platform;
 
 namespace {
+// What each button takes, one letter per word after its name: 'w' a non-empty word (an id or
+// a panel name), 'n' a whole number.
 struct PressSpec {
     const char* name;
-    size_t args;
+    const char* words;
 };
 const PressSpec kPresses[] = {
-    {"AddCurrency", 1},   {"ShowCurrencyPanel", 1}, {"BuyCurrency", 2},   {"DailyChallengeAction", 1},
-    {"SkipChallenge", 1}, {"AddXp", 1},             {"Die", 0},           {"SendCollectibleAction", 1},
-    {"ShowCollectibles", 0}, {"ShowPanel", 1},      {"HidePanel", 1},     {"CompleteOneDay", 0},
-    {"ClaimReward", 0},   {"BuyCharacter", 1},      {"EquipCharacter", 1}, {"ServiceAchievements", 0},
+    {"AddCurrency", "w"},   {"ShowCurrencyPanel", "w"}, {"BuyCurrency", "wn"},   {"DailyChallengeAction", "w"},
+    {"SkipChallenge", "w"}, {"AddXp", "n"},             {"Die", ""},             {"SendCollectibleAction", "w"},
+    {"ShowCollectibles", ""}, {"ShowPanel", "w"},       {"HidePanel", "w"},      {"CompleteOneDay", ""},
+    {"ClaimReward", ""},    {"BuyCharacter", "w"},      {"EquipCharacter", "w"}, {"ServiceAchievements", ""},
+    {"NewDay", ""},
 };
+
+std::optional<int> wholeNumber(const std::string& text) {
+    int n = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return n;
+}
 
 std::string challengeText(const DailyChallenge& c) {
     return c.challengeId + " " + UI::shortFloat(c.progress) + "/" + UI::shortFloat(c.maxProgress);
@@ -54,23 +64,33 @@ std::optional<KitPress> parseKitPress(const std::string& text, std::string& erro
         if (colon == std::string::npos) break;
         start = colon + 1;
     }
-    for (const auto& spec : kPresses)
-        if (p.name == spec.name) {
-            if (p.args.size() < spec.args) {
-                error = "--press " + p.name + " needs " + std::to_string(spec.args) + " argument(s), as NAME:ARG";
+    for (const auto& spec : kPresses) {
+        if (p.name != spec.name) continue;
+        const std::string kinds = spec.words;
+        std::string form = p.name;
+        for (char kind : kinds) form += kind == 'n' ? ":N" : ":WORD";
+        const std::string usage = "--press " + text + ": " + p.name + " is pressed as " + form;
+        for (size_t i = 0; i < kinds.size() && i < p.args.size(); ++i) {
+            const std::string& word = p.args[i];
+            if (kinds[i] == 'n' && !wholeNumber(word)) {
+                error = "--press " + text + ": '" + word + "' is not a whole number";
                 return std::nullopt;
             }
-            if (p.name == "AddXp" || p.name == "BuyCurrency") {
-                int n = 0;
-                const std::string& num = p.args.back();
-                auto [q, ec] = std::from_chars(num.data(), num.data() + num.size(), n);
-                if (ec != std::errc() || q != num.data() + num.size()) {
-                    error = "--press " + p.name + " needs a whole number, not '" + num + "'";
-                    return std::nullopt;
-                }
+            if (kinds[i] == 'w' && word.empty()) {
+                error = usage + " (a word is empty)";
+                return std::nullopt;
             }
-            return p;
         }
+        if (p.args.size() > kinds.size()) {
+            error = usage + " ('" + p.args[kinds.size()] + "' is one word too many)";
+            return std::nullopt;
+        }
+        if (p.args.size() < kinds.size()) {
+            error = usage;
+            return std::nullopt;
+        }
+        return p;
+    }
     error = "unknown --press '" + p.name + "' (one of: " + kitPressNames() + ")";
     return std::nullopt;
 }
@@ -140,7 +160,7 @@ bool KitPresser::press(Engine& engine, const KitPress& p) {
     if (p.name == "AddCurrency") ex->AddCurrency(arg);
     else if (p.name == "ShowCurrencyPanel") ex->ShowCurrencyPanel(arg);
     else if (p.name == "BuyCurrency") {
-        const int index = std::stoi(p.args[1]);
+        const int index = wholeNumber(p.args[1]).value_or(0);
         CurrencyManager::BuyCurrency(arg, index, [this, arg, index](bool ok, IGCurrency bought, IGCurrency spent) {
             print(std::string("purchase ") + arg + " package " + std::to_string(index) + ": " +
                   (ok ? "bought, " + bought.id + " " + std::to_string(bought.quantity) + ", " + spent.id + " " +
@@ -149,7 +169,7 @@ bool KitPresser::press(Engine& engine, const KitPress& p) {
         });
     } else if (p.name == "DailyChallengeAction") ex->DailyChallengeAction(arg);
     else if (p.name == "SkipChallenge") DailyChallenges::SkipChallenge(arg);
-    else if (p.name == "AddXp") ex->AddXp(std::stoi(arg));
+    else if (p.name == "AddXp") ex->AddXp(wholeNumber(arg).value_or(0));
     else if (p.name == "Die") ex->Die();
     else if (p.name == "SendCollectibleAction") ex->SendCollectibleAction(arg);
     else if (p.name == "ShowCollectibles") ex->ShowCollectibles();
@@ -185,6 +205,12 @@ bool KitPresser::press(Engine& engine, const KitPress& p) {
         CharacterSelection::EquipCharacter(arg);
         if (auto c = CharacterSelection::GetEquippedCharacter()) print("character equipped " + c->characterId);
     } else if (p.name == "ServiceAchievements") ex->ServiceAchievements();
+    else if (p.name == "NewDay") {
+        if (!onNewDay || !onNewDay()) {
+            logError("The scene has no New day");
+            return false;
+        }
+    }
     return true;
 }
 

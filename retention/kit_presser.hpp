@@ -19,7 +19,8 @@ struct KitPress {
     std::vector<std::string> args;  // the ":"-separated words after the name
 };
 
-// "AddXp:350" -> {AddXp, {350}}; nothing (with a reason) for an unknown name or a missing argument.
+// "AddXp:350" -> {AddXp, {350}}; nothing (with a reason naming the bad word) for an unknown
+// name, a missing or extra argument, an empty word or a number that is not a whole number.
 std::optional<KitPress> parseKitPress(const std::string& text, std::string& error);
 // The names parseKitPress accepts, for usage messages.
 std::string kitPressNames();
@@ -33,6 +34,8 @@ public:
     void listen();
     // Presses one button of the example scene; false when the scene lacks what it needs.
     bool press(platform::Engine& engine, const KitPress& p);
+    // What the example scene's "New day" does (it lives with the scene, not with the kit).
+    std::function<bool()> onNewDay;
 
 private:
     void print(const std::string& line) { if (sink_) sink_(line); }

@@ -66,7 +66,7 @@ LevelInfo PlayerLevel::AddXP(int xp) {
     if (currentXP >= nextLevelXP) {
         playerLevel = addSaturating(playerLevel, 1);
         self->engine().prefs().setInt(Constants::PLAYER_LEVEL, playerLevel);
-        currentXP = addSaturating(currentXP, -std::int64_t{nextLevelXP});
+        currentXP = addSaturating(currentXP, -int64_t{nextLevelXP});
         nextLevelXP = LevelThreshold(playerLevel, xpFirstLevel, levelUpgradeMultiplier);
         Collectibles::UnlockAction(Collectibles::LevelUp);
         levelUp = true;

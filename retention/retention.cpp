@@ -1,5 +1,7 @@
 #include "retention/retention.hpp"
 
+#include <algorithm>
+
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/scenes.hpp"
@@ -23,16 +25,19 @@ void Retention::awake() {
         return;
     }
     if (!configFile.empty()) {
-        std::string error;
         KitSettings loaded;
-        if (!loadKitConfig(configFile, loaded, error)) {
-            logError(error);
+        const KitConfigLoad result = loadKitConfig(configFile, loaded);
+        if (!result.read) {
+            logError(result.error + "; the game runs without the kit");
             // The game goes on without the kit: no service of it comes to life.
             for (auto& child : gameObject().transform().children())
                 if (GameObject* g = child.get()) g->setActive(false);
             platform::engine().destroy(&gameObject());
             return;
         }
+        // A bad field switches off only its own service.
+        for (const std::string& line : result.problems) logError(line);
+        servicesOff_ = result.servicesOff;
         static_cast<KitSettings&>(*this) = std::move(loaded);
     }
     instance = Ref<Retention>(this);
@@ -51,6 +56,9 @@ void Retention::switchChildren() {
         if (position < children.size())
             if (GameObject* g = children[position].get()) g->setActive(on);
     };
+    // The currency manager always runs, unless its section was refused.
+    const bool currencyOff = std::find(servicesOff_.begin(), servicesOff_.end(), "currency") != servicesOff_.end();
+    set(2, !currencyOff);
     set(0, dailyReward.useDailyReward);
     set(1, playerLevel.usePlayerLevel);
     set(5, achievements->useAchievements);

@@ -5,6 +5,7 @@
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
+#include "runner/sound_switch.hpp"
 
 namespace runner {
 
@@ -15,12 +16,13 @@ void AudioManager::awake() {
         source.volume = s.volume;
         source.pitch = s.pitch;
         source.loop = s.loop;
-        source.playOnAwake = s.playOnAwake;
+        source.playOnAwake = s.playOnAwake && runnerSoundOn(engine());
         s.source = &source;
     }
 }
 
 void AudioManager::Play(std::string_view name) {
+    if (!runnerSoundOn(engine())) return;  // the player switched the runner's sound off
     for (Sound& s : sounds) {
         if (s.name != name) continue;
         if (platform::AudioSource* source = s.source.get())

@@ -24,6 +24,14 @@ inline constexpr std::string_view kSoundJump = "Jump";
 inline constexpr std::string_view kSoundWalking = "Walking";
 inline constexpr std::string_view kSoundThud = "Thud";
 inline constexpr std::string_view kSoundLaserShotEnemy = "LaserShotEnemy";
+// The sounds of the runner's screens.
+inline constexpr std::string_view kSoundButton = "Button";
+inline constexpr std::string_view kSoundLocked = "Locked";
+inline constexpr std::string_view kSoundReward = "Reward";
+inline constexpr std::string_view kSoundPurchase = "Purchase";
+inline constexpr std::string_view kSoundNotEnough = "NotEnough";
+inline constexpr std::string_view kSoundLevelClear = "LevelClear";
+inline constexpr std::string_view kSoundGameOver = "GameOver";
 
 // One entry of the registry (scene values, except `source`).
 struct Sound {
@@ -44,7 +52,8 @@ public:
     void awake() override;
 
     // Plays the first sound named exactly `name` from its beginning (restarting it when it is
-    // already playing). An unknown name plays nothing and logs a warning.
+    // already playing). An unknown name plays nothing and logs a warning; with the runner's
+    // sound switch off (runner/sound_switch.hpp) nothing plays.
     void Play(std::string_view name);
 
     // Plays `name` through the engine's first active AudioManager; without one, logs a warning.

@@ -32,12 +32,21 @@ void LevelSelection::start() {
         if (auto* rt = b.getComponent<platform::RectTransform>())
             rt->anchoredPosition = platform::Vec2((float((n - 1) % columns) + 0.5f) * cellSize,
                                                   -(float((n - 1) / columns) + 0.5f) * cellSize);
-        if (auto* t = b.getComponentInChildren<platform::Text>(true)) t->text = std::to_string(n);
+        const bool open = n <= unlocked;
+        if (auto* t = b.getComponentInChildren<platform::Text>(true)) {
+            t->text = std::to_string(n);
+            // Below the lock on a locked level.
+            if (auto* rt = t->gameObject().getComponent<platform::RectTransform>(); rt && !open) {
+                rt->anchorMin = {0, 0};
+                rt->anchorMax = {1, 0.5f};
+                t->fontSize *= 0.75f;
+            }
+        }
+        for (const platform::Ref<platform::GameObject>& child : b.transform().children())
+            if (platform::GameObject* c = child.get(); c && c->name() == "Lock") c->setActive(!open);
         auto* button = b.getComponent<platform::Button>();
         if (!button) continue;
-        button->interactable = n <= unlocked;
-        if (auto* img = button->targetGraphic.get())
-            img->color = n <= unlocked ? platform::Color{1.0f, 0.80f, 0.30f, 1} : platform::Color{0.6f, 0.6f, 0.65f, 1};
+        if (auto* img = button->targetGraphic.get()) img->color = open ? openColor : lockedColor;
         button->onClick.addListener([self, n] {
             if (LevelSelection* s = self.get()) s->SelectLevel(n);
         });
@@ -46,7 +55,13 @@ void LevelSelection::start() {
 
 void LevelSelection::SelectLevel(int n) {
     platform::Engine& e = engine();
-    if (n < 1 || n > levelCount || n > highestLevelReached(e)) return;
+    if (n < 1 || n > levelCount) return;
+    const int reached = highestLevelReached(e);
+    if (n > reached) {
+        if (onLocked) onLocked(n, reached);
+        return;
+    }
+    if (onOpen) onOpen();
     e.prefs().setInt("ItsLeveln", n);
     e.scenes().load(levelScene);
 }

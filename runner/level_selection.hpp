@@ -1,10 +1,14 @@
 #pragma once
 // The level-selection screen: a scrollable grid of the levels 1-500, one button per level
 // made from a template; levels beyond the highest one reached are locked. A press stores
-// the level under "ItsLeveln" and opens the level scene.
+// the level under "ItsLeveln" and opens the level scene. A locked level shows the template's
+// child "Lock" (hidden on open levels) with its number below it, and still answers a tap, so
+// that the screen can say which level opens it.
+#include <functional>
 #include <string>
 
 #include "platform/core/component.hpp"
+#include "platform/core/math.hpp"
 #include "platform/core/ref.hpp"
 
 namespace platform {
@@ -22,9 +26,13 @@ public:
     int columns = 10;
     float cellSize = 110;
     std::string levelScene = "Level";
+    platform::Color openColor{1.0f, 0.80f, 0.30f, 1};
+    platform::Color lockedColor{0.6f, 0.6f, 0.65f, 1};
+    std::function<void()> onOpen;                        // an open level was tapped (before it loads)
+    std::function<void(int level, int reached)> onLocked;  // a locked one was; `reached` opens the next
 
     void start() override;
-    // Opens level n when it is unlocked; a locked or unknown level does nothing.
+    // Opens level n when it is unlocked; a locked level calls onLocked, an unknown one does nothing.
     void SelectLevel(int n);
 };
 

@@ -137,21 +137,30 @@ struct Options {
     bool jetNow = true;  // the jet pack may start at this step
 };
 
+// The candidate presses at one frame: a jump, five jet-pack lengths and a flip at most.
+struct Candidates {
+    Step steps[7];
+    int count = 0;
+    void push(Step s) { steps[count++] = s; }
+    const Step* begin() const { return steps; }
+    const Step* end() const { return steps + count; }
+};
+
 // Candidate first steps at frame `at`.
-void candidates(const Options& o, int at, std::vector<Step>& out) {
-    out.clear();
-    if (o.jump) out.push_back({Act::Jump, at, 0});
+void candidates(const Options& o, int at, Candidates& out) {
+    out.count = 0;
+    if (o.jump) out.push({Act::Jump, at, 0});
     // The jet pack from the ground or a fall, never on top of a rising jump.
     if (o.jet && o.jetNow)
-        for (int k : {14, 32, 40, 46, 56}) out.push_back({Act::Jet, at, k});
-    if (o.flip) out.push_back({Act::Flip, at, 0});
+        for (int k : {14, 32, 40, 46, 56}) out.push({Act::Jet, at, k});
+    if (o.flip) out.push({Act::Flip, at, 0});
 }
 
 // A safe plan whose first step is at frame `at`: one step, or two. Fills `first`.
 bool findPlan(const Model& m, const Course& c, const Options& o, int at, Step* plan, int& planSteps,
               int& bestSurvival, Step& bestFirst, long& searches, bool twoSteps = true) {
     Step& first = plan[0];
-    std::vector<Step> firsts, seconds;
+    Candidates firsts, seconds;
     candidates(o, at, firsts);
     for (const Step& a : firsts) {
         ++searches;
@@ -204,7 +213,16 @@ platform::Button* findButton(platform::Engine& engine, const std::string& name) 
 
 }  // namespace
 
-RunnerBot::RunnerBot(RunnerBotConfig config) : config_(config), random_(config.seed) {}
+// What the bot sees of the course each frame, kept between frames so that looking allocates
+// nothing once the buffers have grown.
+struct RunnerBot::Scratch {
+    Course course;
+    std::vector<platform::Collider*> colliders;
+};
+
+RunnerBot::RunnerBot(RunnerBotConfig config)
+    : config_(config), random_(config.seed), scratch_(std::make_unique<Scratch>()) {}
+RunnerBot::~RunnerBot() = default;
 
 bool RunnerBot::press(platform::Engine& engine, const std::string& name) {
     platform::Button* b = findButton(engine, name);
@@ -371,8 +389,11 @@ void RunnerBot::control(platform::Engine& engine) {
 
     // The course near the player, as the bot sees it.
     const Vec3 p = pc->transform().position();
-    Course course;
-    for (platform::Collider* c : engine.findObjectsOfType<platform::Collider>()) {
+    Course& course = scratch_->course;
+    course.solid.clear();
+    course.deadly.clear();
+    engine.findObjectsOfType(scratch_->colliders);
+    for (platform::Collider* c : scratch_->colliders) {
         if (c->isTrigger) continue;
         platform::GameObject& o = c->gameObject();
         if (o.transform().isChildOf(pc->gameObject()) || &o == &pc->gameObject()) continue;

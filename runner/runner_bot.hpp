@@ -7,6 +7,7 @@
 // else it retries; after a win it goes on with the next level.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,7 @@ struct RunnerAttempt {
 class RunnerBot {
 public:
     explicit RunnerBot(RunnerBotConfig config);
+    ~RunnerBot();
 
     // Reads the scene and presses controls or buttons; called before every frame.
     void beforeFrame(platform::Engine& engine);
@@ -96,6 +98,8 @@ private:
     int planSteps_ = 0;
     int sincePress_ = 100;  // frames since the last press
     Stats stats_;
+    struct Scratch;
+    std::unique_ptr<Scratch> scratch_;
 };
 
 }  // namespace runner

@@ -6,17 +6,24 @@
 #include "hazards/ai_random.hpp"
 #include "hazards/ai_random_nav_mesh.hpp"
 #include "hazards/boulder.hpp"
+#include "hazards/checkpoints.hpp"
+#include "hazards/door.hpp"
+#include "hazards/demo/course_framing.hpp"
+#include "hazards/demo/course_hud.hpp"
 #include "hazards/demo/course_pieces.hpp"
 #include "hazards/demo/event_log.hpp"
 #include "hazards/demo/run_director.hpp"
 #include "hazards/enemy_controller.hpp"
 #include "hazards/enemy_shoots.hpp"
+#include "hazards/game_master.hpp"
 #include "hazards/health.hpp"
 #include "hazards/health_ui.hpp"
+#include "hazards/key.hpp"
 #include "hazards/markers.hpp"
 #include "hazards/move_destination.hpp"
 #include "hazards/pendulum_axe.hpp"
 #include "hazards/pixel_camera.hpp"
+#include "hazards/player_pos.hpp"
 #include "hazards/projectiles.hpp"
 #include "hazards/range_checker.hpp"
 #include "hazards/shooting_system.hpp"
@@ -49,6 +56,7 @@
 #include "runner/spike_controller.hpp"
 #include "scenes/hazards_values.hpp"
 #include "scenes/runner_sounds.hpp"
+#include "scenes/ui_pieces.hpp"
 
 namespace scenes {
 
@@ -86,19 +94,77 @@ Rigidbody& body(GameObject& g, bool kinematic, bool gravity = false, float mass 
     return b;
 }
 
-// Health, its bus and a bar that the camera shows over the target.
-void giveHealth(Engine& e, GameObject& target, int maxHealth, GameObject& canvas, std::vector<Ref<BarOverTarget>>& bars) {
-    target.addComponent<MessageHandler>().messages = {MessageType::DAMAGED, MessageType::HEALTHCHANGED, MessageType::DIED};
-    target.addComponent<Health>().maxHealth = maxHealth;
-    GameObject& bar = createUiObject(e, target.name() + " health", canvas, {0, 0}, {70, 10});
-    if (auto* rt = bar.getComponent<RectTransform>()) rt->anchorMin = rt->anchorMax = Vec2(0);
-    auto& slider = bar.addComponent<Slider>();
-    slider.setValue(1);
-    target.addComponent<HealthUi>().slider = slider;
-    auto& over = bar.addComponent<BarOverTarget>();
+// A UI element that the camera keeps over a target (a health bar, a label).
+GameObject& overTarget(Engine& e, std::string name, GameObject& target, GameObject& canvas, Vec2 size, float above,
+                       std::vector<Ref<BarOverTarget>>& bars) {
+    GameObject& g = createUiObject(e, std::move(name), canvas, {0, 0}, size);
+    if (auto* rt = g.getComponent<RectTransform>()) rt->anchorMin = rt->anchorMax = Vec2(0);
+    auto& over = g.addComponent<BarOverTarget>();
     over.target = target;
     over.canvas = canvas.getComponent<Canvas>();
+    over.offset = Vec3(0, above, 0);
     bars.emplace_back(over);
+    return g;
+}
+
+// Health, its bus and a bar: over the target, or the given one (the player's, on the HUD).
+void giveHealth(Engine& e, GameObject& target, int maxHealth, GameObject& canvas, std::vector<Ref<BarOverTarget>>& bars,
+                Slider* hudBar = nullptr) {
+    target.addComponent<MessageHandler>().messages = {MessageType::DAMAGED, MessageType::HEALTHCHANGED, MessageType::DIED};
+    target.addComponent<Health>().maxHealth = maxHealth;
+    Slider* slider = hudBar;
+    if (!slider) {
+        GameObject& bar = overTarget(e, target.name() + " health", target, canvas, {70, 10}, 1, bars);
+        bar.addComponent<Image>().color = Color{0, 0, 0, 0.6f};
+        slider = &bar.addComponent<Slider>();
+        GameObject& fill = ui::panel(e, bar, "Fill", {ui::kLeft, {35, 0}, {70, 10}}, Color::white());
+        bar.addComponent<BarFill>().fill = fill.getComponent<RectTransform>();
+    }
+    slider->setValue(1);
+    target.addComponent<HealthUi>().slider = *slider;
+}
+
+// The rule a turret targets by, in a small label over it.
+void ruleLabel(Engine& e, GameObject& turret, std::string text, GameObject& canvas, std::vector<Ref<BarOverTarget>>& bars) {
+    GameObject& g = overTarget(e, turret.name() + " label", turret, canvas, {190, 34}, 1.6f, bars);
+    g.addComponent<Image>().color = v::kHudPanel;
+    ui::label(e, g, "Text", {ui::kCentre, {0, 0}, {180, 30}}, std::move(text), 22, v::kHudInk, true);
+}
+
+// The heads-up display: health at the top left with the checkpoint and its notice under it,
+// keys at the top right, and the no-navigation line at the bottom.
+struct Hud {
+    CourseHud& hud;
+    Slider& playerBar;
+};
+
+Hud buildHud(Engine& e, GameObject& canvas) {
+    ui::Style style;
+    style.panel = v::kHudPanel;
+    style.ink = v::kHudInk;
+    auto& hud = canvas.addComponent<CourseHud>();
+    GameObject& healthBox = ui::panel(e, canvas, "HealthPanel", {ui::kTopLeft, {180, -48}, {330, 64}}, v::kHudPanel);
+    ui::label(e, healthBox, "HealthTitle", {ui::kLeft, {52, 0}, {88, 40}}, "HEALTH", 22, v::kHudInk, true);
+    GameObject& frame = ui::panel(e, healthBox, "HealthBar", {ui::kLeft, {164, 0}, {112, 22}}, Color{0, 0, 0, 0.6f});
+    Slider& bar = frame.addComponent<Slider>();
+    GameObject& fill = ui::panel(e, frame, "Fill", {ui::kLeft, {56, 0}, {112, 22}}, Color::white());
+    frame.addComponent<BarFill>().fill = fill.getComponent<RectTransform>();
+    hud.healthValue = ui::label(e, healthBox, "HealthValue", {ui::kRight, {-50, 0}, {84, 40}}, "", 22, v::kHudInk, true);
+    GameObject& cpBox = ui::panel(e, canvas, "CheckpointPanel", {ui::kTopLeft, {180, -122}, {330, 64}}, v::kHudPanel);
+    ui::label(e, cpBox, "CheckpointTitle", {ui::kTop, {0, -16}, {310, 26}}, "CHECKPOINT", 18, Color{0.7f, 0.75f, 0.85f, 1});
+    hud.checkpoint = ui::label(e, cpBox, "CheckpointName", {ui::kBottom, {0, 20}, {310, 32}}, "", 24, v::kHudInk, true);
+    ui::Counter keys = ui::counter(e, canvas, "Keys", {ui::kTopRight, {-110, -48}, {190, 64}}, v::kKey, style, v::kHudPanel);
+    keys.value.color = v::kHudInk;
+    hud.keys = keys.value;
+    GameObject& notice = ui::panel(e, canvas, "CheckpointNotice", {ui::kTopLeft, {180, -190}, {330, 52}}, v::kHudPanel);
+    ui::label(e, notice, "Text", {ui::kCentre, {0, 0}, {310, 44}}, "CHECKPOINT REACHED", 28, v::kFlag, true);
+    hud.notice = notice;
+    GameObject& noNav = ui::panel(e, canvas, "NoNavigation", {ui::kBottom, {0, 50}, {660, 52}}, v::kHudPanel);
+    ui::label(e, noNav, "Text", {ui::kCentre, {0, 0}, {640, 44}}, "No navigation in this build: the agents stand still",
+              24, v::kHudInk, true);
+    hud.noNavigation = noNav;
+    for (const auto& c : v::kCheckpoints) hud.checkpoints.push_back({c.x, c.name});
+    return {hud, bar};
 }
 
 struct Templates {
@@ -145,8 +211,8 @@ Templates makeTemplates(Engine& e) {
     return t;
 }
 
-void turret(Engine& e, std::string name, Vec3 at, Rule rule, const Ref<GameObject>& projectile, bool beam, float fireRate,
-            int damage) {
+GameObject& turret(Engine& e, std::string name, Vec3 at, Rule rule, const Ref<GameObject>& projectile, bool beam,
+                   float fireRate, int damage) {
     GameObject& g = e.createObject(std::move(name));
     g.transform().setPosition(at);
     paint(g, PrimitiveType::Cube, v::kTurret);
@@ -173,6 +239,7 @@ void turret(Engine& e, std::string name, Vec3 at, Rule rule, const Ref<GameObjec
     s.projectile = projectile;
     s.projectileSpawns = {spawn};
     g.addComponent<TurretAi>().aiState = rule;
+    return g;
 }
 
 template <class M>
@@ -206,7 +273,7 @@ GameObject& agentBox(Engine& e, std::string name, Vec3 at, Color color, float sp
     return g;
 }
 
-GameObject& buildPlayer(Engine& e, GameObject& canvas, std::vector<Ref<BarOverTarget>>& bars) {
+GameObject& buildPlayer(Engine& e, GameObject& canvas, std::vector<Ref<BarOverTarget>>& bars, Slider& hudBar) {
     GameObject& player = e.createObject("Player");
     player.setTag("Player");
     player.transform().setPosition({0, 0, 0});
@@ -219,10 +286,16 @@ GameObject& buildPlayer(Engine& e, GameObject& canvas, std::vector<Ref<BarOverTa
     pc.FLY_SPEED = v::kFlySpeed;
     pc.meshColor = mesh;
     pc.playerCollider = collider;
-    giveHealth(e, player, v::kPlayerHealth, canvas, bars);
-    // What the goal-walking chasers head for.
-    GameObject& beacon = e.createObject("Beacon", &player);
+    giveHealth(e, player, v::kPlayerHealth, canvas, bars, &hudBar);
+    player.addComponent<PlayerPos>();  // a run starts at the last checkpoint reached
+    // What the goal-walking chasers head for, and what picks up keys and opens doors: an
+    // object of its own at the player's place, so what it touches is not told to the player.
+    GameObject& beacon = e.createObject("Beacon");
     beacon.setTag("Respawn");
+    beacon.addComponent<SphereCollider>().isTrigger = true;
+    beacon.getComponent<SphereCollider>()->radius = 0.8f;
+    body(beacon, true);
+    beacon.addComponent<Carrier>().player = player;
     return player;
 }
 
@@ -238,25 +311,38 @@ void buildHazardsScene(Engine& e) {
     light.addComponent<Light>();
 
     GameObject& canvas = createCanvas(e, "HUD");
+    canvas.getComponent<Canvas>()->matchShorterSide = true;  // the same sizes upright and sideways
     std::vector<Ref<BarOverTarget>> bars;
+    const Hud hud = buildHud(e, canvas);
+    // The checkpoint keeper, kept across the reloads that start each run.
+    GameObject& keeper = e.createObject("GameMaster");
+    keeper.setTag("Danger");
+    keeper.addComponent<GameMaster>();
 
     // The floor the runner and the agents share, a ceiling for the gravity section, pillars.
     GameObject& floor = block(e, "Bound", {(v::kFloorFrom + v::kFloorTo) / 2, v::kFloorTop - 0.5f, 0},
                               {v::kFloorTo - v::kFloorFrom, 1, v::kFloorDepth}, v::kFloor, true);
     floor.setTag("Bound");
+    // Earth under the floor, only drawn: no collider, no part of the mesh.
+    GameObject& earth = e.createObject("Earth");
+    earth.transform().setPosition({(v::kFloorFrom + v::kFloorTo) / 2, v::kFloorTop - 1 - v::kEarthDepth / 2, 0});
+    earth.transform().setLocalScale({v::kFloorTo - v::kFloorFrom, v::kEarthDepth, v::kFloorDepth});
+    paint(earth, PrimitiveType::Cube, v::kEarth);
     GameObject& ceiling = block(e, "Ceiling", {162, 9, 0}, {46, 1, v::kFloorDepth}, v::kFloor, false);
     ceiling.setTag("Bound");
     for (float x : {240.0f, 247.0f, 254.0f})
         for (float z : {-3.0f, 3.0f}) block(e, "Pillar", {x, 1, z + (x == 247 ? -1.0f : 1.0f)}, {1.5f, 3, 1.5f}, v::kPillar, false);
 
     const Templates t = makeTemplates(e);
-    GameObject& player = buildPlayer(e, canvas, bars);
+    GameObject& player = buildPlayer(e, canvas, bars, hud.playerBar);
+    hud.hud.health = player.getComponent<Health>();
 
     // 0-50: a turret of each rule, walkers of three strengths in range.
-    turret(e, "Turret NEAREST", {10, 0.5f, 5}, Rule::NEAREST, t.bolt, false, 1.2f, 8);
-    turret(e, "Turret FURTHEST", {22, 0.5f, 5}, Rule::FURTHEST, t.bolt, false, 1.2f, 8);
-    turret(e, "Turret WEAKEST", {34, 0.5f, 5}, Rule::WEAKEST, t.bolt, false, 1.2f, 8);
-    turret(e, "Turret STRONGEST", {46, 0.5f, 5}, Rule::STRONGEST, t.bolt, false, 1.2f, 8);
+    ruleLabel(e, turret(e, "Turret NEAREST", {10, 0.5f, 5}, Rule::NEAREST, t.bolt, false, 1.2f, 8), "NEAREST", canvas, bars);
+    ruleLabel(e, turret(e, "Turret FURTHEST", {22, 0.5f, 5}, Rule::FURTHEST, t.bolt, false, 1.2f, 8), "FURTHEST", canvas, bars);
+    ruleLabel(e, turret(e, "Turret WEAKEST", {34, 0.5f, 5}, Rule::WEAKEST, t.bolt, false, 1.2f, 8), "WEAKEST", canvas, bars);
+    ruleLabel(e, turret(e, "Turret STRONGEST", {46, 0.5f, 5}, Rule::STRONGEST, t.bolt, false, 1.2f, 8), "STRONGEST", canvas,
+              bars);
     const int strengths[] = {60, 120, 240};
     for (int i = 0; i < 3; ++i) {
         GameObject& w = agentBox(e, "Walker " + std::to_string(i + 1), {12.0f + 14.0f * float(i), 0, -4}, v::kWalker, 2.5f);
@@ -340,8 +426,9 @@ void buildHazardsScene(Engine& e) {
         muzzle.transform().setLocalPosition({-0.7f, 0, 0});
         s.muzzleFlashEnemyPosition = muzzle;
     }
-    turret(e, "Turret BEAM", {206, 0.5f, 5}, Rule::NEAREST, t.beam, true, 0.5f, 5);
-    turret(e, "Turret SEEKER", {222, 0.5f, -5}, Rule::FURTHEST, t.seeker, false, 2.0f, 12);
+    ruleLabel(e, turret(e, "Turret BEAM", {206, 0.5f, 5}, Rule::NEAREST, t.beam, true, 0.5f, 5), "BEAM: NEAREST", canvas, bars);
+    ruleLabel(e, turret(e, "Turret SEEKER", {222, 0.5f, -5}, Rule::FURTHEST, t.seeker, false, 2.0f, 12), "SEEKER: FURTHEST",
+              canvas, bars);
 
     // 235-265: chasers among the pillars, and critters wandering round two spots.
     for (int i = 0; i < 2; ++i) {
@@ -359,12 +446,49 @@ void buildHazardsScene(Engine& e) {
         wander.wander.Spots = {{spotA, 4}, {spotB, 4}};
     }
 
-    // The pixel camera rig follows the player; the rig's parent snaps it to the pixel grid.
+    // Checkpoints: a flag beside the lane, a volume across it.
+    for (const auto& c : v::kCheckpoints) {
+        GameObject& cp = e.createObject(std::string("Checkpoint ") + c.name);
+        cp.transform().setPosition({c.x, 0, 0});
+        auto& volume = cp.addComponent<BoxCollider>();
+        volume.isTrigger = true;
+        volume.size = Vec3(1, 20, v::kFloorDepth);
+        cp.addComponent<Checkpoints>();
+        GameObject& pole = e.createObject("Pole", &cp);
+        pole.transform().setLocalPosition({0, 1, 1.5f});
+        pole.transform().setLocalScale({0.15f, 3, 0.15f});
+        paint(pole, PrimitiveType::Cube, Color{0.85f, 0.85f, 0.9f, 1});
+        GameObject& flag = e.createObject("Flag", &cp);
+        flag.transform().setLocalPosition({0.45f, 2.2f, 1.5f});
+        flag.transform().setLocalScale({0.8f, 0.5f, 0.1f});
+        paint(flag, PrimitiveType::Cube, v::kFlag);
+    }
+    // A key on the lane (its volume reaches high, so a jump does not miss it) and the door
+    // it opens.
+    GameObject& key = e.createObject("Key");
+    key.transform().setPosition({v::kKeyX, 0.4f, 0});
+    key.transform().setLocalScale(Vec3(0.5f));
+    paint(key, PrimitiveType::Cube, v::kKey);
+    auto& keyVolume = key.addComponent<BoxCollider>();
+    keyVolume.isTrigger = true;
+    keyVolume.size = Vec3(1, 40, 4);
+    key.addComponent<Key>();
+    GameObject& door = e.createObject("Door");
+    door.transform().setPosition({v::kDoorX, 1, 0});
+    door.transform().setLocalScale({0.5f, 3, 3});
+    paint(door, PrimitiveType::Cube, v::kDoor);
+    door.addComponent<BoxCollider>();
+    door.addComponent<Door>();
+
+    // The pixel camera rig frames the player for the screen's shape; the rig snaps the camera
+    // to the pixel grid.
     GameObject& rig = e.createObject("CameraRig");
-    rig.transform().setPosition({v::kCamAheadX, v::kCamUpY, v::kCamZ});
-    auto& follow = rig.addComponent<FollowPlayer>();
-    follow.player = player;
-    follow.offset = Vec3(v::kCamAheadX, v::kCamUpY, 0);
+    rig.transform().setPosition({0, 0, v::kCamZ});
+    auto& framing = rig.addComponent<CourseFraming>();
+    framing.player = player;
+    framing.minArtWidth = v::kMinArtWidth;
+    framing.minArtHeight = v::kMinArtHeight;
+    framing.floorTop = v::kFloorTop;
     rig.addComponent<SnapToPixel>();
     GameObject& camObject = e.createObject("Main Camera", &rig);
     camObject.setTag("MainCamera");
@@ -372,8 +496,8 @@ void buildHazardsScene(Engine& e) {
     cam.orthographic = true;
     cam.backgroundColor = v::kSky;
     auto& pixel = camObject.addComponent<PixelCamera>();
-    pixel.referenceHeight = v::kReferenceHeight;
     pixel.pixelsPerUnit = v::kPixelsPerUnit;
+    framing.pixel = pixel;
     for (auto& b : bars)
         if (BarOverTarget* over = b.get()) over->camera = cam;
 

@@ -11,6 +11,7 @@
 #include "hop/hop_sounds.hpp"
 #include "hop/player_controller_hoppy.hpp"
 #include "hop/settings_controller.hpp"
+#include "hop/slide_hint.hpp"
 #include "hop/splash_controller.hpp"
 #include "platform/rendering/camera.hpp"
 #include "platform/core/engine.hpp"
@@ -21,6 +22,7 @@
 #include "platform/core/scenes.hpp"
 #include "platform/rendering/sprite.hpp"
 #include "platform/rendering/texture.hpp"
+#include "platform/storage/settings_store.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/button_key.hpp"
 #include "platform/ui/canvas.hpp"
@@ -32,6 +34,7 @@
 #include "scenes/effects.hpp"
 #include "scenes/hop_sound_clips.hpp"
 #include "scenes/hop_values.hpp"
+#include "scenes/ui_pieces.hpp"
 #include "skins/gift_ui_controller.hpp"
 #include "skins/models_controller.hpp"
 #include "skins/shop_controller.hpp"
@@ -44,13 +47,16 @@ using namespace platform;
 namespace v = hop_values;
 
 const Color kPanelColor{1, 1, 1, 1};  // opaque: the 3D scene never shows through a panel
-const Color kButtonColor{1.0f, 0.80f, 0.30f, 1};
 const Color kInk{0.15f, 0.15f, 0.2f, 1};
 const Color kAccent{0.90f, 0.30f, 0.35f, 1};
 
 // Where a group belongs on the screen: UI elements are pinned to the point of their parent's
 // rectangle that these name, so portrait and landscape screens keep every group at its edge.
-const Vec2 kTop{0.5f, 1}, kBottom{0.5f, 0}, kTopLeft{0, 1}, kTopRight{1, 1}, kCentre{0.5f, 0.5f};
+using ui::kBottom;
+using ui::kCentre;
+using ui::kTop;
+using ui::kTopLeft;
+using ui::kTopRight;
 
 // ---------------------------------------------------------------- shared pieces
 
@@ -68,13 +74,6 @@ GameObject& hopCanvas(Engine& engine, std::string name) {
 void addSounds(Engine& engine) {
     GameObject& g = engine.createObject("HopSounds");
     g.addComponent<hop::HopSounds>().clips = hopSoundClips();
-}
-
-GameObject& pin(GameObject& g, Vec2 anchor) {
-    auto* rt = g.getComponent<RectTransform>();
-    rt->anchorMin = anchor;
-    rt->anchorMax = anchor;
-    return g;
 }
 
 // The live catalogue; a copy in every scene keeps each scene playable on its own, and the
@@ -103,55 +102,30 @@ void addLight(Engine& engine) {
     g.addComponent<Light>().intensity = 1.0f;
 }
 
-Text& label(Engine& engine, GameObject& parent, std::string name, Vec2 anchor, Vec2 at, Vec2 size, std::string text,
-            float fontSize = 32, Color color = kInk) {
-    Text& t = addText(pin(createUiObject(engine, std::move(name), parent, at, size), anchor), std::move(text), fontSize);
-    t.color = color;
-    return t;
-}
-
-// Every button does its work, then taps audibly (so switching sound on is heard, and
-// switching it off is not).
-Button& button(Engine& engine, GameObject& parent, std::string name, Vec2 anchor, Vec2 at, Vec2 size, std::string text,
-               std::function<void()> onClick, float fontSize = 32) {
-    Button& b = createButton(engine, std::move(name), parent, at, size, std::move(text));
-    pin(b.gameObject(), anchor);
-    if (auto* img = b.targetGraphic.get()) img->color = kButtonColor;
-    if (GameObject* l = b.gameObject().transform().child(0))
-        if (auto* t = l->getComponent<Text>()) t->fontSize = fontSize;
-    b.onClick.addListener(std::move(onClick));
-    b.onClick.addListener([&engine] { hop::HopSounds::playInScene(engine, hop::HopSound::ButtonTap); });
-    return b;
+// The hop screens' look; every button does its work, then taps audibly (so switching sound
+// on is heard, and switching it off is not).
+ui::Style hopStyle(Engine& engine) {
+    ui::Style style;
+    style.panel = kPanelColor;
+    style.button = Color{1.0f, 0.80f, 0.30f, 1};
+    style.ink = kInk;
+    style.accent = kAccent;
+    style.tap = [&engine] { hop::HopSounds::playInScene(engine, hop::HopSound::ButtonTap); };
+    return style;
 }
 
 // A back button in the top-left corner that Escape (or a phone's back key) presses too.
-Button& backButton(Engine& engine, GameObject& parent, std::function<void()> onClick) {
-    Button& b = button(engine, parent, "BackButton", kTopLeft, {100, -60}, {160, 64}, "BACK", std::move(onClick));
+Button& backButton(Engine& engine, GameObject& parent, std::function<void()> onClick, const ui::Style& style) {
+    Button& b = ui::button(engine, parent, "BackButton", {kTopLeft, {100, -60}, {160, 64}}, "BACK", std::move(onClick), style);
     b.gameObject().addComponent<ButtonKey>();
     return b;
 }
 
-GameObject& panel(Engine& engine, GameObject& parent, std::string name, Vec2 anchor, Vec2 at, Vec2 size,
-                  Color color = kPanelColor) {
-    GameObject& p = pin(createUiObject(engine, std::move(name), parent, at, size), anchor);
-    p.addComponent<Image>().color = color;
-    return p;
-}
-
 // The gem balance in the top-right corner, with its gem.
-Text& gemCounter(Engine& engine, GameObject& parent) {
-    GameObject& box = panel(engine, parent, "GemCounter", kTopRight, {-95, -60}, {150, 60}, Color{1, 1, 1, 0.8f});
-    panel(engine, box, "GemIcon", kCentre, {-48, 0}, {26, 26}, v::kGemColor);
-    return label(engine, box, "GemsText", kCentre, {14, 0}, {100, 56}, "0", 36);
-}
-
-GameObject& fullScreen(Engine& engine, GameObject& parent, std::string name) {
-    GameObject& g = createUiObject(engine, std::move(name), parent, Vec2(0), Vec2(0));
-    auto* rt = g.getComponent<RectTransform>();
-    rt->anchorMin = Vec2(0);
-    rt->anchorMax = Vec2(1);
-    rt->sizeDelta = Vec2(0);
-    return g;
+Text& gemCounter(Engine& engine, GameObject& parent, const ui::Style& style) {
+    return ui::counter(engine, parent, "GemCounter", {kTopRight, {-95, -60}, {150, 60}}, v::kGemColor, style,
+                       Color{1, 1, 1, 0.8f})
+        .value;
 }
 
 std::shared_ptr<const Sprite> spriteOf(std::shared_ptr<const Texture> tex, std::string name) {
@@ -225,8 +199,8 @@ void buildSplash(Engine& engine) {
         }
     }
     GameObject& canvas = hopCanvas(engine, "SplashCanvas");
-    label(engine, canvas, "Title", kTop, {0, -170}, {700, 120}, "CUBE HOP", 96);
-    label(engine, canvas, "Subtitle", kTop, {0, -250}, {700, 60}, "slide, hop, don't fall", 36);
+    ui::label(engine, canvas, "Title", {kTop, {0, -170}, {700, 120}}, "CUBE HOP", 96, kInk);
+    ui::label(engine, canvas, "Subtitle", {kTop, {0, -250}, {700, 60}}, "slide, hop, don't fall", 36, kInk);
     engine.createObject("Splash").addComponent<hop::SplashController>();
 }
 
@@ -252,6 +226,7 @@ GameObject& buildCube(Engine& engine, Vec3 at) {
 }
 
 void buildGamePlay(Engine& engine) {
+    const ui::Style style = hopStyle(engine);
     addCatalogue(engine);
     addSounds(engine);
     engine.render().fog = true;
@@ -346,112 +321,109 @@ void buildGamePlay(Engine& engine) {
     };
 
     // Always on screen: the gem balance.
-    ui.numberOfGemsText = gemCounter(engine, canvas);
+    ui.numberOfGemsText = gemCounter(engine, canvas, style);
 
     // Start menu: title and best score at the top, the waiting ball free in the middle, the
     // controls at the bottom.
-    GameObject& startMenu = fullScreen(engine, canvas, "StartMenu");
+    GameObject& startMenu = ui::fullScreen(engine, canvas, "StartMenu");
     ui.startMenu = startMenu;
-    label(engine, startMenu, "Title", kTop, {0, -170}, {700, 110}, "CUBE HOP", 88);
-    ui.bestScoreTexts.push_back(label(engine, startMenu, "BestScoreText", kTop, {0, -250}, {500, 56}, "BEST: 0", 40));
+    ui::label(engine, startMenu, "Title", {kTop, {0, -170}, {700, 110}}, "CUBE HOP", 88, kInk);
+    ui.bestScoreTexts.push_back(ui::label(engine, startMenu, "BestScoreText", {kTop, {0, -250}, {500, 56}}, "BEST: 0", 40, kInk));
     {
         Ref<hop::PlayerControllerHoppy> ballRef = hoppy;
-        button(engine, startMenu, "StartButton", kBottom, {0, 230}, {420, 100}, "TAP TO START", [ballRef] {
+        ui::button(engine, startMenu, "StartButton", {kBottom, {0, 230}, {420, 100}}, "TAP TO START", [ballRef] {
             if (auto* b = ballRef.get()) b->startGame();
-        }, 40);
+        }, style, 40);
     }
-    button(engine, startMenu, "ShopButton", kBottom, {-130, 110}, {220, 80}, "SKINS",
-           call(&hop::GamePlayUIController::onModelShopButtonClicked));
-    button(engine, startMenu, "SettingsButton", kBottom, {130, 110}, {220, 80}, "SETTINGS",
-           call(&hop::GamePlayUIController::onSettingsButtonClicked));
-    button(engine, startMenu, "LeaderboardButton", kTopLeft, {100, -60}, {160, 60}, "SCORES",
-           call(&hop::GamePlayUIController::onLeaderboardButtonClicked), 28);
+    ui::button(engine, startMenu, "ShopButton", {kBottom, {-130, 110}, {220, 80}}, "SKINS", call(&hop::GamePlayUIController::onModelShopButtonClicked), style);
+    ui::button(engine, startMenu, "SettingsButton", {kBottom, {130, 110}, {220, 80}}, "SETTINGS", call(&hop::GamePlayUIController::onSettingsButtonClicked), style);
+    // The leaderboard and rewarded-video handlers do nothing in this game: they get no button.
 
     // In-game menu: the score, high above the lane.
-    GameObject& gameMenu = fullScreen(engine, canvas, "GameMenu");
+    GameObject& gameMenu = ui::fullScreen(engine, canvas, "GameMenu");
     ui.gameMenu = gameMenu;
-    ui.scoreTexts.push_back(label(engine, gameMenu, "ScoreText", kTop, {0, -80}, {300, 110}, "0", 96));
+    ui.scoreTexts.push_back(ui::label(engine, gameMenu, "ScoreText", {kTop, {0, -80}, {300, 110}}, "0", 96, kInk));
+    // Until the first slide of the player's first games: how to steer, above the finger.
+    {
+        GameObject& hint = ui::panel(engine, gameMenu, "SlideHint", {kBottom, {0, 220}, {440, 72}}, Color{1, 1, 1, 0.85f});
+        ui::label(engine, hint, "SlideHintText", {kCentre, {0, 0}, {420, 64}}, "< SLIDE TO STEER >", 38, kAccent, true);
+        auto& slideHint = canvas.addComponent<hop::SlideHint>();
+        slideHint.ball = hoppy;
+        slideHint.hint = hint;
+    }
 
     // Game-over menu: heading and scores at the top, the panels in the middle, the buttons at
-    // the bottom, two rows of three.
-    GameObject& gameOverMenu = fullScreen(engine, canvas, "GameOverMenu");
+    // the bottom, a row of three and a row of two.
+    GameObject& gameOverMenu = ui::fullScreen(engine, canvas, "GameOverMenu");
     ui.gameOverMenu = gameOverMenu;
-    label(engine, gameOverMenu, "GameOverText", kTop, {0, -60}, {360, 64}, "GAME OVER", 52, kAccent);
-    ui.scoreTexts.push_back(label(engine, gameOverMenu, "FinalScoreText", kTop, {0, -140}, {300, 90}, "0", 80));
-    rewards.newBestLabel = label(engine, gameOverMenu, "NewBestText", kTop, {0, -203}, {400, 36}, "NEW BEST!", 32, kAccent)
+    // The heading and the scores sit on a panel of their own (the lane's cubes pass behind),
+    // between the screen's middle and the gem counter.
+    GameObject& result = ui::panel(engine, gameOverMenu, "ResultPanel", {kTop, {0, -137}, {376, 234}}, kPanelColor);
+    ui::label(engine, result, "GameOverText", {kCentre, {0, 81}, {360, 56}}, "GAME OVER", 52, kAccent, true);
+    ui.scoreTexts.push_back(ui::label(engine, result, "FinalScoreText", {kCentre, {0, 8}, {300, 84}}, "0", 80, kInk, true));
+    rewards.newBestLabel = ui::label(engine, result, "NewBestText", {kCentre, {0, -52}, {360, 32}}, "NEW BEST!", 32, kAccent)
                                .gameObject();
-    ui.bestScoreTexts.push_back(label(engine, gameOverMenu, "BestScoreText", kTop, {0, -240}, {400, 40}, "BEST: 0", 32));
+    ui.bestScoreTexts.push_back(ui::label(engine, result, "BestScoreText", {kCentre, {0, -88}, {360, 36}}, "BEST: 0", 32, kInk, true));
     const Vec2 wide{250, 76}, side{190, 76};
-    button(engine, gameOverMenu, "RestartButton", kBottom, {0, 150}, wide, "PLAY AGAIN",
-           call(&hop::GamePlayUIController::onRestartButtonClicked));
-    button(engine, gameOverMenu, "ShareButton", kBottom, {-235, 150}, side, "SHARE",
-           call(&hop::GamePlayUIController::onShareButtonClicked));
-    button(engine, gameOverMenu, "RateUsButton", kBottom, {235, 150}, side, "RATE US",
-           call(&hop::GamePlayUIController::onRateUsButtonClicked));
-    button(engine, gameOverMenu, "ShopButton", kBottom, {-235, 60}, side, "SKINS",
-           call(&hop::GamePlayUIController::onModelShopButtonClicked));
-    button(engine, gameOverMenu, "RewardedVideoButton", kBottom, {0, 60}, wide, "VIDEO",
-           call(&hop::GamePlayUIController::onRewardedVideoButtonClicked));
-    button(engine, gameOverMenu, "SettingsButton", kBottom, {235, 60}, side, "SETTINGS",
-           call(&hop::GamePlayUIController::onSettingsButtonClicked));
+    ui::button(engine, gameOverMenu, "RestartButton", {kBottom, {0, 150}, wide}, "PLAY AGAIN", call(&hop::GamePlayUIController::onRestartButtonClicked), style);
+    ui::button(engine, gameOverMenu, "ShareButton", {kBottom, {-235, 150}, side}, "SHARE", call(&hop::GamePlayUIController::onShareButtonClicked), style);
+    ui::button(engine, gameOverMenu, "RateUsButton", {kBottom, {235, 150}, side}, "RATE US", call(&hop::GamePlayUIController::onRateUsButtonClicked), style);
+    ui::button(engine, gameOverMenu, "ShopButton", {kBottom, {-125, 60}, side}, "SKINS", call(&hop::GamePlayUIController::onModelShopButtonClicked), style);
+    ui::button(engine, gameOverMenu, "SettingsButton", {kBottom, {125, 60}, side}, "SETTINGS", call(&hop::GamePlayUIController::onSettingsButtonClicked), style);
 
     // The five game-over panels, stacked in the middle; they slide in from the left.
     const Vec2 panelSize{660, 60};
     auto addPanel = [&](std::string name, float y) -> GameObject& {
-        GameObject& p = panel(engine, gameOverMenu, std::move(name), kCentre, {0, y}, panelSize);
+        GameObject& p = ui::panel(engine, gameOverMenu, std::move(name), {kCentre, {0, y}, panelSize}, kPanelColor);
         ui.gameOverPanels.push_back(Ref<RectTransform>(p.getComponent<RectTransform>()));
         return p;
     };
     GameObject& giftPanel = addPanel("FreeGiftPanel", 70);
     {
-        Button& gift = button(engine, giftPanel, "FreeGiftButton", kCentre, {0, 0}, {640, 50}, "FREE GIFT!",
-                              call(&hop::GamePlayUIController::onFreeGiftButtonClicked));
+        Button& gift = ui::button(engine, giftPanel, "FreeGiftButton", {kCentre, {0, 0}, {640, 50}}, "FREE GIFT!", call(&hop::GamePlayUIController::onFreeGiftButtonClicked), style);
         ui.freeGiftButton = gift;
         // The countdown, with its caption while it counts (a long notice shrinks to fit).
-        Text& countdown = label(engine, giftPanel, "NextGiftText", kCentre, {0, 0}, {640, 50}, "", 30);
+        Text& countdown = ui::label(engine, giftPanel, "NextGiftText", {kCentre, {0, 0}, {640, 50}}, "", 30, kInk);
         countdown.shrinkToFit = true;
         ui.remainingTimeForTheNextGift = countdown;
-        Text& caption = label(engine, countdown.gameObject(), "NextGiftCaption", kCentre, {-200, 0}, {240, 50},
-                              "NEXT GIFT IN", 24, kAccent);
+        Text& caption = ui::label(engine, countdown.gameObject(), "NextGiftCaption", {kCentre, {-200, 0}, {240, 50}}, "NEXT GIFT IN", 24, kAccent);
         caption.alignment = Text::Align::Left;
         rewards.nextGiftCaption = caption.gameObject();
         countdown.gameObject().setActive(false);
     }
     GameObject& progressPanel = addPanel("GemProgressPanel", 4);
     {
-        ui.numberOfRemainingGemsText = label(engine, progressPanel, "GemProgressText", kCentre, {-220, 0}, {200, 56}, "0/100", 32);
-        GameObject& no = pin(createUiObject(engine, "NoEnoughGems", progressPanel, {100, 0}, {420, 56}), kCentre);
+        ui.numberOfRemainingGemsText = ui::label(engine, progressPanel, "GemProgressText", {kCentre, {-220, 0}, {200, 56}}, "0/100", 32, kInk);
+        GameObject& no = ui::element(engine, progressPanel, "NoEnoughGems", {kCentre, {100, 0}, {420, 56}});
         addText(no, "collect gems for a new ball", 26).color = kInk;
         ui.noEnoughGems = no;
-        GameObject& yes = pin(createUiObject(engine, "EnoughGems", progressPanel, {100, 0}, {420, 56}), kCentre);
+        GameObject& yes = ui::element(engine, progressPanel, "EnoughGems", {kCentre, {100, 0}, {420, 56}});
         addText(yes, "you can buy a new ball!", 26).color = kInk;
         ui.EnoughGems = yes;
     }
     GameObject& newBallPanel = addPanel("NewBallPanel", -62);
     {
         Ref<hop::GameOverRewards> rewardsRef = rewards;
-        button(engine, newBallPanel, "NewBallButton", kCentre, {0, 0}, {640, 50},
-               "NEW BALL - " + std::to_string(v::kNumberOfGemsToUnlockNewBall) + " GEMS", [rewardsRef] {
+        Button& newBall = ui::button(engine, newBallPanel, "NewBallButton", {kCentre, {0, 0}, {640, 50}}, "NEW BALL - " + std::to_string(v::kNumberOfGemsToUnlockNewBall) + " GEMS", [rewardsRef] {
                    if (auto* r = rewardsRef.get()) r->onNewBallButtonClicked();
-               });
+               }, style);
+        rewards.newBallText = Ref<Text>(ui::buttonLabel(newBall));
     }
     // Shown on every 14th game: ask for a rating.
     GameObject& ratePanel = addPanel("RatePanel", 4);
-    button(engine, ratePanel, "RatePanelButton", kCentre, {0, 0}, {640, 50}, "ENJOYING IT? RATE US",
-           call(&hop::GamePlayUIController::onRateUsButtonClicked));
+    ui::button(engine, ratePanel, "RatePanelButton", {kCentre, {0, 0}, {640, 50}}, "ENJOYING IT? RATE US", call(&hop::GamePlayUIController::onRateUsButtonClicked), style);
     ratePanel.setActive(false);
     // Shown on every 5th game: the promotion.
     GameObject& promoPanel = addPanel("PromotionPanel", 4);
-    button(engine, promoPanel, "PromotionButton", kCentre, {0, 0}, {640, 50}, "MORE GAMES",
-           call(&hop::GamePlayUIController::onPromotionButtonClicked));
+    ui::button(engine, promoPanel, "PromotionButton", {kCentre, {0, 0}, {640, 50}}, "MORE GAMES", call(&hop::GamePlayUIController::onPromotionButtonClicked), style);
     promoPanel.setActive(false);
 
     // The reveal of a newly bought ball: over the game-over menu, its skin on a spinning ball.
     {
-        GameObject& reveal = fullScreen(engine, canvas, "NewBallReveal");
+        GameObject& reveal = ui::fullScreen(engine, canvas, "NewBallReveal");
         reveal.addComponent<Image>().color = Color{1, 1, 1, 0.94f};
-        label(engine, reveal, "NewBallText", kCentre, {0, 190}, {600, 80}, "NEW BALL!", 64, kAccent);
-        GameObject& holder = pin(createUiObject(engine, "RevealHolder", reveal, {0, 0}, {220, 220}), kCentre);
+        ui::label(engine, reveal, "NewBallText", {kCentre, {0, 190}, {600, 80}}, "NEW BALL!", 64, kAccent);
+        GameObject& holder = ui::element(engine, reveal, "RevealHolder", {kCentre, {0, 0}, {220, 220}});
         GameObject& sphere = engine.createObject("RevealBall", &holder);
         sphere.transform().setLocalScale(Vec3(220.0f));
         auto& r = sphere.addComponent<MeshRenderer>();
@@ -463,17 +435,17 @@ void buildGamePlay(Engine& engine) {
     }
 
     // Prize menu: the gift's heading and gems above the present, the button at the bottom.
-    GameObject& prizeMenu = fullScreen(engine, canvas, "PrizeMenu");
+    GameObject& prizeMenu = ui::fullScreen(engine, canvas, "PrizeMenu");
     ui.prizeMenu = prizeMenu;
-    label(engine, prizeMenu, "PrizeTitle", kTop, {0, -60}, {600, 70}, "YOUR GIFT", 56);
-    ui.newGemsText = label(engine, prizeMenu, "NewGemsText", kTop, {0, -140}, {400, 90}, "+0", 80, kAccent);
-    button(engine, prizeMenu, "PrizeDoneButton", kBottom, {0, 150}, {300, 80}, "COLLECT",
-           call(&hop::GamePlayUIController::onPrizeDoneButtonClicked));
+    ui::label(engine, prizeMenu, "PrizeTitle", {kTop, {0, -60}, {600, 70}}, "YOUR GIFT", 56, kInk);
+    ui.newGemsText = ui::label(engine, prizeMenu, "NewGemsText", {kTop, {0, -140}, {400, 90}}, "+0", 80, kAccent);
+    ui::button(engine, prizeMenu, "PrizeDoneButton", {kBottom, {0, 150}, {300, 80}}, "COLLECT", call(&hop::GamePlayUIController::onPrizeDoneButtonClicked), style);
 }
 
 // ---------------------------------------------------------------- Settings
 
 void buildSettings(Engine& engine) {
+    const ui::Style style = hopStyle(engine);
     addCatalogue(engine);
     addSounds(engine);
     addCamera(engine, {0, 0, -10}, {0, 0, 0}, v::kSkyColor);
@@ -485,9 +457,9 @@ void buildSettings(Engine& engine) {
             if (auto* s = ref.get()) (s->*fn)();
         };
     };
-    backButton(engine, canvas, call(&hop::SettingsController::onBackButtonClicked));
-    sc.numberOfGemsText = gemCounter(engine, canvas);
-    label(engine, canvas, "Title", kTop, {0, -150}, {600, 80}, "SETTINGS", 64);
+    backButton(engine, canvas, call(&hop::SettingsController::onBackButtonClicked), style);
+    sc.numberOfGemsText = gemCounter(engine, canvas, style);
+    ui::label(engine, canvas, "Title", {kTop, {0, -150}, {600, 80}}, "SETTINGS", 64, kInk);
 
     auto face = [](const char* name, Color c) {
         return spriteOf(std::make_shared<const Texture>(makeSolidTexture(name, 8, 8, c)), name);
@@ -496,9 +468,16 @@ void buildSettings(Engine& engine) {
     sc.soundOnPressed = face("Sound On Pressed", Color{0.30f, 0.65f, 0.30f, 1});
     sc.soundOffUnPressed = face("Sound Off", Color{0.85f, 0.45f, 0.45f, 1});
     sc.soundOffPressed = face("Sound Off Pressed", Color{0.65f, 0.30f, 0.30f, 1});
-    // The four settings, a column in the middle.
-    Button& sound = button(engine, canvas, "SoundButton", kCentre, {0, 110}, {340, 90}, "SOUND",
-                           call(&hop::SettingsController::onSoundButtonClicked));
+    // The settings, a column in the middle (removing ads does nothing in this game: no button).
+    // The toggle's label says ON or OFF as well as its colour does.
+    auto soundText = [&engine] {
+        const std::string s = engine.prefs().getString("sound", "");
+        return s == "On" ? std::string("SOUND: ON") : s == "Off" ? std::string("SOUND: OFF") : std::string("SOUND");
+    };
+    Button& sound = ui::button(engine, canvas, "SoundButton", {kCentre, {0, 60}, {340, 90}}, soundText(), call(&hop::SettingsController::onSoundButtonClicked), style);
+    sound.onClick.addListener([text = Ref<Text>(ui::buttonLabel(sound)), soundText] {
+        if (Text* t = text.get()) t->text = soundText();
+    });
     sound.transition = Button::Transition::SpriteSwap;
     // The face says on (green) or off (red); sound plays until it is switched off.
     if (auto* img = sound.targetGraphic.get()) {
@@ -506,17 +485,14 @@ void buildSettings(Engine& engine) {
         img->sprite = sc.soundOnUnPressed;
     }
     sc.soundButton = sound;
-    button(engine, canvas, "RemoveAdsButton", kCentre, {0, 0}, {340, 80}, "REMOVE ADS",
-           call(&hop::SettingsController::onRemoveAdsButtonClicked));
-    sc.restorePurchasesButton = button(engine, canvas, "RestorePurchasesButton", kCentre, {0, -100}, {340, 80},
-                                       "RESTORE", call(&hop::SettingsController::onRestorePurchasesButtonClicked));
-    button(engine, canvas, "PromotionButton", kCentre, {0, -200}, {340, 80}, "MORE GAMES",
-           call(&hop::SettingsController::onPromotionButtonClicked));
+    ui::button(engine, canvas, "PromotionButton", {kCentre, {0, -60}, {340, 80}}, "MORE GAMES", call(&hop::SettingsController::onPromotionButtonClicked), style);
+    sc.restorePurchasesButton = ui::button(engine, canvas, "RestorePurchasesButton", {kCentre, {0, -170}, {340, 80}}, "RESTORE", call(&hop::SettingsController::onRestorePurchasesButtonClicked), style);
 }
 
 // ---------------------------------------------------------------- Shop
 
 void buildShop(Engine& engine) {
+    const ui::Style style = hopStyle(engine);
     addCatalogue(engine);
     addSounds(engine);
     // Looking level from below the preview ball at (0, 5.1, 0): the ball sits above the
@@ -528,30 +504,29 @@ void buildShop(Engine& engine) {
     canvas.getComponent<Canvas>()->meshUnitPixels = v::kShopSpherePixelsPerUnit;
     auto& shop = canvas.addComponent<skins::ShopController>();
     Ref<skins::ShopController> shopRef = shop;
-    backButton(engine, canvas, [shopRef] {
-        if (auto* s = shopRef.get()) s->onBackButtonClicked();
-    });
-    shop.numberOfGemsText = gemCounter(engine, canvas);
-    label(engine, canvas, "Title", kTop, {0, -150}, {600, 80}, "SKINS", 64);
+    backButton(
+        engine, canvas,
+        [shopRef] {
+            if (auto* s = shopRef.get()) s->onBackButtonClicked();
+        },
+        style);
+    shop.numberOfGemsText = gemCounter(engine, canvas, style);
+    ui::label(engine, canvas, "Title", {kTop, {0, -150}, {600, 80}}, "SKINS", 64, kInk);
+    ui::label(engine, canvas, "UnlockHint", {kBottom, {0, 330}, {680, 44}},
+              "LOCKED BALLS: NEW BALL ON THE GAME-OVER SCREEN, " + std::to_string(v::kNumberOfGemsToUnlockNewBall) + " GEMS",
+              24, kInk, true);
 
     // The scroll view along the bottom, as wide as the screen, two rows of skin buttons in
     // its content panel.
-    GameObject& view = panel(engine, canvas, "SkinScrollView", kBottom, {0, 160}, {0, 280}, Color{1, 1, 1, 0.4f});
+    ui::Strip strip = ui::scrollStrip(engine, canvas, "SkinScrollView", {kBottom, {0, 160}, {680, 280}}, true,
+                                      Color{1, 1, 1, 0.4f});
     {
-        auto* rt = view.getComponent<RectTransform>();
+        auto* rt = strip.view.getComponent<RectTransform>();
         rt->anchorMin = {0, 0};
         rt->anchorMax = {1, 0};
         rt->sizeDelta = {-40, 280};
     }
-    auto& scroll = view.addComponent<ScrollRect>();
-    scroll.vertical = false;
-    scroll.horizontal = true;
-    GameObject& content = createUiObject(engine, "Content", view, {0, 0}, {680, 280});
-    auto* contentRect = content.getComponent<RectTransform>();
-    contentRect->anchorMin = {0, 0.5f};
-    contentRect->anchorMax = {0, 0.5f};
-    contentRect->pivot = {0, 0.5f};
-    scroll.content = Ref<RectTransform>(contentRect);
+    RectTransform* contentRect = &strip.content;
     shop.scrollingPanel = Ref<RectTransform>(contentRect);
 
     // The skin button template: a picture, a rectangle that sets the layout, a first child
@@ -570,6 +545,9 @@ void buildShop(Engine& engine) {
     GameObject& holder = engine.createObject("PreviewHolder", &tpl);
     auto& hrt = holder.addComponent<RectTransform>();
     hrt.sizeDelta = {100, 100};
+    // Shown on locked skins only, below the lock: the price of a new ball.
+    ui::label(engine, tpl, "LockedCaption", {kBottom, {0, 17}, {112, 28}},
+              std::to_string(v::kNumberOfGemsToUnlockNewBall) + " GEMS", 20, Color::white(), true);
     shop.modelButtonTemplate = tpl;
     shop.darkLockedButton = skins::darkLockedButtonSprite();
     shop.lightLockedButton = skins::lightLockedButtonSprite();
@@ -578,6 +556,7 @@ void buildShop(Engine& engine) {
 // ---------------------------------------------------------------- Gift (stand-alone gift screen)
 
 void buildGift(Engine& engine) {
+    const ui::Style style = hopStyle(engine);
     addCatalogue(engine);
     addSounds(engine);
     addCamera(engine, {0, 1, -6}, {0, 0, 0}, v::kSkyColor);
@@ -589,23 +568,23 @@ void buildGift(Engine& engine) {
     gift.minutes = v::kGiftScreenMinutes;
     gift.seconds = v::kGiftScreenSeconds;
     giftTemplates(engine, gift.presentCube, gift.presentExplosion);
-    label(engine, canvas, "Title", kTop, {0, -150}, {600, 80}, "FREE GIFT", 64);
-    gift.numberOfGoldCubesText = gemCounter(engine, canvas);
-    gift.freeGiftButton = button(engine, canvas, "FreeGiftButton", kBottom, {0, 200}, {360, 90}, "OPEN GIFT", [ref] {
+    ui::label(engine, canvas, "Title", {kTop, {0, -150}, {600, 80}}, "FREE GIFT", 64, kInk);
+    gift.numberOfGoldCubesText = gemCounter(engine, canvas, style);
+    gift.freeGiftButton = ui::button(engine, canvas, "FreeGiftButton", {kBottom, {0, 200}, {360, 90}}, "OPEN GIFT", [ref] {
         if (auto* g = ref.get()) g->onFreeGiftButtonClicked();
-    });
-    Button& countdown = button(engine, canvas, "RemainingTimeButton", kBottom, {0, 200}, {360, 90}, "", [] {});
+    }, style);
+    Button& countdown = ui::button(engine, canvas, "RemainingTimeButton", {kBottom, {0, 200}, {360, 90}}, "", [] {}, style);
     countdown.interactable = false;
     gift.remainingTimeUIText = countdown;
-    label(engine, countdown.gameObject(), "NextGiftCaption", kTop, {0, 24}, {360, 36}, "NEXT GIFT IN", 24, kAccent);
+    ui::label(engine, countdown.gameObject(), "NextGiftCaption", {kTop, {0, 24}, {360, 36}}, "NEXT GIFT IN", 24, kAccent);
     if (GameObject* l = countdown.gameObject().transform().child(0))
         if (auto* t = l->getComponent<Text>()) t->shrinkToFit = true;  // the wrong-clock notice is long
-    GameObject& prizeMenu = fullScreen(engine, canvas, "PrizeMenu");
+    GameObject& prizeMenu = ui::fullScreen(engine, canvas, "PrizeMenu");
     gift.prizeMenu = prizeMenu;
-    gift.newGemsText = label(engine, prizeMenu, "NewGemsText", kTop, {0, -240}, {400, 90}, "+0", 80, kAccent);
-    button(engine, prizeMenu, "PrizeDoneButton", kBottom, {0, 80}, {300, 80}, "COLLECT", [ref] {
+    gift.newGemsText = ui::label(engine, prizeMenu, "NewGemsText", {kTop, {0, -240}, {400, 90}}, "+0", 80, kAccent);
+    ui::button(engine, prizeMenu, "PrizeDoneButton", {kBottom, {0, 80}, {300, 80}}, "COLLECT", [ref] {
         if (auto* g = ref.get()) g->onPrizeDoneButtonClicked();
-    });
+    }, style);
     prizeMenu.setActive(false);
 }
 

@@ -19,6 +19,7 @@
 #include "scenery/spawn_rows.hpp"
 #include "scenery/transform_controller.hpp"
 #include "scenes/cannons.hpp"
+#include "scenes/scenery_loop.hpp"
 #include "store/cannon_array.hpp"
 #include "store/gameplay_manager.hpp"
 
@@ -111,6 +112,10 @@ SceneryTemplates addSceneryTemplates(platform::Engine& engine) {
 void addLevelScenery(platform::Engine& engine, float courseLength) {
     const SceneryTemplates t = addSceneryTemplates(engine);
     GameObject& root = engine.createObject("Scenery");
+    // The scatters and the building spots come round again ahead of the player, each row
+    // after its own last one, so a course of any length keeps its scenery.
+    auto& loop = root.addComponent<SceneryLoop>();
+    auto& buildingLoop = root.addComponent<SceneryLoop>();
 
     for (float x = kTreeBox.x / 2; x < courseLength + kTreeEvery; x += kTreeEvery) {
         GameObject& g = engine.createObject("Trees", &root);
@@ -119,7 +124,9 @@ void addLevelScenery(platform::Engine& engine, float courseLength) {
         trees.TreeTemplates = {t.pine, t.roundTree, t.tallTree};
         trees.size = kTreeBox;
         trees.numberOfObjects = kTreesPerBox;
+        loop.groups.emplace_back(g.ref());
     }
+    loop.length = float(loop.groups.size()) * kTreeEvery;
     for (float x = 20; x < courseLength + kBuildingEvery; x += kBuildingEvery) {
         GameObject& at = engine.createObject("Building Spot", &root);
         at.transform().setPosition({x, kGroundY, kBuildingZ});
@@ -127,7 +134,9 @@ void addLevelScenery(platform::Engine& engine, float courseLength) {
         auto& b = engine.createObject("Building", &root).addComponent<scenery::SpawnRandomBuilding>();
         b.pieces = {t.house, t.tower, t.hall};
         b.spawnLocation = at.ref();
+        buildingLoop.groups.emplace_back(at.ref());
     }
+    buildingLoop.length = float(buildingLoop.groups.size()) * kBuildingEvery;
 
     // A hedge maze growing near the start, one block at a time.
     GameObject& rows = engine.createObject("Hedge Rows", &root);
@@ -153,11 +162,14 @@ void addLevelScenery(platform::Engine& engine, float courseLength) {
 
     // The sun keeps level with the player, high and far behind the course.
     GameObject& sun = engine.createObject("Sun", &root);
-    shape(engine, sun, "Disc", PrimitiveType::Sphere, {0, 0, 0}, {6, 6, 6}, {1.0f, 0.86f, 0.40f, 1});
+    // A flat disc facing the camera: evenly lit, it reads as the sun, not as a ball in the sky.
+    shape(engine, sun, "Disc", PrimitiveType::Cylinder, {0, 0, 0}, {18, 0.2f, 18}, {1.0f, 1.0f, 0.86f, 1})
+        .transform()
+        .setLocalEulerAngles({90, 0, 0});
     auto& follow = sun.addComponent<scenery::TransformController>();
-    follow.x = 10;
-    follow.y = 18;
-    follow.z = 60;
+    follow.x = 30;
+    follow.y = 25;
+    follow.z = 200;
     follow.frequency = 0.05f;
 
     // Four crates fall behind the course where the player passes x = 24.

@@ -1,6 +1,7 @@
 #include "scenes/runner_sounds.hpp"
 
 #include <cmath>
+#include <initializer_list>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -44,6 +45,15 @@ runner::Sound sound(std::string name, AudioClip clip, float volume, float pitch 
     s.pitch = pitch;
     return s;
 }
+// Notes one after another, each a short decaying tone (a little tune).
+AudioClip tune(std::string name, std::initializer_list<float> notes, float noteSeconds, float volume) {
+    AudioClip clip = glide(std::move(name), 0, 0, 0, 0, 0);
+    for (float f : notes) {
+        AudioClip note = glide("", f, f, noteSeconds, 6, volume);
+        clip.samples.insert(clip.samples.end(), note.samples.begin(), note.samples.end());
+    }
+    return clip;
+}
 }  // namespace
 
 std::vector<runner::Sound> runnerSounds() {
@@ -63,6 +73,14 @@ std::vector<runner::Sound> runnerSounds() {
         sound("Walking", std::move(buzz), 0.5f),
         sound("Thud", glide("Thud", 140, 45, 0.35f, 9, 0.8f), 1.0f),
         sound("LaserShotEnemy", glide("LaserShotEnemy", 1800, 300, 0.22f, 7, 0.4f), 0.6f),
+        // The screens: a tap, a refused tap, rewards and purchases, the ends of a run.
+        sound("Button", glide("Button", 900, 700, 0.05f, 30, 0.5f), 0.6f),
+        sound("Locked", tune("Locked", {220, 185}, 0.09f, 0.5f), 0.7f),
+        sound("Reward", tune("Reward", {784, 988, 1175, 1568}, 0.07f, 0.4f), 0.7f),
+        sound("Purchase", tune("Purchase", {1319, 1760}, 0.09f, 0.4f), 0.7f),
+        sound("NotEnough", tune("NotEnough", {330, 262}, 0.14f, 0.5f), 0.7f),
+        sound("LevelClear", tune("LevelClear", {523, 659, 784, 1047, 1047}, 0.12f, 0.45f), 0.8f),
+        sound("GameOver", tune("GameOver", {392, 330, 262}, 0.16f, 0.45f), 0.7f),
     };
 }
 

@@ -45,7 +45,19 @@ inline const platform::Color kDoor{0.60f, 0.35f, 0.85f, 1};
 inline const platform::Color kWin{0.95f, 0.85f, 0.25f, 1};
 inline const platform::Color kInk{0.15f, 0.15f, 0.2f, 1};
 inline const platform::Color kButton{1.0f, 0.80f, 0.30f, 1};
-inline const platform::Color kPanel{1, 1, 1, 0.85f};
+inline const platform::Color kPanel{1, 1, 1, 0.92f};
+inline const platform::Color kTitle{0.10f, 0.42f, 0.80f, 1};  // titles and hints on the screens
+inline const platform::Color kBonus{0.85f, 0.50f, 0.00f, 1};  // the coin combo, on sky or road
+inline const platform::Color kThemeGrey{0.2f, 0.2f, 0.2f, 1};  // the light theme's control buttons
+inline const platform::Color kLocked{0.55f, 0.57f, 0.62f, 1};
+inline const platform::Color kNightSky{0.10f, 0.10f, 0.12f, 1};  // the menu's dark theme
+inline const platform::Color kNightPanel{0.22f, 0.22f, 0.26f, 0.95f};
+
+// The screens are laid out for a phone held upright (scaled by the screen's shorter side).
+inline const platform::Vec2 kLayoutResolution{720, 1280};
+// The camera keeps this much course in view ahead of the player (and behind it), whatever the
+// screen's shape.
+inline constexpr float kAheadVisible = 20, kBehindVisible = 3;
 
 // Names of the two shared materials the colour themes recolour.
 inline constexpr std::string_view kGroundMaterial = "RunnerGround";

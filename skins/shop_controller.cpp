@@ -87,6 +87,7 @@ void ShopController::createModelsButtons() {
         }
 
         const bool locked = !models[k] || !models[k]->unlocked;
+        if (platform::GameObject* caption = button.transform().child(1)) caption->setActive(locked);
         if (locked) {
             platform::Image* picture = clickable && clickable->targetGraphic ? clickable->targetGraphic.get()
                                                                              : button.getComponent<platform::Image>();

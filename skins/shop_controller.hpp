@@ -18,7 +18,9 @@ namespace skins {
 class ShopController : public platform::Behaviour<ShopController> {
 public:
     // Scene values.
-    platform::Ref<platform::GameObject> modelButtonTemplate;  // button + picture + rectangle; child 0 holds the sphere
+    // Button + picture + rectangle; child 0 holds the sphere; a child 1, if there is one (a
+    // price label), shows only on locked skins.
+    platform::Ref<platform::GameObject> modelButtonTemplate;
     platform::Ref<platform::RectTransform> scrollingPanel;    // content panel of the scroll view
     platform::Ref<platform::Text> numberOfGemsText;
     std::shared_ptr<const platform::Sprite> darkLockedButton;   // face of a locked skin's button

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <glm/common.hpp>
+
 #include "hazards/demo/event_log.hpp"
 #include "hazards/health.hpp"
 #include "platform/physics/physics_collider.hpp"
@@ -9,6 +11,8 @@
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/screen.hpp"
+#include "platform/ui/image.hpp"
+#include "platform/ui/slider.hpp"
 
 namespace hazards {
 
@@ -25,12 +29,24 @@ void EnemyBullet::start() { engine().destroy(&gameObject(), lifetime); }
 
 void EnemyBullet::update() { transform().setPosition(transform().position() + velocity * engine().time().deltaTime); }
 
-void FollowPlayer::update() {
-    const GameObject* p = player.get();
-    if (!p) return;
-    const Vec3 at = p->transform().position();
-    const Vec3 own = transform().position();
-    transform().setPosition({at.x + offset.x, at.y * 0.5f + offset.y, own.z});
+void Carrier::fixedUpdate() {
+    if (const GameObject* p = player.get()) transform().setPosition(p->transform().position());
+}
+
+void Carrier::update() { fixedUpdate(); }
+
+void BarFill::lateUpdate() {
+    const Slider* slider = gameObject().getComponent<Slider>();
+    RectTransform* rt = fill.get();
+    if (!slider || !rt) return;
+    const float share = std::clamp(slider->normalizedValue(), 0.0f, 1.0f);
+    if (share == shown_) return;
+    shown_ = share;
+    rt->anchorMin = Vec2(0);
+    rt->anchorMax = Vec2(share, 1);
+    rt->anchoredPosition = Vec2(0);
+    rt->sizeDelta = Vec2(0);
+    if (Image* img = rt->gameObject().getComponent<Image>()) img->color = share > 1.0f / 3 ? full : low;
 }
 
 void Revive::start() {
@@ -68,9 +84,12 @@ void BarOverTarget::lateUpdate() {
         rt->anchoredPosition = Vec2(-100000.0f);
         return;
     }
-    const float scale = canvas ? canvas->scaleFactor(screen) : 1.0f;
+    const float scale = std::max(canvas ? canvas->scaleFactor(screen) : 1.0f, 1e-6f);
     const Vec2 pixel((r.x + vp.x * r.width) * screen.x, (r.y + vp.y * r.height) * screen.y);
-    rt->anchoredPosition = pixel / std::max(scale, 1e-6f);
+    // Wholly on the screen: a target at the edge keeps its bar or label inside.
+    const Vec2 layout = screen / scale;
+    const Vec2 low = rt->sizeDelta * rt->pivot, high = layout - rt->sizeDelta * (Vec2(1.0f) - rt->pivot);
+    rt->anchoredPosition = glm::clamp(pixel / scale, low, glm::max(low, high));
 }
 
 }  // namespace hazards

@@ -2,10 +2,14 @@
 // Small pieces of the hazards demonstration course:
 //  - GravityPad: a trigger that, when the player enters it, makes a Dragon (flipping gravity).
 //  - EnemyBullet: flies along `velocity` and is gone after `lifetime` seconds.
-//  - FollowPlayer: keeps its object at the player's x and y plus an offset (the camera rig).
+//  - Carrier: keeps its object where the player is, every physics step (a body of its own,
+//    so what touches it is not told to the player).
+//  - BarFill: on a slider (a health bar); stretches its `fill` child over the slider's share
+//    of its width and colours it `full` down to `low` below a third.
 //  - Revive: a target that died stands up again with full health after `delay` seconds.
-//  - BarOverTarget: keeps its UI element (a health bar on a screen canvas) over a target as the
-//    camera sees it, and parks it off the screen while the target is out of view.
+//  - BarOverTarget: keeps its UI element (a health bar or a label on a screen canvas) over a
+//    target as the camera sees it, wholly on the screen, and parks it off the screen while the
+//    target is out of view.
 #include "hazards/message_handler.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/math.hpp"
@@ -15,6 +19,7 @@ namespace platform {
 class Camera;
 class Canvas;
 class Collider;
+class RectTransform;
 }
 
 namespace hazards {
@@ -34,11 +39,21 @@ public:
     void update() override;
 };
 
-class FollowPlayer : public platform::Behaviour<FollowPlayer> {
+class Carrier : public platform::Behaviour<Carrier> {
 public:
     platform::Ref<platform::GameObject> player;
-    platform::Vec3 offset{0.0f};
+    void fixedUpdate() override;
     void update() override;
+};
+
+class BarFill : public platform::Behaviour<BarFill> {
+public:
+    platform::Ref<platform::RectTransform> fill;
+    platform::Color full{0.35f, 0.85f, 0.4f, 1}, low{0.95f, 0.25f, 0.2f, 1};
+    void lateUpdate() override;
+
+private:
+    float shown_ = -1;
 };
 
 class Revive : public platform::Behaviour<Revive> {

@@ -2,12 +2,16 @@
 
 #include <cstdio>
 
+#include <glm/geometric.hpp>
+
 #include "hazards/enemy_shoots.hpp"
 #include "hazards/health.hpp"
 #include "hazards/projectiles.hpp"
 #include "hazards/shooting_system.hpp"
 #include "hazards/turret_ai.hpp"
 #include "platform/core/log.hpp"
+#include "platform/navigation/nav_mesh_agent.hpp"
+#include "platform/navigation/navigation.hpp"
 
 namespace hazards {
 
@@ -51,6 +55,20 @@ void HazardsEventLog::start() {
     }
     for (ShootingSystem* s : engine().findObjectsOfType<ShootingSystem>()) shooters_.push_back({s});
     for (EnemyShoots* e : engine().findObjectsOfType<EnemyShoots>()) enemies_.push_back({e});
+    for (NavMeshAgent* a : engine().findObjectsOfType<NavMeshAgent>()) walkers_.push_back({a, a->transform().position()});
+    startedAt_ = engine().time().time;
+}
+
+void HazardsEventLog::checkWalkers() {
+    walkChecked_ = true;
+    if (!engine().navigation().hasMesh()) {
+        emit(engine(), "navigation: no mesh in this build; " + std::to_string(walkers_.size()) + " agents stand still");
+        return;
+    }
+    int walked = 0;
+    for (const Walker& w : walkers_)
+        if (const NavMeshAgent* a = w.agent.get()) walked += glm::distance(a->transform().position(), w.from) > 1.0f;
+    emit(engine(), "navigation: " + std::to_string(walked) + " of " + std::to_string(walkers_.size()) + " agents walked");
 }
 
 void HazardsEventLog::heard(MessageType t, GameObject* receiver, GameObject* go, const MessageData* d) {
@@ -68,6 +86,7 @@ void HazardsEventLog::heard(MessageType t, GameObject* receiver, GameObject* go,
 }
 
 void HazardsEventLog::update() {
+    if (!walkChecked_ && engine().time().time - startedAt_ >= walkCheckAfter) checkWalkers();
     for (Shooter& s : shooters_) {
         ShootingSystem* shooter = s.shooter.get();
         if (!shooter) continue;

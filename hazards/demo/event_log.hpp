@@ -1,7 +1,8 @@
 #pragma once
 // HazardsEventLog: tells what happens on the hazards course as it happens: damage and deaths
 // (heard on every message bus in the scene), turret target switches, volleys, beams and
-// enemy shots (seen each frame). Lines go to `sink` (the platform log unless a command sets
+// enemy shots (seen each frame); and once, `walkCheckAfter` seconds into each run, how many of the
+// agents have walked on the navigation mesh (or that there is none). Lines go to `sink` (the platform log unless a command sets
 // another), each with the game time.
 #include <functional>
 #include <limits>
@@ -9,6 +10,10 @@
 #include <vector>
 
 #include "hazards/message_handler.hpp"
+
+namespace platform {
+class NavMeshAgent;
+}
 
 namespace hazards {
 
@@ -20,6 +25,8 @@ public:
     // Class-wide: outlives scene loads, so a command sets it once.
     static std::function<void(const std::string& line)> sink;
     static void emit(platform::Engine& engine, const std::string& text);
+
+    float walkCheckAfter = 5;
 
     void start() override;
     void update() override;
@@ -35,6 +42,14 @@ private:
         float lastTimer = std::numeric_limits<float>::infinity();  // none seen yet
     };
     void heard(MessageType t, platform::GameObject* receiver, platform::GameObject* go, const MessageData* d);
+    struct Walker {
+        platform::Ref<platform::NavMeshAgent> agent;
+        platform::Vec3 from{0.0f};
+    };
+    void checkWalkers();
+    std::vector<Walker> walkers_;
+    bool walkChecked_ = false;
+    float startedAt_ = 0;
     std::vector<Shooter> shooters_;
     std::vector<Enemy> enemies_;
 };

@@ -1,6 +1,7 @@
 #include "hazards/demo/run_director.hpp"
 
 #include "hazards/demo/event_log.hpp"
+#include "hazards/game_master.hpp"
 #include "hazards/health.hpp"
 #include "platform/core/input.hpp"
 #include "platform/core/scenes.hpp"
@@ -47,7 +48,11 @@ void RunDirector::update() {
             body->setVelocity(v);
         }
     }
-    if (at.x >= courseEnd) endRun("lap complete");
+    if (at.x >= courseEnd) {
+        // A lap done: the next one starts from the start, not from the last checkpoint.
+        if (GameMaster* gm = GameMaster::find(engine())) gm->lastCheckpointPos3D = Vec3(0.0f);
+        endRun("lap complete");
+    }
     else if (at.y < fallLimit || at.y > -fallLimit) endRun("fell off the course");
 }
 

@@ -2,7 +2,8 @@
 // RunDirector: runs the hazards demonstration course with the runner player. It sets the
 // player's pace, puts it under physics, turns the "Horizontal" axis into jumps (right) and
 // jet-pack thrust (left), keeps it in its lane (z = 0), and starts the course again (reloading the scene) when the player
-// dies of its wounds, touches something deadly, falls off or reaches the end.
+// dies of its wounds, touches something deadly, falls off or reaches the end (a finished lap
+// also forgets the checkpoint reached, so the next lap starts at the start).
 #include <string>
 
 #include "platform/core/engine.hpp"

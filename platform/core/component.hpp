@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/hook_list.hpp"
 #include "platform/core/object.hpp"
 #include "platform/core/ref.hpp"
 #include "platform/core/sequence.hpp"
@@ -37,20 +38,21 @@ public:
     // Enabled and on an object that is active in the hierarchy.
     bool isActiveAndEnabled() const;
 
-    // Hooks.
+    // Hooks. The empty defaults of the per-frame ones note that the class has none, so the
+    // engine stops calling them.
     virtual void awake() {}        // creation, once, when first active
     virtual void onEnable() {}
     virtual void onDisable() {}
     virtual void start() {}        // first frame, before the first update
-    virtual void update() {}       // every frame
-    virtual void lateUpdate() {}   // every frame after all movement
-    virtual void fixedUpdate() {}  // every physics step
-    virtual void onTriggerEnter(Collider&) {}
-    virtual void onTriggerStay(Collider&) {}
-    virtual void onTriggerExit(Collider&) {}
-    virtual void onCollisionEnter(const Collision&) {}
-    virtual void onCollisionStay(const Collision&) {}
-    virtual void onCollisionExit(const Collision&) {}
+    virtual void update() { lacksHooks_ |= hookBit(Hook::Update); }           // every frame
+    virtual void lateUpdate() { lacksHooks_ |= hookBit(Hook::LateUpdate); }   // every frame after all movement
+    virtual void fixedUpdate() { lacksHooks_ |= hookBit(Hook::FixedUpdate); }  // every physics step
+    virtual void onTriggerEnter(Collider&) { lacksHooks_ |= hookBit(Hook::TriggerEnter); }
+    virtual void onTriggerStay(Collider&) { lacksHooks_ |= hookBit(Hook::TriggerStay); }
+    virtual void onTriggerExit(Collider&) { lacksHooks_ |= hookBit(Hook::TriggerExit); }
+    virtual void onCollisionEnter(const Collision&) { lacksHooks_ |= hookBit(Hook::CollisionEnter); }
+    virtual void onCollisionStay(const Collision&) { lacksHooks_ |= hookBit(Hook::CollisionStay); }
+    virtual void onCollisionExit(const Collision&) { lacksHooks_ |= hookBit(Hook::CollisionExit); }
     virtual void onTriggerEnter2D(Collider2D&) {}
     virtual void onTriggerStay2D(Collider2D&) {}
     virtual void onDestroy() {}
@@ -69,6 +71,9 @@ public:
     void cancelInvoke(std::string_view name);
     void cancelInvoke();
 
+    // False once the hook has turned out to be the empty default (the class has none).
+    bool mayHaveHook(Hook h) const { return !lacksHook(h); }
+
     // Deep copy of the component for instantiation (handles are remapped by the caller's scope).
     virtual std::unique_ptr<Component> clone() const = 0;
 
@@ -81,11 +86,18 @@ private:
     friend class Engine;
     friend class GameObject;
     friend class ComponentIndex;
+    friend class HookList;
+    enum : uint8_t { kHookOut, kHookJoining, kHookListed };
+    static constexpr uint16_t hookBit(Hook h) { return static_cast<uint16_t>(1u << static_cast<unsigned>(h)); }
+    bool lacksHook(Hook h) const { return (lacksHooks_ & hookBit(h)) != 0; }
     GameObject* owner_ = nullptr;
     uint64_t serial_ = 0;             // creation order across the engine
     uint32_t slot_ = 0;               // place in the engine's list of components
     uint32_t typeBucket_ = UINT32_MAX;  // place in the engine's index by type
     uint32_t typeSlot_ = 0;
+    uint32_t hookSlot_[kHookCount] = {};  // place in each per-frame hook list
+    uint8_t hookState_[kHookCount] = {};  // kHookOut, kHookJoining or kHookListed per list
+    uint16_t lacksHooks_ = 0;             // hooks found to be the empty default
     bool hadSequence_ = false;        // ever started a timed sequence
     bool hadInvoke_ = false;          // ever scheduled a repeating call
     bool enabled_ = true;

@@ -152,6 +152,7 @@ void Engine::onComponentAdded(Component& c) {
     registry_.add(c);
     registerComponent(c);
     pendingAwake_.push_back(Ref<Component>(&c));
+    awakeDue_ = true;
 }
 
 void Engine::registerComponent(Component& c) {
@@ -164,6 +165,18 @@ void Engine::registerComponent(Component& c) {
 
 bool Engine::findable(const Component& c) const {
     return !c.destroyed_ && c.enabled_ && !c.owner_->destroyQueued_ && c.owner_->activeInHierarchy();
+}
+
+void Engine::joinHooks(Component& c) {
+    fixedUpdates_.join(c);
+    updates_.join(c);
+    lateUpdates_.join(c);
+}
+
+void Engine::leaveHooks(Component& c) {
+    fixedUpdates_.leave(c);
+    updates_.leave(c);
+    lateUpdates_.leave(c);
 }
 
 void Engine::callEnable(Component& c) {
@@ -183,7 +196,10 @@ void Engine::setComponentEnabled(Component& c, bool on) {
     if (!c.awoken_ || c.destroyed_) return;
     if (on && c.owner_->activeInHierarchy()) {
         callEnable(c);
-        if (!c.started_) pendingStart_.push_back(Ref<Component>(&c));
+        if (!c.started_)
+            pendingStart_.push_back(Ref<Component>(&c));
+        else
+            joinHooks(c);
     } else if (!on) {
         callDisable(c);
     }
@@ -192,6 +208,7 @@ void Engine::setComponentEnabled(Component& c, bool on) {
 void Engine::onActiveChanged(GameObject& object, bool wasActiveInHierarchy) {
     bool now = object.activeInHierarchy();
     if (now == wasActiveInHierarchy) return;
+    if (now) awakeDue_ = true;
     // Scratch lists per nesting level (enable hooks may activate other objects), kept
     // between calls so that switching objects on and off in play does not allocate.
     if (activeWalkScratch_.size() <= activeWalkDepth_) activeWalkScratch_.push_back(std::make_unique<ActiveWalk>());
@@ -218,7 +235,10 @@ void Engine::onActiveChanged(GameObject& object, bool wasActiveInHierarchy) {
         if (!c->awoken_ || c->destroyed_ || !c->enabled_) continue;
         if (now) {
             callEnable(*c);
-            if (!c->started_) pendingStart_.push_back(Ref<Component>(c));
+            if (!c->started_)
+                pendingStart_.push_back(Ref<Component>(c));
+            else
+                joinHooks(*c);
         } else {
             callDisable(*c);
         }
@@ -241,9 +261,14 @@ GameObject* Engine::findWithTag(std::string_view tag) const {
 
 std::vector<GameObject*> Engine::findAllWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
+    findAllWithTag(tag, out);
+    return out;
+}
+
+void Engine::findAllWithTag(std::string_view tag, std::vector<GameObject*>& out) const {
+    out.clear();
     for (GameObject* g : objects_)
         if (g && !g->destroyQueued_ && g->tag_ == tag && g->activeInHierarchy()) out.push_back(g);
-    return out;
 }
 
 GameObject* Engine::find(std::string_view name) const {
@@ -327,6 +352,7 @@ GameObject& Engine::cloneTree(const GameObject& original, GameObject* parent) {
                 registry_.bind(reserved, *copy);
                 registerComponent(*copy);
                 pendingAwake_.push_back(Ref<Component>(copy.get()));
+                awakeDue_ = true;
                 dst->components_.push_back(std::move(copy));
             }
         }
@@ -420,6 +446,7 @@ void Engine::destroyTree(GameObject& root) {
                 ++componentHoles_;
             }
             byType_.remove(*c);
+            leaveHooks(*c);
         }
         if (g->slot_ < objects_.size() && objects_[g->slot_] == g) {
             objects_[g->slot_] = nullptr;
@@ -622,7 +649,9 @@ void Engine::runInvokes() {
 // ---------------------------------------------------------------- frame
 
 void Engine::runAwake() {
-    if (pendingAwake_.empty()) return;
+    // Components left waiting on inactive objects stay as they are until one is activated.
+    if (pendingAwake_.empty() || !awakeDue_) return;
+    awakeDue_ = false;
     pendingScratch_.swap(pendingAwake_);
     pendingAwake_.clear();
     for (auto& ref : pendingScratch_) {
@@ -655,16 +684,25 @@ void Engine::runStart() {
         if (!usable(*c)) continue;  // re-queued when enabled or activated
         c->started_ = true;
         c->start();
+        joinHooks(*c);
     }
     pendingScratch_.clear();
 }
 
+// Walks a snapshot of the hook's list: what joins during the walk waits for the next one. A
+// component found unusable leaves the list (enabling or activating it joins it again), and so
+// does one whose hook was the empty default.
 template <class F>
-void Engine::forEachUsable(F&& f) {
-    snapshot_.assign(components_.begin(), components_.end());
+void Engine::walkHook(HookList& list, F&& f) {
+    const std::vector<Component*>& entries = list.prepare();
+    snapshot_.assign(entries.begin(), entries.end());
     for (Component* c : snapshot_) {
-        if (!c || !c->started_ || !usable(*c)) continue;
+        if (!c->started_ || !usable(*c)) {
+            list.leave(*c);
+            continue;
+        }
         f(*c);
+        if (c->lacksHook(list.hook())) list.leave(*c);
     }
 }
 
@@ -680,7 +718,7 @@ void Engine::runPhysics() {
         physicsAccumulator_ -= time_.fixedDeltaTime;
         ++steps;
         time_.deltaTime = time_.fixedDeltaTime;
-        forEachUsable([](Component& c) { c.fixedUpdate(); });
+        walkHook(fixedUpdates_, [](Component& c) { c.fixedUpdate(); });
         physics_->simulate(time_.fixedDeltaTime);
         physics2D_->step();
     }
@@ -717,14 +755,14 @@ void Engine::step(float frameSeconds) {
     // network transfers move on without waiting; finished ones complete here, on the main thread
     if (services_->http) services_->http->pump();
     // 4. per-frame hooks
-    forEachUsable([](Component& c) { c.update(); });
+    walkHook(updates_, [](Component& c) { c.update(); });
     // 5. timed sequences, 6. repeating calls
     runSequences();
     runInvokes();
     // navigation agents walk their paths
     navigation_->update(time_.deltaTime);
     // 7. late hooks
-    forEachUsable([](Component& c) { c.lateUpdate(); });
+    walkHook(lateUpdates_, [](Component& c) { c.lateUpdate(); });
     // 8. tweens
     tweens_->update();
     // 9. end-of-frame destruction (delayed ones that fell due first)

@@ -76,6 +76,8 @@ public:
     // created first. Disabled components and templates are never found.
     GameObject* findWithTag(std::string_view tag) const;
     std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+    // The same into a caller's vector (cleared first), so a per-frame caller reuses its storage.
+    void findAllWithTag(std::string_view tag, std::vector<GameObject*>& out) const;
     GameObject* find(std::string_view name) const;
     template <class T>
     T* findObjectOfType() const {
@@ -195,7 +197,9 @@ private:
     GameObject& cloneTree(const GameObject& original, GameObject* parent);
     void syncWaitClock();
     template <class F>
-    void forEachUsable(F&& f);
+    void walkHook(HookList& list, F&& f);
+    void joinHooks(Component& c);
+    void leaveHooks(Component& c);
 
     Registry registry_;
     EngineConfig config_;
@@ -222,6 +226,10 @@ private:
     std::vector<std::unique_ptr<CloneScratch>> cloneScratch_;  // one per nested instantiation
     size_t cloneDepth_ = 0;
     std::vector<Component*> snapshot_;        // reused per phase
+    HookList fixedUpdates_{Hook::FixedUpdate}, updates_{Hook::Update}, lateUpdates_{Hook::LateUpdate};
+    // Something may have woken since the creation hooks last ran: a component was added or an
+    // object activated. Waiting components on inactive objects are not looked at until then.
+    bool awakeDue_ = false;
     std::vector<Ref<Component>> pendingAwake_;
     std::vector<Ref<Component>> pendingStart_;
     struct ActiveWalk {

@@ -18,8 +18,10 @@
 
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
+#include "platform/navigation/agent_slots.hpp"
 #include "platform/navigation/nav_mesh_agent.hpp"
 #include "platform/navigation/nav_mesh_source.hpp"
+#include "platform/navigation/walkable_geometry.hpp"
 #include "platform/physics/physics_body.hpp"
 #include "platform/physics/physics_collider.hpp"
 
@@ -43,11 +45,6 @@ struct MeshDeleter {
 };
 
 unsigned short areaFlags(int areaMask) { return areaMask == Navigation::kAllAreas ? 0xffff : (unsigned short)(areaMask & 0xffff); }
-
-bool movedByBody(const Collider& c) {
-    const Rigidbody* body = c.attachedRigidbody();
-    return body && !body->isKinematic;
-}
 
 class RecastNavigation final : public Navigation {
 public:
@@ -128,22 +125,14 @@ public:
 
     void addAgent(NavMeshAgent& a) override {
         if (a.slot_ >= 0) return;
-        size_t slot = 0;
-        while (slot < agents_.size() && agents_[slot].agent.id() != Id{}) ++slot;
-        if (slot == agents_.size()) agents_.emplace_back();
-        Entry& e = agents_[slot];
-        e = Entry{};
-        e.agent = a;
-        a.slot_ = int(slot);
-        place(e, a, false);
+        place(agents_.add(a), a, false);
     }
 
     void removeAgent(NavMeshAgent& a) override {
         Entry* e = entry(a);
         if (!e) return;
         unplace(*e);
-        *e = Entry{};
-        a.slot_ = -1;
+        agents_.remove(a);
     }
 
     bool setDestination(NavMeshAgent& a, Vec3 destination) override {
@@ -226,12 +215,8 @@ private:
         float stoppedRemaining = 0;
     };
 
-    Entry* entry(const NavMeshAgent& a) {
-        return a.slot_ >= 0 && size_t(a.slot_) < agents_.size() ? &agents_[size_t(a.slot_)] : nullptr;
-    }
-    const Entry* entry(const NavMeshAgent& a) const {
-        return a.slot_ >= 0 && size_t(a.slot_) < agents_.size() ? &agents_[size_t(a.slot_)] : nullptr;
-    }
+    Entry* entry(const NavMeshAgent& a) { return agents_.find(a); }
+    const Entry* entry(const NavMeshAgent& a) const { return agents_.find(a); }
 
     const dtCrowdAgentParams* paramsFor(const NavMeshAgent& a) {
         dtCrowdAgentParams& p = params_;
@@ -295,19 +280,9 @@ private:
         return sum;
     }
 
-    // A few numbers per walkable source: enough to tell whether the geometry changed.
     void gatherSignature(std::vector<float>& out) {
-        out.clear();
-        engine_.findObjectsOfType(sources_);
-        for (NavMeshSource* s : sources_) {
-            const BoxCollider* box = s->gameObject().getComponent<BoxCollider>();
-            if (!box || !box->isActiveAndEnabled() || movedByBody(*box)) continue;
-            const glm::mat4 m = s->transform().localToWorldMatrix();
-            for (int c = 0; c < 4; ++c)
-                for (int r = 0; r < 3; ++r) out.push_back(m[c][r]);
-            out.insert(out.end(), {box->center.x, box->center.y, box->center.z, box->size.x, box->size.y, box->size.z,
-                                   s->walkable ? 1.0f : 0.0f, float(s->area)});
-        }
+        findNavMeshSources(engine_, sources_);
+        geometrySignature(sources_, out);
     }
 
     void build() {
@@ -330,74 +305,35 @@ private:
             if (NavMeshAgent* a = e.agent.get()) place(e, *a, true);
     }
 
-    // Box faces as triangles wound outward; tops of walkable boxes get their area, all else none.
     void buildMesh() {
-        std::vector<float> verts;
-        std::vector<int> tris;
-        std::vector<unsigned char> areas;
-        const float walkableY = std::cos(glm::radians(settings.agentMaxSlope));
-        bool warnedArea = false;
-        for (NavMeshSource* s : sources_) {
-            const BoxCollider* box = s->gameObject().getComponent<BoxCollider>();
-            if (!box || !box->isActiveAndEnabled() || movedByBody(*box)) continue;
-            int area = s->area;
-            if (area < 0 || area >= kMaxAreas) {
-                if (!warnedArea) logWarning("Navigation: area " + std::to_string(area) + " is outside 0..15; using 0");
-                warnedArea = true;
-                area = 0;
-            }
-            const glm::mat4 m = s->transform().localToWorldMatrix();
-            const Vec3 half = box->size * 0.5f;
-            const int base = int(verts.size() / 3);
-            Vec3 corner[8];
-            for (int i = 0; i < 8; ++i) {
-                const Vec3 local = box->center + Vec3(i & 1 ? half.x : -half.x, i & 2 ? half.y : -half.y, i & 4 ? half.z : -half.z);
-                corner[i] = Vec3(m * glm::vec4(local, 1.0f));
-                verts.insert(verts.end(), {corner[i].x, corner[i].y, corner[i].z});
-            }
-            const Vec3 middle = Vec3(m * glm::vec4(box->center, 1.0f));
-            static const int faces[6][4] = {{0, 1, 3, 2}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 3, 7, 5}};
-            for (const auto& f : faces)
-                for (int t = 0; t < 2; ++t) {
-                    int a = f[0], b = f[1 + t], c = f[2 + t];
-                    Vec3 n = glm::cross(corner[b] - corner[a], corner[c] - corner[a]);
-                    const Vec3 centroid = (corner[a] + corner[b] + corner[c]) / 3.0f;
-                    if (glm::dot(n, centroid - middle) < 0) {
-                        std::swap(b, c);
-                        n = -n;
-                    }
-                    tris.insert(tris.end(), {base + a, base + b, base + c});
-                    const float len = glm::length(n);
-                    const bool up = len > 0 && n.y / len > walkableY;
-                    areas.push_back(s->walkable && up ? (unsigned char)(area + 1) : RC_NULL_AREA);
-                }
-        }
+        buildWalkableGeometry(sources_, settings, geometry_);
+        std::vector<float>& verts = geometry_.verts;
+        std::vector<int>& tris = geometry_.tris;
+        std::vector<unsigned char>& areas = geometry_.areas;
         if (tris.empty()) return;
 
         const NavMeshBuildSettings& st = settings;
+        const MeshGrid grid = meshGridFor(geometry_, st);
         rcConfig cfg{};
-        cfg.cs = std::max(0.01f, st.cellSize);
-        cfg.ch = std::max(0.01f, st.cellHeight);
-        cfg.walkableSlopeAngle = st.agentMaxSlope;
-        cfg.walkableHeight = int(std::ceil(st.agentHeight / cfg.ch));
-        cfg.walkableClimb = int(std::floor(st.agentMaxClimb / cfg.ch));
-        cfg.walkableRadius = int(std::ceil(st.agentRadius / cfg.cs));
-        cfg.maxEdgeLen = int(12.0f / cfg.cs);
-        cfg.maxSimplificationError = 1.3f;
-        cfg.minRegionArea = 8 * 8;
-        cfg.mergeRegionArea = 20 * 20;
-        cfg.maxVertsPerPoly = 6;
-        cfg.detailSampleDist = cfg.cs * 6;
-        cfg.detailSampleMaxError = cfg.ch;
+        cfg.cs = grid.cs;
+        cfg.ch = grid.ch;
+        cfg.walkableSlopeAngle = grid.walkableSlopeAngle;
+        cfg.walkableHeight = grid.walkableHeight;
+        cfg.walkableClimb = grid.walkableClimb;
+        cfg.walkableRadius = grid.walkableRadius;
+        cfg.maxEdgeLen = grid.maxEdgeLen;
+        cfg.maxSimplificationError = grid.maxSimplificationError;
+        cfg.minRegionArea = grid.minRegionArea;
+        cfg.mergeRegionArea = grid.mergeRegionArea;
+        cfg.maxVertsPerPoly = grid.maxVertsPerPoly;
+        cfg.detailSampleDist = grid.detailSampleDist;
+        cfg.detailSampleMaxError = grid.detailSampleMaxError;
+        rcVcopy(cfg.bmin, grid.bmin);
+        rcVcopy(cfg.bmax, grid.bmax);
+        cfg.width = grid.width;
+        cfg.height = grid.height;
         const int nverts = int(verts.size() / 3), ntris = int(tris.size() / 3);
-        rcCalcBounds(verts.data(), nverts, cfg.bmin, cfg.bmax);
-        for (int i = 0; i < 3; ++i) {
-            cfg.bmin[i] -= 1.0f;
-            cfg.bmax[i] += 1.0f;
-        }
-        cfg.bmax[1] += st.agentHeight;
-        rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
-        if (double(cfg.width) * double(cfg.height) > 4096.0 * 4096.0) {
+        if (grid.tooLarge()) {
             logError("Navigation: walkable geometry spans " + std::to_string(cfg.width) + " x " + std::to_string(cfg.height) +
                      " cells; too large for one mesh, none is built");
             return;
@@ -437,7 +373,7 @@ private:
         }
         if (p.pmesh->npolys == 0) return;
         for (int i = 0; i < p.pmesh->npolys; ++i) {
-            const unsigned char area = p.pmesh->areas[i];
+            const unsigned char area = p.pmesh->areas[i];  // area + 1 of a walkable top
             p.pmesh->flags[i] = area == RC_NULL_AREA || area > kMaxAreas ? 0 : (unsigned short)(1u << (area - 1));
         }
         dtNavMeshCreateParams params{};
@@ -478,8 +414,9 @@ private:
     }
 
     Engine& engine_;
-    std::vector<Entry> agents_;
+    AgentSlots<Entry> agents_;
     std::vector<NavMeshSource*> sources_;
+    WalkableGeometry geometry_;
     std::vector<float> signature_, scratch_;
     std::unique_ptr<dtNavMesh, MeshDeleter> mesh_;
     std::unique_ptr<dtNavMeshQuery, MeshDeleter> query_;

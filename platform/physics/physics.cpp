@@ -10,6 +10,7 @@
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/physics/physics_internal.hpp"
+#include "platform/physics/shape_overlap.hpp"
 
 namespace platform {
 
@@ -64,12 +65,13 @@ float dampingFor(float drag, float step) {
 
 PhysicsWorld::Impl::Impl(Engine& e) : engine(e) {
     world.setGravity(toBt(gravity));
+    world.setForceUpdateAllAabbs(false);  // a step updates the boxes of awake objects only
     queryObject.setCollisionShape(&queryShape);
 }
 
 PhysicsWorld::Impl::~Impl() {
     for (auto& c : colliders)
-        if (c->objectInWorld) world.removeCollisionObject(c->object.get());
+        if (c && c->objectInWorld) world.removeCollisionObject(c->object.get());
     for (auto& b : bodies)
         if (b->inWorld) world.removeRigidBody(b->body.get());
     bodies.clear();
@@ -145,12 +147,16 @@ void PhysicsWorld::Impl::dropCollider(size_t index) {
     detachPart(c);
     if (c.objectInWorld) world.removeCollisionObject(c.object.get());
     colliderById.erase(c.id);
-    colliders.erase(colliders.begin() + static_cast<std::ptrdiff_t>(index));
+    // The place stays empty until the next sync closes the gaps, so that dropping costs the
+    // same at any number of colliders.
+    colliders[index].reset();
+    ++colliderHoles;
 }
 
 void PhysicsWorld::Impl::dropBody(size_t index) {
     BodyRec& b = *bodies[index];
     for (auto& c : colliders) {
+        if (!c) continue;
         if (c->body == &b) {
             if (c->mode == ColliderRec::Mode::Part) c->mode = ColliderRec::Mode::Off;
             c->body = nullptr;
@@ -172,9 +178,7 @@ bool PhysicsWorld::Impl::pendingDestroy(const Component& c) const {
 // ------------------------------------------------------------------ sync
 
 void PhysicsWorld::Impl::sync(bool stepping, float step) {
-    // A step recomputes every collider's bounding box before it looks for pairs, so a moved
-    // collider updates its own here only when a query follows. Bodies keep updating theirs.
-    singleAabbs = !stepping;
+    syncingForStep = stepping;
     syncBodiesBegin(stepping);
     syncColliders();
     syncBodiesEnd(stepping, step);
@@ -205,16 +209,28 @@ void PhysicsWorld::Impl::syncBodiesBegin(bool stepping) {
     }
 }
 
+void PhysicsWorld::Impl::compactColliders() {
+    size_t kept = 0;
+    for (auto& c : colliders)
+        if (c) {
+            c->slot = kept;
+            colliders[kept++] = std::move(c);
+        }
+    colliders.resize(kept);
+    colliderHoles = 0;
+}
+
 void PhysicsWorld::Impl::syncColliders() {
     using Mode = ColliderRec::Mode;
-    for (size_t i = 0; i < colliders.size();) {
+    if (colliderHoles > 0) compactColliders();
+    for (size_t i = 0; i < colliders.size(); ++i) {
+        if (!colliders[i]) continue;
         ColliderRec& r = *colliders[i];
         Collider* c = r.ref.get();
         if (!c) {  // destroyed without unregistering
             dropCollider(i);
             continue;
         }
-        ++i;
         bool use = engine.usable(*c);
         BodyRec* attached = nullptr;
         if (use) {
@@ -297,17 +313,25 @@ void PhysicsWorld::Impl::syncColliders() {
         const Transform& t = c->transform();
         bool entering = !r.objectInWorld;
         bool move = entering || !r.placed || attached || t.changeCount() != r.lastChange || c->center != r.lastCenter;
+        bool moved = false;
         if (move) {
-            r.object->setWorldTransform(toBt(c->worldCenter(), t.rotation()));
+            const btTransform placement = toBt(c->worldCenter(), t.rotation());
+            moved = !(placement == r.object->getWorldTransform());
+            if (moved) r.object->setWorldTransform(placement);
             r.lastChange = t.changeCount();
             r.lastCenter = c->center;
             r.placed = true;
         }
+        // A static collider's object sleeps, so a step leaves its bounding box alone and one
+        // that moved updates its own here. One that follows a body is awake like the body (two
+        // sleeping objects are never paired): the step updates its box, and only a query
+        // needs it done here.
+        const int activation = attached ? DISABLE_DEACTIVATION : ISLAND_SLEEPING;
+        if (r.object->getActivationState() != activation) r.object->forceActivationState(activation);
         if (entering) {
             world.addCollisionObject(r.object.get(), kAllGroups, kAllGroups);
-            r.object->forceActivationState(DISABLE_DEACTIVATION);
             r.objectInWorld = true;
-        } else if (move && singleAabbs) {
+        } else if (moved && (!attached || !syncingForStep)) {
             world.updateSingleAabb(r.object.get());
         }
     }
@@ -472,6 +496,68 @@ void PhysicsWorld::Impl::prepareQueries() {
 
 // ------------------------------------------------------------------ contacts
 
+namespace {
+
+bool isTriggerObject(const btCollisionObject& o) {
+    return o.getUserIndex() == PhysicsWorld::Impl::kColliderObject &&
+           (o.getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
+}
+
+// Calls f(record, world transform, shape) for each collider a collision object stands for.
+template <class F>
+void forEachPart(const btCollisionObject& o, F&& f) {
+    using Impl = PhysicsWorld::Impl;
+    if (o.getUserIndex() == Impl::kColliderObject) {
+        f(static_cast<Impl::ColliderRec*>(o.getUserPointer()), o.getWorldTransform(), *o.getCollisionShape());
+        return;
+    }
+    if (o.getUserIndex() != Impl::kBodyObject) return;
+    auto* b = static_cast<Impl::BodyRec*>(o.getUserPointer());
+    if (b->compound) {
+        const int n = std::min(b->compound->getNumChildShapes(), static_cast<int>(b->parts.size()));
+        for (int k = 0; k < n; ++k)
+            f(b->parts[static_cast<size_t>(k)], o.getWorldTransform() * b->compound->getChildTransform(k),
+              *b->compound->getChildShape(k));
+    } else if (b->parts.size() == 1) {
+        f(b->parts[0], o.getWorldTransform(), *o.getCollisionShape());
+    }
+}
+
+}  // namespace
+
+PhysicsWorld::Impl::Dispatcher::Dispatcher(btCollisionConfiguration* configuration, Impl& owner)
+    : btCollisionDispatcher(configuration), owner_(owner) {
+    setNearCallback(&Dispatcher::nearCallback);
+}
+
+void PhysicsWorld::Impl::Dispatcher::nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                                                  const btDispatcherInfo& info) {
+    auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    if (!isTriggerObject(*o0) && !isTriggerObject(*o1)) {
+        btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+        return;
+    }
+    if (pair.m_algorithm) {  // made while neither side was a trigger: its manifold must not linger
+        pair.m_algorithm->~btCollisionAlgorithm();
+        dispatcher.freeCollisionAlgorithm(pair.m_algorithm);
+        pair.m_algorithm = nullptr;
+    }
+    if (dispatcher.needsCollision(o0, o1)) static_cast<Dispatcher&>(dispatcher).owner_.testTriggerPair(*o0, *o1);
+}
+
+void PhysicsWorld::Impl::testTriggerPair(const btCollisionObject& o0, const btCollisionObject& o1) {
+    forEachPart(o0, [&](ColliderRec* r0, const btTransform& t0, const btCollisionShape& s0) {
+        forEachPart(o1, [&](ColliderRec* r1, const btTransform& t1, const btCollisionShape& s1) {
+            if (!r0 || !r1 || r0 == r1) return;
+            // The notice rule (as for solid pairs): some side has a rigid body, not both the same one.
+            if (!r0->attached && !r1->attached) return;
+            if (r0->attached && r0->attached == r1->attached) return;
+            if (shapesOverlap(s0, t0, s1, t1, kContactSlop)) triggerOverlaps.push_back({r0, r1});
+        });
+    });
+}
+
 void PhysicsWorld::Impl::collectContacts() {
     hits.clear();
     current.clear();
@@ -505,6 +591,15 @@ void PhysicsWorld::Impl::collectContacts() {
             }
             hits.push_back(h);
         }
+    }
+    for (const TriggerOverlap& o : triggerOverlaps) {
+        Hit h{};
+        h.seq = seq++;
+        if (o.r0->id < o.r1->id)
+            h.a = o.r0->id, h.b = o.r1->id, h.ra = o.r0, h.rb = o.r1;
+        else
+            h.a = o.r1->id, h.b = o.r0->id, h.ra = o.r1, h.rb = o.r0;
+        hits.push_back(h);
     }
     auto hitOrder = [](const Hit& x, const Hit& y) {
         if (x.a != y.a) return x.a < y.a;
@@ -581,6 +676,25 @@ void PhysicsWorld::Impl::deliver(const Notice& n) {
     gatherTargets(engine, *a, s.bodyA, targetsA);
     gatherTargets(engine, *b, s.bodyB, targetsB);
     Registry& reg = engine.registry();
+    const Hook hook = s.trigger ? (n.kind == NoticeKind::Enter  ? Hook::TriggerEnter
+                                   : n.kind == NoticeKind::Stay ? Hook::TriggerStay
+                                                                : Hook::TriggerExit)
+                                : (n.kind == NoticeKind::Enter  ? Hook::CollisionEnter
+                                   : n.kind == NoticeKind::Stay ? Hook::CollisionStay
+                                                                : Hook::CollisionExit);
+    // Components known to lack the hook are left out, and a pair nobody listens to costs
+    // no collision record.
+    auto keepListeners = [&](std::vector<Id>& targets) {
+        targets.erase(std::remove_if(targets.begin(), targets.end(),
+                                     [&](Id id) {
+                                         auto* comp = static_cast<Component*>(reg.resolve(id));
+                                         return !comp || !comp->mayHaveHook(hook);
+                                     }),
+                      targets.end());
+    };
+    keepListeners(targetsA);
+    keepListeners(targetsB);
+    if (targetsA.empty() && targetsB.empty()) return;
 
     if (s.trigger) {
         auto call = [&](const std::vector<Id>& targets, Id otherId) {
@@ -652,6 +766,7 @@ void PhysicsWorld::simulate(float stepSeconds) {
     if (!(stepSeconds > 0) || !std::isfinite(stepSeconds)) return;
     w.simulating = true;
     w.sync(true, stepSeconds);
+    w.triggerOverlaps.clear();
     w.world.stepSimulation(stepSeconds, 0, stepSeconds);  // one substep of exactly stepSeconds
     w.writeBack();
     w.aabbsStale = true;
@@ -671,17 +786,14 @@ void PhysicsWorld::add(Collider& collider) {
     auto rec = std::make_unique<Impl::ColliderRec>();
     rec->ref = Ref<Collider>(&collider);
     rec->id = collider.id();
+    rec->slot = w.colliders.size();
     w.colliderById[rec->id] = rec.get();
     w.colliders.push_back(std::move(rec));
 }
 
 void PhysicsWorld::remove(Collider& collider) {
     Impl& w = *impl_;
-    for (size_t i = 0; i < w.colliders.size(); ++i)
-        if (w.colliders[i]->id == collider.id()) {
-            w.dropCollider(i);
-            return;
-        }
+    if (Impl::ColliderRec* rec = w.findCollider(collider.id())) w.dropCollider(rec->slot);
 }
 
 void PhysicsWorld::add(Rigidbody& body) {

@@ -29,6 +29,7 @@ struct PhysicsWorld::Impl {
         enum class Mode : uint8_t { Off, Standalone, Part };
         Ref<Collider> ref;
         Id id;
+        size_t slot = 0;  // place in `colliders`
         Mode mode = Mode::Off;
         std::unique_ptr<btCollisionShape> shape;
         ColliderGeometry builtFor;                   // geometry the shape was made with
@@ -111,6 +112,25 @@ struct PhysicsWorld::Impl {
         PairState pair;
     };
 
+    // A pair the broadphase found where one side is a trigger and the shapes overlap.
+    struct TriggerOverlap {
+        ColliderRec* r0;
+        ColliderRec* r1;
+    };
+
+    // Bullet's dispatcher, except that pairs with a trigger on either side are tested for
+    // overlap only (shapesOverlap) instead of running the contact search: a trigger needs to
+    // know whether it is touched, not where. Solid pairs go the usual way.
+    class Dispatcher final : public btCollisionDispatcher {
+    public:
+        Dispatcher(btCollisionConfiguration* configuration, Impl& owner);
+
+    private:
+        static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                                 const btDispatcherInfo& info);
+        Impl& owner_;
+    };
+
     explicit Impl(Engine& e);
     ~Impl();
 
@@ -130,8 +150,10 @@ struct PhysicsWorld::Impl {
     void removeBodyFromWorld(BodyRec& b);
     void detachPart(ColliderRec& c);
     void dropCollider(size_t index);
+    void compactColliders();
     void dropBody(size_t index);
     void writeBack();
+    void testTriggerPair(const btCollisionObject& o0, const btCollisionObject& o1);
     void collectContacts();
     void deliverContacts();
     void deliver(const Notice& n);
@@ -140,7 +162,7 @@ struct PhysicsWorld::Impl {
 
     Engine& engine;
     btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher{&configuration};
+    Dispatcher dispatcher{&configuration, *this};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
@@ -148,7 +170,8 @@ struct PhysicsWorld::Impl {
     btSphereShape queryShape{1.0f};
     btCollisionObject queryObject;
 
-    std::vector<std::unique_ptr<ColliderRec>> colliders;  // registration order
+    std::vector<std::unique_ptr<ColliderRec>> colliders;  // registration order; null where one was dropped
+    size_t colliderHoles = 0;
     std::unordered_map<Id, ColliderRec*> colliderById;
     std::vector<std::unique_ptr<BodyRec>> bodies;  // registration order
     std::unordered_map<Id, BodyRec*> bodyById;
@@ -156,10 +179,11 @@ struct PhysicsWorld::Impl {
     Vec3 gravity{0.0f, -9.81f, 0.0f};
     uint64_t bodiesVersion = 0;  // counts body records made and dropped
     bool aabbsStale = false;
-    bool singleAabbs = true;  // moved colliders update their bounding boxes during this sync
+    bool syncingForStep = false;  // the sync under way comes before a step
     bool simulating = false;
 
     // Contact bookkeeping, reused every step.
+    std::vector<TriggerOverlap> triggerOverlaps;  // filled during the step's pair search
     std::vector<Hit> hits;
     std::vector<PairState> current, previous;
     std::vector<Notice> notices;

@@ -1,5 +1,6 @@
 #pragma once
-// The local game services' achievements screen: a canvas listing each achievement with its
+// The local game services' achievements screen: a box over a dimmed screen (over every other
+// canvas, taking the taps meant for what lies behind it) listing each achievement with its
 // progress, and a "Close" button that removes it. Opening it again replaces the one shown.
 #include <vector>
 

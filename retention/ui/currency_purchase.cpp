@@ -1,6 +1,7 @@
 #include "retention/ui/currency_purchase.hpp"
 
 #include <algorithm>
+#include <cctype>
 
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
@@ -11,6 +12,21 @@
 namespace retention {
 
 using namespace platform;
+
+namespace {
+
+// What a player sees of a real-money price: the currency's sign and two decimals, "$1.00";
+// a currency without a known sign shows its id, "CHF 2.00".
+std::string moneyText(const IGCurrency& money, int amount) {
+    std::string id = money.id;
+    std::transform(id.begin(), id.end(), id.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    const std::string sign = id == "usd" ? "$" : id == "eur" ? "\u20ac" : id == "gbp" ? "\u00a3" : id == "jpy" ? "\u00a5" : "";
+    std::string upper = money.id;
+    std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+    return (sign.empty() ? upper + " " : sign) + std::to_string(amount) + ".00";
+}
+
+}  // namespace
 
 void CurrencyPurchase::awake() {
     rect = Ref<RectTransform>(gameObject().getComponent<RectTransform>());
@@ -43,6 +59,7 @@ void CurrencyPurchase::CalculateCurrQuantity() {
 void CurrencyPurchase::Fill(const std::string& currencyId) {
     if (!rect) rect = Ref<RectTransform>(gameObject().getComponent<RectTransform>());
     const IGCurrency bought = CurrencyManager::GetCurrencyDetails(currencyId);
+    if (auto* t = titleText.get()) t->text = "Buy " + (bought.name.empty() ? bought.id : bought.name);
     spendIds_.clear();
     if (bought.packages.size() < optionPanels.size())
         logWarning("Currency " + currencyId + " has " + std::to_string(bought.packages.size()) + " packages for " +
@@ -58,8 +75,9 @@ void CurrencyPurchase::Fill(const std::string& currencyId) {
         const BuyPackage& pkg = bought.packages[i];
         if (auto* t = option.currencyBuyQuantityText.get()) t->text = std::to_string(pkg.currencyBuyQuantity);
         if (auto* img = option.currencyBuyImage.get()) img->sprite = bought.bundleImage;
-        if (auto* t = option.currencySpendQuantityText.get()) t->text = std::to_string(pkg.currencySpendQuantity);
         const IGCurrency spend = CurrencyManager::GetCurrencyDetails(pkg.currencySpendId);
+        if (auto* t = option.currencySpendQuantityText.get())
+            t->text = spend.iap ? moneyText(spend, pkg.currencySpendQuantity) : std::to_string(pkg.currencySpendQuantity);
         if (auto* img = option.currencySpendImage.get()) {
             if (spend.iap) {
                 img->gameObject().setActive(false);
@@ -74,14 +92,17 @@ void CurrencyPurchase::Fill(const std::string& currencyId) {
         const int index = int(i);
         const std::string buyText = std::to_string(pkg.currencyBuyQuantity);
         const std::string spendText = std::to_string(pkg.currencySpendQuantity);
-        button->onClick.addListener([self, currencyId, index, buyText, spendText] {
+        const bool realMoney = spend.iap;
+        button->onClick.addListener([self, currencyId, index, buyText, spendText, realMoney] {
             log("Bought : " + buyText + " for: " + spendText);
+            // Real money goes through the platform's store, which the kit leaves to the game.
+            if (realMoney) Toast::Show("Real-money purchases need the store", 2.0f);
             CurrencyManager::BuyCurrency(currencyId, index, [self](bool status, IGCurrency got, IGCurrency) {
                 if (CurrencyPurchase* p = self.get()) {
                     p->CalculateCurrQuantity();
                     p->Close();
                 }
-                Toast::Show(status ? got.name + " Bought" : "Not Enough", 2.0f);
+                Toast::Show(status ? got.name + " Bought" : "Not enough money!", 2.0f);
             });
         });
     }

@@ -33,6 +33,7 @@ public:
     std::vector<SinglePanel> optionPanels;
     std::vector<PendingQuanity> pendingQuantities;
     float heightWithoutHeader = 0;
+    platform::Ref<platform::Text> titleText;  // "Buy <currency name>", when the panel has a title
     platform::Ref<platform::RectTransform> rect;
 
     void awake() override;  // remembers its rectangle, starts at scale 0

@@ -11,7 +11,6 @@ using namespace platform;
 void PlayerLevel::start() {
     if (GameObject* g = childNamed(gameObject(), "PlayerLevel")) levelText = Ref<Text>(g->getComponent<Text>());
     if (GameObject* g = childNamed(gameObject(), "Slider")) xpSlider = Ref<Slider>(g->getComponent<Slider>());
-    if (!retention::PlayerLevel::instance) return;
     Refresh(retention::PlayerLevel::GetLevelInfo());
     Ref<PlayerLevel> self(this);
     retention::PlayerLevel::AddOnXpChangeListener([self](const LevelInfo& info) {
@@ -20,7 +19,7 @@ void PlayerLevel::start() {
 }
 
 void PlayerLevel::Refresh(const LevelInfo& info) {
-    if (auto* t = levelText.get()) t->text = "Level" + std::to_string(info.playerLevel());
+    if (auto* t = levelText.get()) t->text = "Level " + std::to_string(info.playerLevel());
     if (Slider* s = xpSlider.get()) {
         s->maxValue = float(info.nextLevelXP());
         engine().tweens().sliderValue(xpSlider, float(info.currentXp()), 0.3f);

@@ -1,5 +1,5 @@
 #pragma once
-// The level badge: "Level<n>" and a bar of the XP inside the level (children "PlayerLevel", "Slider").
+// The level badge: "Level <n>" and a bar of the XP inside the level (children "PlayerLevel", "Slider").
 #include "platform/core/component.hpp"
 #include "platform/core/ref.hpp"
 #include "platform/ui/slider.hpp"

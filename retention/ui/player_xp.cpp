@@ -10,7 +10,6 @@ namespace retention {
 using namespace platform;
 
 void PlayerXP::start() {
-    if (!PlayerLevel::instance) return;
     Ref<PlayerXP> self(this);
     PlayerLevel::AddOnXpChangeListener([self](const LevelInfo& li) {
         if (PlayerXP* p = self.get()) p->UpdateUI(li);

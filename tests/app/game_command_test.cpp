@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <fstream>
@@ -242,6 +243,86 @@ TEST_F(GameCommandTest, TheRunnerBotStopsAtTheLastLevelAndCountsTheEndlessCourse
     EXPECT_TRUE(endless.has("level 0: stopped")) << endless.output;
     EXPECT_FALSE(endless.has("level 0: lost")) << endless.output;
     EXPECT_TRUE(endless.has("summary: 1 attempts, 0 won")) << endless.output;
+}
+
+// Every bot or headless run keeps the player's folder as it was (and leaves no scratch
+// folder behind); a named folder is used as named.
+TEST_F(GameCommandTest, BotAndHeadlessRunsKeepThePlayersFolderUntouched) {
+    fs::create_directories(folder("tmp"));
+    // No display here: runs without --headless have no window either.
+    const std::string environment = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER HOME=" + folder("home") +
+                                    " CUBEHOP_DATA_DIR=" + folder("player") + " TMPDIR=" + folder("tmp");
+    const char* runs[] = {
+        "hop --headless --autoplay --games 1 --max-score 3",
+        "hop --autoplay --games 1 --max-score 3",
+        "hop --frames 30",
+        "runner --headless --autoplay --level 1",
+        "runner --autoplay --level 1 --frames 30",
+        "runner --frames 30",
+        "runner store --headless --coins 300 --press Buy:1",
+        "runner store --headless --autoplay --coins 300",
+        "runner store --coins 300 --press Buy:1",
+        "kit --headless --press AddXp:5 --press AddCurrency:coins",
+        "kit --press AddXp:5",
+        "hazards --headless --seconds 1",
+        "hazards --autoplay --seconds 1",
+        "demo --frames 2",
+    };
+    for (const char* args : runs) {
+        const GameRun run = game(std::string(args) + " --seed 1", environment);
+        EXPECT_EQ(run.exitCode, 0) << args << ":\n" << run.output;
+        EXPECT_FALSE(fs::exists(folder("player"))) << args;
+        EXPECT_FALSE(fs::exists(folder("home"))) << args;
+        EXPECT_TRUE(fs::is_empty(folder("tmp"))) << args;
+    }
+    const std::string named = " --data-dir " + folder("named");
+    ASSERT_EQ(game("runner store --headless --coins 300 --press Buy:1 --seed 1" + named).exitCode, 0);
+    EXPECT_EQ(game("prefs get CoinCount" + named).output, "CoinCount\tint\t200\n");
+}
+
+// The engine's informative lines, which bot runs hide, come with --verbose; every command takes it.
+TEST_F(GameCommandTest, VerboseShowsTheEnginesLogBesideTheEvents) {
+    const std::string runner = "runner --headless --autoplay --level 1 --seed 1 --data-dir " + folder("r");
+    EXPECT_FALSE(game(runner).has("[info] very easy scenario"));
+    const GameRun verbose = game(runner + " --verbose");
+    EXPECT_TRUE(verbose.has("[info] very easy scenario\n")) << verbose.output;
+    EXPECT_TRUE(verbose.has("level 1: won")) << verbose.output;
+    const GameRun balance = game("runner balance --levels 1..1 --runs 1 --verbose --out " + folder("b"));
+    EXPECT_TRUE(balance.has("[info] very easy scenario\n")) << balance.output;
+    for (const char* args : {"hop --headless --autoplay --games 1 --max-score 2", "runner store --headless",
+                             "kit --headless", "hazards --headless --frames 2", "demo --frames 1"}) {
+        const GameRun run = game(std::string(args) + " --verbose --seed 1 --data-dir " + folder("v"));
+        EXPECT_EQ(run.exitCode, 0) << args << ":\n" << run.output;
+        EXPECT_TRUE(run.has("[info] ")) << args;
+    }
+}
+
+// The store's counter steps down until it shows the stored figure.
+TEST_F(GameCommandTest, TheStoresCounterTraceEndsAtTheRecord) {
+    const GameRun run = game("runner store --headless --coins 300 --press Buy:1 --seed 1 --data-dir " + folder("s"));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const size_t last = run.output.rfind("counter ");
+    ASSERT_NE(last, std::string::npos) << run.output;
+    EXPECT_EQ(run.output.substr(last, run.output.find('\n', last) - last), "counter 200") << run.output;
+    EXPECT_TRUE(run.has("summary: 200 coins")) << run.output;
+}
+
+// Under an X server (ctest runs this suite once more under a virtual one): every command's
+// window takes --size and --fps, and the kit's window stays until it is closed.
+TEST(FrontendX11, EveryCommandsWindowTakesSizeAndFps) {
+    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X display here (ctest runs this under xvfb-run)";
+    const fs::path data = fs::temp_directory_path() / ("cubehop-windows-" + std::to_string(::getpid()));
+    for (const char* command : {"hop", "runner", "runner store", "kit", "hazards"}) {
+        const GameRun run = game(std::string(command) + " --size 320x240 --fps 30 --frames 3 --seed 1 --data-dir " +
+                                 data.string());
+        EXPECT_EQ(run.exitCode, 0) << command << ":\n" << run.output;
+        EXPECT_TRUE(run.has("[info] Window 320x240 at 30 frames per second\n")) << command << ":\n" << run.output;
+    }
+    // Still open after three seconds, when timeout stops it (exit 124).
+    const GameRun kit = game("kit --seed 1 --data-dir " + data.string(), "timeout 3");
+    EXPECT_EQ(kit.exitCode, 124) << kit.output;
+    std::error_code ec;
+    fs::remove_all(data, ec);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The `game hop` command line: usage errors, and what a run cut short says.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -18,7 +19,7 @@ struct Result {
 
 Result game(const std::string& args) {
     const auto data = std::filesystem::temp_directory_path() /
-                      ("cubehop-hop-command-" + std::to_string(std::hash<std::string>{}(args)));
+                      ("cubehop-hop-command-" + std::to_string(::getpid()) + "-" + std::to_string(std::hash<std::string>{}(args)));
     const std::string cmd = std::string(GAME_BINARY_DIR) + "/game " + args + " --data-dir " + data.string() + " 2>&1";
     Result r{-1, {}};
     FILE* p = ::popen(cmd.c_str(), "r");

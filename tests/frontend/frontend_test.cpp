@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <SDL2/SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -31,6 +32,7 @@
 #include "platform/ui/text.hpp"
 #include "platform/ui/ui_builder.hpp"
 #include "scenes/hop_scenes.hpp"
+#include "tests/frontend/gl_test_context.hpp"
 #include "tests/frontend/sdl_events.hpp"
 #include "skins/models_controller.hpp"
 
@@ -65,8 +67,10 @@ struct FrontendTest : ::testing::Test {
     std::filesystem::path dir;
     void SetUp() override {
         skins::ModelsController::instance = {};
+        // One folder per test and process: other checkouts may run the same tests at the same time.
         dir = std::filesystem::temp_directory_path() /
-              ("cubehop-frontend-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("cubehop-frontend-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+               "-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir);
     }
     void TearDown() override {
@@ -125,7 +129,7 @@ TEST_F(FrontendTest, GamePlayShowsTheLaneColourTheSkinAndTheScoreAndCapturesTheF
     config.seed = 7;
     Engine engine(config);
     auto front = open(engine);
-    if (!front) GTEST_SKIP() << "no offscreen OpenGL 3.3 context here";
+    if (!front) GL_UNAVAILABLE();
     EXPECT_EQ(engine.screen().width, kW);
     scenes::registerHopScenes(engine);
     engine.scenes().loadNow("Splash");
@@ -270,7 +274,7 @@ TEST_F(FrontendTest, ClicksPressButtonsDragsScrollViewsAndSlidesSliders) {
     LogCapture quiet;
     Engine engine;
     auto front = open(engine);
-    if (!front) GTEST_SKIP() << "no offscreen OpenGL 3.3 context here";
+    if (!front) GL_UNAVAILABLE();
     UiScene s;
     buildUi(engine, s);
     engine.step(1.0f / 60.0f);
@@ -326,7 +330,7 @@ TEST_F(FrontendTest, RecordingWritesEveryNthFrame) {
     LogCapture quiet;
     Engine engine;
     auto front = open(engine);
-    if (!front) GTEST_SKIP() << "no offscreen OpenGL 3.3 context here";
+    if (!front) GL_UNAVAILABLE();
     front->setRecording(dir / "frames", 3);
     for (int i = 0; i < 9; ++i) {
         front->pumpEvents();
@@ -364,7 +368,7 @@ TEST_F(FrontendTest, WithoutADisplayAWindowRequestDrawsOffscreen) {
     fc.height = kH;
     fc.offscreen = false;
     auto front = frontend::Frontend::create(fc, engine);
-    if (!front) GTEST_SKIP() << "no offscreen OpenGL 3.3 context here";
+    if (!front) GL_UNAVAILABLE();
     EXPECT_TRUE(front->offscreen());
     EXPECT_FALSE(front->hasAudio()) << "no sound device is opened for an offscreen run";
     EXPECT_TRUE(log.contains(LogLevel::Info, "Frontend: no display here; drawing offscreen"));
@@ -377,7 +381,7 @@ TEST_F(FrontendTest, SceneChangesShowNoClearedOrHalfBuiltFrame) {
     config.dataFolder = dir;
     Engine engine(config);
     auto front = open(engine);
-    if (!front) GTEST_SKIP() << "no offscreen OpenGL 3.3 context here";
+    if (!front) GL_UNAVAILABLE();
     scenes::registerHopScenes(engine);
     engine.scenes().loadNow("Splash");
     auto frame = [&] {
@@ -423,7 +427,7 @@ TEST_F(FrontendTest, ObjectsPlacedOnTheUiAreCoveredByTheElementsAfterThem) {
     LogCapture quiet;
     Engine engine;
     auto front = open(engine);
-    if (!front) GTEST_SKIP() << "no offscreen OpenGL 3.3 context here";
+    if (!front) GL_UNAVAILABLE();
     GameObject& canvas = createCanvas(engine, "Canvas");  // 1280 x 720 layout on 640 x 360: half size
     engine.createObject("Light").addComponent<Light>();
     engine.createObject("Camera").addComponent<Camera>().backgroundColor = Color::black();

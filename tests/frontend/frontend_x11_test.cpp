@@ -1,6 +1,7 @@
 // The real window under an X server (ctest runs this once more under a virtual one): a
 // mouse drag and an arrow key, sent through SDL's event queue, slide the ball sideways.
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <SDL2/SDL.h>
 
 #include <filesystem>
@@ -22,7 +23,7 @@ TEST(FrontendX11, MouseDragAndArrowKeySlideTheBall) {
     if (!frontend::displayAvailable()) GTEST_SKIP() << "no X display here (ctest runs this under xvfb-run)";
     LogCapture quiet;
     skins::ModelsController::instance = {};
-    const auto dir = std::filesystem::temp_directory_path() / "cubehop-frontend-x11";
+    const auto dir = std::filesystem::temp_directory_path() / ("cubehop-frontend-x11-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     {
         EngineConfig config;

@@ -1,10 +1,12 @@
 #pragma once
 // An offscreen GL 3.3 context for render tests, with a colour and depth framebuffer of a
 // fixed size bound as the draw target, and a read-back of its pixels. Tests skip (with a
-// message) where no offscreen context can be made.
+// message) where no offscreen context can be made, except in CI, where they fail.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <string_view>
 #include <memory>
 #include <vector>
 
@@ -66,8 +68,27 @@ inline bool near(platform::Color a, platform::Color b, float tolerance = 0.06f) 
 
 }  // namespace frontend::testing
 
-// Opens the context or skips the test.
-#define OPEN_GL_OR_SKIP(ctx, ...)                                                     \
-    do {                                                                              \
-        if (!(ctx).open(__VA_ARGS__)) GTEST_SKIP() << "no offscreen OpenGL 3.3 context here"; \
+namespace frontend::testing {
+// Whether this run must draw: in CI (CI set and not "0" or "false") a machine without a GL
+// context is a fault of its set-up, and a render test that skipped would hide it.
+inline bool drawingRequired() {
+    const char* ci = std::getenv("CI");
+    if (ci == nullptr) return false;
+    const std::string_view v(ci);
+    return !v.empty() && v != "0" && v != "false";
+}
+}  // namespace frontend::testing
+
+// Ends a render test that has no GL context: skipped, or failed where drawing is required.
+#define GL_UNAVAILABLE()                                                                       \
+    do {                                                                                       \
+        if (frontend::testing::drawingRequired())                                              \
+            GTEST_FAIL() << "no offscreen OpenGL 3.3 context here, and CI requires one";       \
+        GTEST_SKIP() << "no offscreen OpenGL 3.3 context here";                                \
+    } while (0)
+
+// Opens the context or ends the test as GL_UNAVAILABLE says.
+#define OPEN_GL_OR_SKIP(ctx, ...)            \
+    do {                                     \
+        if (!(ctx).open(__VA_ARGS__)) GL_UNAVAILABLE(); \
     } while (0)

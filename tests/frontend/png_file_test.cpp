@@ -3,6 +3,7 @@
 #include "frontend/png_file.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -29,10 +30,11 @@ RgbaImage gradient(int w, int h) {
 }
 
 struct PngFileTest : ::testing::Test {
-    // One folder per test: ctest runs the tests side by side.
+    // One folder per test and process: ctest runs the tests side by side, other checkouts too.
     std::filesystem::path dir =
         std::filesystem::temp_directory_path() /
-        ("cubehop-png-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        ("cubehop-png-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+         std::to_string(::getpid()));
     void SetUp() override { std::filesystem::remove_all(dir); }
     void TearDown() override {
         platform::setAtomicWriteInterruptForTesting(false);

@@ -3,6 +3,7 @@
 #include "frontend/window_services.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -77,7 +78,7 @@ TEST(WindowServices, BannersShowUntilTheyExpire) {
 
 TEST(WindowServices, ShareIsSavedInTheDataFolderAndABannerSaysWhere) {
     LogCapture log;
-    const auto dir = std::filesystem::temp_directory_path() / "cubehop-window-share";
+    const auto dir = std::filesystem::temp_directory_path() / ("cubehop-window-share-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     {
         EngineConfig config;

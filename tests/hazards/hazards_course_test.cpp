@@ -9,6 +9,7 @@
 #include <glm/geometric.hpp>
 
 #include "hazards/demo/event_log.hpp"
+#include "hazards/game_master.hpp"
 #include "hazards/hazards_bot.hpp"
 #include "hazards/pixel_camera.hpp"
 #include "platform/core/engine.hpp"
@@ -17,6 +18,7 @@
 #include "platform/navigation/nav_mesh_agent.hpp"
 #include "platform/navigation/navigation.hpp"
 #include "platform/ui/screen.hpp"
+#include "runner/game_scene_manager.hpp"
 
 using namespace platform;
 
@@ -29,6 +31,8 @@ struct Course {
 
     Course() {
         hazards::HazardsEventLog::sink = [this](const std::string& l) { lines.push_back(l); };
+        hazards::GameMaster::instance = {};  // a keeper of an earlier test's engine
+        runner::GameSceneManager::keyCount = 0;
         engine.screen().width = 1280;
         engine.screen().height = 800;
         scenes::registerHazardsScene(engine);
@@ -73,5 +77,5 @@ TEST(HazardsCourse, TheBotsRunHearsDamageTargetSwitchesAndShots) {
     EXPECT_GT(bot.jumps(), 0);
     auto* pixel = c.engine.findObjectOfType<hazards::PixelCamera>();
     ASSERT_NE(pixel, nullptr);
-    EXPECT_EQ(pixel->actualHeight, 720) << "1280 x 800 shows the image four times over with bands";
+    EXPECT_EQ(pixel->actualHeight, 800) << "1280 x 800: the course picks a reference height (200) that fills the screen at scale 4";
 }

@@ -14,7 +14,7 @@
 #include "platform/storage/settings_store.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/text.hpp"
-#include "scenes/hop_scenes.hpp"
+#include "tests/hop/hop_scene_fixture.hpp"
 #include "skins/free_gift_controller.hpp"
 #include "skins/models_controller.hpp"
 
@@ -22,21 +22,9 @@ using namespace platform;
 
 namespace {
 
-struct GameOverRewardsTest : ::testing::Test {
-    LogCapture quiet;
-    Engine engine;
+struct GameOverRewardsTest : hop::testing_scenes::HopSceneTest {
     hop::GameOverRewards* rewards = nullptr;
 
-    void SetUp() override {
-        skins::ModelsController::instance = {};
-        skins::FreeGiftController::resetForTests();
-        scenes::registerHopScenes(engine);
-    }
-    void TearDown() override { skins::ModelsController::instance = {}; }
-
-    void run(int frames) {
-        for (int i = 0; i < frames; ++i) engine.step(1.0f / 60.0f);
-    }
     // A game that ends at once with this score.
     void playTo(int score) {
         engine.scenes().loadNow("GamePlay");
@@ -114,5 +102,26 @@ TEST_F(GameOverRewardsTest, TheGiftCaptionShowsOnlyWithACountdown) {
         countdown->text = text;
         run(1);
         EXPECT_EQ(rewards->nextGiftCaption->activeSelf(), shown) << '"' << text << '"';
+    }
+}
+
+TEST_F(GameOverRewardsTest, TooFewGemsSayHowManyAreMissingForAWhile) {
+    struct Case {
+        int gems;
+        const char* shown;
+    } cases[] = {{63, "NEED 37 MORE GEMS"}, {99, "NEED 1 MORE GEM"}, {0, "NEED 100 MORE GEMS"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.gems);
+        engine.prefs().setInt("NumberOfPickUps", c.gems);
+        playTo(0);
+        Text* label = rewards->newBallText.get();
+        ASSERT_NE(label, nullptr);
+        const std::string caption = label->text;
+        engine.find("NewBallButton")->getComponent<Button>()->press();
+        run(1);
+        EXPECT_EQ(label->text, c.shown);
+        EXPECT_EQ(engine.prefs().getInt("NumberOfPickUps", -1), c.gems) << "nothing is taken";
+        run(int(rewards->missingGemsSeconds * 60) + 2);
+        EXPECT_EQ(label->text, caption);
     }
 }

@@ -1,6 +1,7 @@
 // The real hop scenes played headless by the bot: the lane stays endless and pooled over
 // hundreds of hops, and a game over leaves its traces in the settings store and data folder.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -37,7 +38,8 @@ struct HopEndToEnd : ::testing::Test {
     void SetUp() override {
         skins::ModelsController::instance = {};
         dir = std::filesystem::temp_directory_path() /
-              ("cubehop-e2e-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+              ("cubehop-e2e-" + std::to_string(::getpid()) + "-" +
+               std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir);
     }

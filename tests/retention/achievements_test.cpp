@@ -73,26 +73,36 @@ TEST_F(AchievementsTest, OfflineProgressIsSavedUnsyncedAndSentByTheNextSync) {
               std::string::npos);
 }
 
-TEST_F(AchievementsTest, CrossingTheMaximumReportsOnceAndCountsOneUnlockAction) {
-    launchAchievements({achievement("die", 10, 9)}, true);
-    services_->completePending();
-    services_->reports.clear();
-    std::vector<std::string> unlocked;
-    Collectibles::AddOnCollectibleUnlockListener([&](const std::string& id) { unlocked.push_back(id); });
-    LogCapture log;
-    Achievements::IncrementProgress("die", 5);
-    ASSERT_EQ(services_->reports.size(), 1u);
-    EXPECT_DOUBLE_EQ(services_->reports[0].progress, 140);
-    EXPECT_TRUE(log.contains(LogLevel::Info, "Achievement Complete"));
-    EXPECT_EQ(unlocked.size(), 1u);
-    // Saved at once, before the answer comes: quitting now loses nothing.
-    EXPECT_NE(file("Achievements.txt").find("\"progress\":14.0"), std::string::npos);
-    services_->reportsSucceed = false;
-    services_->completePending();
-    EXPECT_TRUE(log.contains(LogLevel::Info, "Server: True"));
-    Achievements::IncrementProgress("die", 1);
-    EXPECT_TRUE(log.contains(LogLevel::Info, "Achievement Completed Already"));
-    EXPECT_EQ(services_->reports.size(), 1u);
+// Crossing the maximum, or landing exactly on it, completes the achievement once.
+TEST_F(AchievementsTest, ReachingTheMaximumReportsOnceAndCountsOneUnlockAction) {
+    struct Case {
+        float increment;
+        double percent;
+        const char* saved;
+    };
+    for (const Case& c : {Case{5, 140, "\"progress\":14.0"}, Case{1, 100, "\"progress\":10.0"}}) {
+        SCOPED_TRACE(c.increment);
+        std::filesystem::remove(dir_ / "Achievements.txt");
+        launchAchievements({achievement("die", 10, 9)}, true);
+        services_->completePending();
+        services_->reports.clear();
+        std::vector<std::string> unlocked;
+        Collectibles::AddOnCollectibleUnlockListener([&](const std::string& id) { unlocked.push_back(id); });
+        LogCapture log;
+        Achievements::IncrementProgress("die", c.increment);
+        ASSERT_EQ(services_->reports.size(), 1u);
+        EXPECT_DOUBLE_EQ(services_->reports[0].progress, c.percent);
+        EXPECT_TRUE(log.contains(LogLevel::Info, "Achievement Complete"));
+        EXPECT_EQ(unlocked.size(), 1u);
+        // Saved at once, before the answer comes: quitting now loses nothing.
+        EXPECT_NE(file("Achievements.txt").find(c.saved), std::string::npos);
+        services_->reportsSucceed = false;
+        services_->completePending();
+        EXPECT_TRUE(log.contains(LogLevel::Info, "Server: True"));
+        Achievements::IncrementProgress("die", 1);
+        EXPECT_TRUE(log.contains(LogLevel::Info, "Achievement Completed Already"));
+        EXPECT_EQ(services_->reports.size(), 1u);
+    }
 }
 
 TEST_F(AchievementsTest, AFailedReportStaysUnsynced) {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+#include <vector>
+
 #include "platform/core/log.hpp"
 #include "platform/storage/settings_store.hpp"
 #include "tests/retention/kit_fixture.hpp"
@@ -112,6 +116,20 @@ TEST_F(CollectiblesTest, RandomUnlocksAndIntervalsRepeatWithTheSeed) {
     const auto first = run(11);
     EXPECT_EQ(first, run(11));
     EXPECT_EQ(first.first.size(), 5u);
+
+    // Across seeds the draws really vary: every interval from 1 to 3 (both ends) comes up, and
+    // the unlock orders differ and are not all the configured order.
+    std::set<int> intervals;
+    std::set<std::vector<std::string>> orders;
+    for (uint64_t seed = 1; seed <= 8; ++seed) {
+        const auto [order, drawn] = run(seed);
+        intervals.insert(drawn.begin(), drawn.end());
+        orders.insert(order);
+    }
+    EXPECT_EQ(intervals, (std::set<int>{1, 2, 3}));
+    EXPECT_GE(orders.size(), 4u);
+    orders.erase({"a", "b", "c", "d", "e"});
+    EXPECT_FALSE(orders.empty());
 }
 
 TEST_F(CollectiblesTest, UnknownAndRepeatedUnlocksAreRefused) {

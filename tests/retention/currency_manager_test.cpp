@@ -19,7 +19,8 @@ using testing_kit::currency;
 
 class CurrencyManagerTest : public testing_kit::KitTest {
 protected:
-    // coins are bought with gems or with real money; gems with coins.
+    // coins are bought with gems or with real money; gems with coins; the real-money
+    // currency lists a package that must still be refused.
     void launchCurrencies() {
         launch();
         platform::createCanvas(*engine_, "Canvas");
@@ -28,6 +29,7 @@ protected:
         coins.quantity = 999;  // configured amounts are not holdings
         coins.packages = {{100, "gems", 10}, {500, "usd", 1}, {5, "coins", 1}};
         gems.packages = {{10, "coins", 120}};
+        usd.packages = {{1, "coins", 100}};  // a real-money currency is never bought, package or not
         kit.currency.currencies = {coins, gems, usd};
         step(2);
     }
@@ -115,7 +117,8 @@ TEST_F(CurrencyManagerTest, APurchaseTakesThePriceAndGivesThePackage) {
         {"coins", 2, LogLevel::Error, "Buy and Spend currency can't be same!"},
         {"coins", 3, LogLevel::Warning, "No package 3 for currency: coins"},
         {"coins", -1, LogLevel::Warning, "No package -1 for currency: coins"},
-        {"usd", 0, LogLevel::Warning, "No package 0 for currency: usd"},
+        {"usd", 0, LogLevel::Warning, "In App Purchase Item can't be bought"},
+        {"usd", 1, LogLevel::Warning, "No package 1 for currency: usd"},
         {"stars", 0, LogLevel::Error, "No currency id found"},
         {"coins", 1, LogLevel::Warning, "In App Purchase needs the store: usd"},
     };

@@ -46,6 +46,7 @@ protected:
         }, frames);
         DailyChallenges::OnNewChallengeArrive.add([this](const DailyChallengePtr& c, int i) {
             arrived.push_back(std::to_string(i) + ":" + c->challengeId);
+            waitingAtArrival.push_back(DailyChallenges::serverChallanges->challenges.size());
         });
     }
     std::vector<DailyChallengePtr>& today() { return DailyChallenges::todaysChallenges->challenges; }
@@ -57,6 +58,7 @@ protected:
         return keys;
     }
     std::vector<std::string> arrived;
+    std::vector<size_t> waitingAtArrival;  // waiting challenges when each arrival was heard
 };
 
 TEST_F(DailyChallengesTest, AWeekOfTheSimulatedServer) {
@@ -112,6 +114,8 @@ TEST_F(DailyChallengesTest, AWeekOfTheSimulatedServer) {
     const std::string waiting = DailyChallenges::serverChallanges->challenges[0]->challengeId;
     DailyChallenges::SkipChallenge(today()[2]->challengeId);
     EXPECT_EQ(arrived, std::vector<std::string>{"2:" + waiting});
+    EXPECT_EQ(waitingAtArrival, std::vector<size_t>{1});  // heard before it left the waiting list
+    EXPECT_TRUE(DailyChallenges::serverChallanges->challenges.empty());
     EXPECT_EQ(today()[2]->challengeId, waiting);
     EXPECT_FALSE(today()[2]->skipped);
 
@@ -131,6 +135,38 @@ TEST_F(DailyChallengesTest, AWeekOfTheSimulatedServer) {
         EXPECT_TRUE(DailyChallenges::serverChallanges->challenges.empty());
     }
     EXPECT_EQ(CurrencyManager::GetCurrencyDetails("coins").quantity, 10 * (2 + 3 * 5));
+}
+
+// A skipped slot is refilled at a later launch only by a batch newer than its own; challenges
+// of its own date may wait, but never take its place.
+TEST_F(DailyChallengesTest, ASkippedChallengeIsRefilledAtLaunchOnlyFromANewerBatch) {
+    launchChallenges();
+    const int64_t day1 = today()[1]->startDate;
+    const std::string skipped = today()[1]->challengeId;
+    DailyChallenges::SkipChallenge(skipped);  // nothing waits yet: the slot stays skipped
+    ASSERT_TRUE(today()[1]->skipped);
+
+    JsonValue sameDate = JsonValue::array();
+    const JsonValue all = *platform::parseJsonObject(catalogue(6), "test");
+    for (const auto& entry : all["challenges"]) {
+        bool inToday = false;
+        for (const auto& c : today()) inToday = inToday || c->challengeId == entry["challengeId"];
+        if (!inToday) sameDate.push_back(entry);
+    }
+    writeFile("ServerChallenges.txt",
+              platform::writeJson(JsonValue{{"startDate", std::to_string(day1)}, {"challenges", sameDate}}) + "\n");
+    advanceClock(3600);
+    launchChallenges();
+    EXPECT_EQ(DailyChallenges::serverChallanges->challenges.size(), 3u);  // they wait ...
+    EXPECT_EQ(today()[1]->challengeId, skipped);                          // ... but do not refill
+    EXPECT_TRUE(today()[1]->skipped);
+
+    advanceClock(86400);
+    launchChallenges();
+    EXPECT_FALSE(today()[1]->skipped);
+    EXPECT_EQ(today()[1]->startDate, day1 + 86400);
+    EXPECT_EQ(today()[0]->startDate, day1);  // open challenges carry over
+    EXPECT_EQ(today()[2]->startDate, day1);
 }
 
 TEST_F(DailyChallengesTest, AnAbsentPlayerGetsOneBatchPerLaunchEachADayLater) {

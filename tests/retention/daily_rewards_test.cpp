@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 
 #include "platform/core/log.hpp"
 #include "platform/storage/settings_store.hpp"
@@ -118,6 +119,29 @@ TEST_F(DailyRewardsTest, RollsFollowTheWeightsAndTheQuantityRules) {
     EXPECT_EQ(firstRolls(99), firstRolls(99));
 }
 
+// A drawn quantity that is not a multiple is raised to the next multiple, never lowered.
+TEST_F(DailyRewardsTest, ADrawnQuantityIsRaisedToItsMultiple) {
+    struct Case {
+        int min, max, multiple;
+        std::set<int> results;
+    };
+    const Case cases[] = {{11, 14, 5, {15}}, {1, 4, 3, {3}}, {10, 12, 5, {10, 15}}, {7, 8, 1, {7}}};
+    for (const Case& c : cases) {
+        launchKit([this, &c](KitSettings& k) {
+            settings(false)(k);
+            k.dailyReward.currencyRewards = {std::make_shared<DailyRewardProps::Currency>(
+                DailyRewardProps::Currency{"coins", 1, true, c.min, c.max, c.multiple})};
+        });
+        std::set<int> seen;
+        for (int i = 0; i < 200; ++i) {
+            rewards().reward = std::make_shared<Reward>();
+            rewards().GenerateReward();
+            seen.insert(rewards().reward->rewardquantity);
+        }
+        EXPECT_EQ(seen, c.results) << c.min << ".." << c.max << " in multiples of " << c.multiple;
+    }
+}
+
 TEST_F(DailyRewardsTest, WithoutLockedCharactersEveryRollIsACurrency) {
     launchKit(settings(false));
     ASSERT_EQ(rewards().rewardTypes.size(), 1u);
@@ -147,6 +171,20 @@ TEST_F(DailyRewardsTest, UnusableQuantitySettingsAreMendedWithAWarning) {
     });
     EXPECT_EQ(log.count(LogLevel::Warning), 1u);
     EXPECT_EQ(rewards().reward->rewardquantity, 30);
+}
+
+// Rounding a quantity near the top of the int range up to its multiple would overflow: it rounds down there.
+TEST_F(DailyRewardsTest, QuantitiesNearTheTopOfTheRangeStayMultiplesInRange) {
+    launchKit([this](KitSettings& k) {
+        settings(false)(k);
+        k.dailyReward.currencyRewards = {std::make_shared<DailyRewardProps::Currency>(
+            DailyRewardProps::Currency{"coins", 1, true, 2147483000, 2147483647, 1000})};
+    });
+    for (int i = 0; i < 200; ++i) {
+        rewards().GenerateReward();
+        EXPECT_EQ(rewards().reward->rewardquantity % 1000, 0);
+        EXPECT_GE(rewards().reward->rewardquantity, 2147483000);
+    }
 }
 
 TEST_F(DailyRewardsTest, ClaimingPaysTheRolledReward) {

@@ -58,6 +58,31 @@ TEST_F(ExampleScriptTest, CompleteOneDayGrantsTheNextRewardAtTheNextLaunch) {
     EXPECT_EQ(DailyRewards::instance->reward->dayNumber, "2");
 }
 
+// A service switched off still hears every registration the scene makes, each with the
+// service's own line (the example's listeners, the level badge's read and listener).
+TEST_F(ExampleScriptTest, ListenersOfAServiceThatIsOffAreLogged) {
+    auto config = platform::parseJsonObject(platform::readTextFile(scenes::defaultKitConfigFile()), "config");
+    ASSERT_TRUE(config);
+    (*config)["playerLevel"]["usePlayerLevel"] = false;
+    (*config)["collectibles"]["useCollectibles"] = false;
+    (*config)["dailyChallenges"]["jsonFile"] =
+        (scenes::defaultKitConfigFile().parent_path() / (*config)["dailyChallenges"]["jsonFile"].get<std::string>())
+            .string();
+    writeFile("off.kit.json", platform::writeJson(*config));
+    launch();
+    platform::LogCapture log;
+    scenes::registerKitScene(*engine_, dir_ / "off.kit.json");
+    engine_->scenes().loadNow("Kit");
+    step(3);
+    size_t level = 0, collectibles = 0;
+    for (const auto& r : log.records()) {
+        level += r.level == platform::LogLevel::Error && r.text == "Enable Player Level in the inspector";
+        collectibles += r.level == platform::LogLevel::Error && r.text == "Collectibles is not available in inspector!";
+    }
+    EXPECT_EQ(level, 3u);  // the example's listener, the badge's first read and its listener
+    EXPECT_GE(collectibles, 1u);
+}
+
 // The command: presses in order, the kit's events printed.
 TEST(KitCommandTest, HeadlessPressesPrintTheKitsEvents) {
     const auto dir = std::filesystem::temp_directory_path() / ("cubehop-kit-cmd-" + std::to_string(::getpid()));

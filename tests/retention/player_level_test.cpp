@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/core/log.hpp"
 #include "platform/storage/settings_store.hpp"
 #include "retention/collectibles.hpp"
@@ -72,6 +74,21 @@ TEST_F(PlayerLevelTest, OneLevelPerGainAndTheSurplusStays) {
     EXPECT_FALSE(small.levelUp());
     EXPECT_EQ(small.oldXP(), 100);
     EXPECT_EQ(small.currentXp(), -50);
+}
+
+// XP stops at the ends of its 32-bit range instead of wrapping round to a negative count.
+TEST_F(PlayerLevelTest, HugeGainsSaturate) {
+    launchLevels();
+    constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+    PlayerLevel::AddXP(kMax);  // level 2 with kMax - 100 left
+    const LevelInfo second = PlayerLevel::AddXP(kMax);
+    EXPECT_EQ(second.playerLevel(), 3);
+    EXPECT_EQ(second.currentXp(), kMax - 150);
+    EXPECT_EQ(engine_->prefs().getInt("PLAYER_XP", 0), kMax - 150);
+    PlayerLevel::AddXP(kMin);
+    const LevelInfo low = PlayerLevel::AddXP(kMin);
+    EXPECT_EQ(low.currentXp(), kMin);
+    EXPECT_EQ(engine_->prefs().getInt("PLAYER_XP", 0), kMin);
 }
 
 TEST_F(PlayerLevelTest, StoredExtremesSaturateInsteadOfWrapping) {

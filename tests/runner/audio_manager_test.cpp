@@ -9,6 +9,8 @@
 #include "platform/core/log.hpp"
 #include "platform/services/fakes/recording_audio.hpp"
 #include "platform/services/services.hpp"
+#include "platform/storage/settings_store.hpp"
+#include "runner/sound_switch.hpp"
 
 namespace runner {
 namespace {
@@ -103,6 +105,22 @@ TEST_F(AudioManagerTest, PlayOnAwakeSoundStartsByItselfAndPlayInSceneFindsTheMan
     platform::LogCapture log;
     AudioManager::PlayInScene(empty, "Thud");
     EXPECT_TRUE(log.contains(platform::LogLevel::Warning, "No AudioManager in the scene to play \"Thud\""));
+}
+
+TEST_F(AudioManagerTest, TheRunnersSoundSwitchSilencesEveryPlayAndLeavesTheHopSwitchAlone) {
+    engine_.prefs().setString("sound", "On");
+    setRunnerSoundOn(engine_, false);
+    EXPECT_FALSE(runnerSoundOn(engine_));
+    AudioManager& manager = addManager({{"Music", clip("music"), 1, 1, true, true, {}}, {"Jump", clip("jump"), 1, 1, false, false, {}}});
+    engine_.step(kFrame);
+    manager.Play("Jump");
+    AudioManager::PlayInScene(engine_, "Jump");
+    EXPECT_TRUE(audio_->plays.empty()) << "neither the play-on-awake sound nor a play is heard";
+    EXPECT_EQ(engine_.prefs().getString("sound"), "On");
+
+    setRunnerSoundOn(engine_, true);
+    manager.Play("Jump");
+    EXPECT_EQ(audio_->plays.size(), 1u) << "the switch is read at every play";
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "platform/ui/text.hpp"
 #include "runner/block_controller.hpp"
 #include "runner/spike_controller.hpp"
+#include "scenes/runner_view_fit.hpp"
 #include "tests/runner/level_fixture.hpp"
 
 using namespace platform;
@@ -302,12 +303,14 @@ TEST(GameSceneManagerTest, WinStoresTheNextLevelAndPicksTheSceneByBuildPosition)
         LogCapture log;
         g.startSequence(g.GameWin(), "GameWin");
         EXPECT_EQ(g.gameOverText->text, "LEVEL " + std::to_string(c.level) + "! CLEARED");
-        // The win screen pays the level bonus at once and says what it paid.
+        // The win pays the level bonus at once and the win panel says what it paid.
         EXPECT_EQ(int(runner::GameManager::CoinCount), 40 + c.bonus);
-        const Text* paid = w.engine.find("LevelBonusText")->getComponent<Text>();
-        EXPECT_TRUE(paid->isActiveAndEnabled());
-        EXPECT_EQ(paid->text, "LEVEL BONUS +" + std::to_string(c.bonus));
-        w.steps(int(4.9f / kFrame));
+        w.steps(2);
+        const GameObject* paid = w.engine.find("LEVEL BONUSValue");
+        ASSERT_NE(paid, nullptr);
+        EXPECT_TRUE(paid->getComponent<Text>()->isActiveAndEnabled());
+        EXPECT_EQ(paid->getComponent<Text>()->text, "+" + std::to_string(c.bonus));
+        w.steps(int(4.9f / kFrame) - 2);
         EXPECT_EQ(w.engine.prefs().getInt("ItsLeveln"), c.level) << "not before 5 s";
         w.steps(12);
         EXPECT_EQ(w.engine.prefs().getInt("ItsLeveln"), c.stored);
@@ -316,7 +319,7 @@ TEST(GameSceneManagerTest, WinStoresTheNextLevelAndPicksTheSceneByBuildPosition)
         EXPECT_EQ(w.engine.scenes().activeIndex(), c.loaded);
         EXPECT_FALSE(GameSceneManager::gameStarted);
         EXPECT_EQ(int(runner::GameManager::CoinCount), 40 + c.bonus) << "paid once";
-        if (const GameObject* next = w.engine.find("LevelBonusText")) {
+        if (const GameObject* next = w.engine.find("LEVEL BONUSValue")) {
             EXPECT_FALSE(next->getComponent<Text>()->isActiveAndEnabled()) << "the next level starts without it";
         }
     }
@@ -389,6 +392,8 @@ TEST(GameSceneManagerTest, CameraFollowsWithClampedFactors) {
     w.load(1);
     GameSceneManager& g = w.gsm();
     Transform& cam = g.mainCamera->transform();
+    // The scene fits the camera offsets to the screen every frame; here they stay as set.
+    w.engine.findObjectOfType<scenes::RunnerViewFit>()->setEnabled(false);
     g.xPlayerCamOffset = g.yPlayerCamOffset = g.zPlayerCamOffset = 0;
     cam.setPosition({0, 0, 0});
     w.playerAt({10, 0, 0});

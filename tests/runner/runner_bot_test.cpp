@@ -66,6 +66,8 @@ TEST(RunnerBotTest, PressesOnlyTheControlsTheLevelShows) {
     for (const Case& c : cases) {
         LevelWorld w;
         w.load(c.level);
+        w.gsm().StartGame();  // the controls show once the run is under way
+        w.steps(1);
         auto shown = [&](const char* name) {
             GameObject* g = w.engine.find(name);
             return g != nullptr && g->activeInHierarchy();

@@ -29,7 +29,7 @@ struct Size {
     int width, height;
 };
 
-const Size kSizes[] = {{720, 1280}, {1080, 2340}, {1536, 2048}, {1280, 720}, {2560, 1080}};
+const Size kSizes[] = {{720, 1280}, {1080, 2340}, {1536, 2048}, {1280, 720}, {2340, 1080}, {2560, 1080}};
 
 // A screen state to check: the scene and what to do there before looking.
 struct ScreenState {
@@ -82,6 +82,14 @@ std::vector<Box> visibleButtons(Engine& engine) {
 bool overlap(const RectTransform::Rect& a, const RectTransform::Rect& b) {
     return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
+
+bool contains(const RectTransform::Rect& outer, const RectTransform::Rect& inner) {
+    const float e = 0.01f;
+    return inner.x >= outer.x - e && inner.y >= outer.y - e && inner.x + inner.width <= outer.x + outer.width + e &&
+           inner.y + inner.height <= outer.y + outer.height + e;
+}
+
+RectTransform::Rect rectOf(const GameObject& g) { return g.getComponent<RectTransform>()->screenRect(); }
 
 struct HopLayoutTest : ::testing::TestWithParam<ScreenState> {
     void SetUp() override {
@@ -139,6 +147,20 @@ TEST_P(HopLayoutTest, ButtonsStayOnTheScreenApart) {
                 << buttons[i].name << " leaves the screen: " << r.x << "," << r.y << " " << r.width << "x" << r.height;
             for (size_t j = i + 1; j < buttons.size(); ++j)
                 EXPECT_FALSE(overlap(r, buttons[j].r)) << buttons[i].name << " overlaps " << buttons[j].name;
+        }
+        // The game over's heading and scores lie on their panel, clear of the buttons and of
+        // the panels that slide in below it and of the gem counter.
+        if (GameObject* result = engine.find("ResultPanel"); result && result->activeInHierarchy()) {
+            const auto panel = rectOf(*result);
+            EXPECT_TRUE(panel.y + panel.height <= float(size.height) + 0.01f) << "the result panel leaves the screen";
+            for (size_t c = 0; c < result->transform().childCount(); ++c)
+                EXPECT_TRUE(contains(panel, rectOf(*result->transform().child(c)))) << result->transform().child(c)->name();
+            for (const Box& b : buttons) EXPECT_FALSE(overlap(panel, b.r)) << "the result panel covers " << b.name;
+            EXPECT_FALSE(overlap(panel, rectOf(*engine.find("GemCounter")))) << "the result panel covers the gems";
+            for (const auto& p : ui->gameOverPanels)
+                if (p && p->gameObject().activeInHierarchy()) {
+                    EXPECT_FALSE(overlap(panel, p->screenRect())) << "the result panel covers " << p->gameObject().name();
+                }
         }
     }
 }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
@@ -13,10 +15,10 @@
 namespace scenes {
 namespace {
 
-int liveCopies(const platform::Engine& engine, std::string_view prefix) {
+int liveCopies(const platform::Engine& engine, std::string_view name) {
     int n = 0;
     for (const platform::GameObject* g : engine.objects())
-        if (!g->isTemplate() && g->name().starts_with(prefix) && g->transform().parent() == nullptr) ++n;
+        if (!g->isTemplate() && g->name() == std::string(name) + "(Clone)") ++n;
     return n;
 }
 
@@ -34,17 +36,50 @@ TEST(RunnerSceneryTest, ALevelIsDressedBehindTheCourse) {
     EXPECT_EQ(trees, 4 * 12);  // scatters at 18, 58, 98 and 138
     EXPECT_EQ(liveCopies(engine, "House") + liveCopies(engine, "Tower") + liveCopies(engine, "Hall"), 3);
     for (const platform::GameObject* g : engine.objects()) {
-        if (g->isTemplate() || g->transform().parent()) continue;
+        if (g->isTemplate()) continue;
         if (g->name().starts_with("Pine") || g->name().starts_with("Tower")) {
             EXPECT_GT(g->transform().position().z, 4);  // behind the course
         }
     }
     EXPECT_EQ(engine.find("Hedge Rows")->transform().childCount(), 18u);  // 6 x 3 in about 1.05 s
-    EXPECT_EQ(engine.find("Sun")->transform().position(), platform::Vec3(15, 18, 60));
+    EXPECT_EQ(engine.find("Sun")->transform().position(), platform::Vec3(35, 25, 200));
 
     auto* drop = engine.find("Crate Drop")->getComponent<scenery::SpawnObject>();
     drop->onTriggerEnter(player.addComponent<platform::BoxCollider>());
     EXPECT_EQ(liveCopies(engine, "Crate"), 4);
+}
+
+// However far the player runs, trees and buildings stand around it: the dressed stretch comes
+// round again ahead, and nothing is made or destroyed for it.
+TEST(RunnerSceneryTest, SceneryKeepsComingAlongAnEndlessCourse) {
+    platform::Engine engine;
+    platform::GameObject& player = engine.createObject("Player");
+    player.setTag("Player");
+    player.transform().setPosition({40, 0, 0});  // past the crate drop
+    addLevelScenery(engine, 480);
+    for (int i = 0; i < 120; ++i) engine.step(1.0f / 60);  // the hedges have grown
+    const size_t objects = engine.objects().size();
+    auto countNear = [&](std::string_view prefix, float from, float to) {
+        int n = 0;
+        for (const platform::GameObject* g : engine.objects())
+            if (!g->isTemplate() && g->name() == std::string(prefix) + "(Clone)" && g->transform().position().x >= from &&
+                g->transform().position().x <= to)
+                ++n;
+        return n;
+    };
+    for (float x = 40; x <= 5000; x += 12.0f / 60 * 20) {  // 20 frames' running at a time
+        player.transform().setPosition({x, 0, 0});
+        engine.step(1.0f / 60);
+        if (int(x) % 400 != 40) continue;
+        SCOPED_TRACE(x);
+        EXPECT_GE(countNear("Pine", x - 40, x + 120) + countNear("Round Tree", x - 40, x + 120) +
+                      countNear("Tall Tree", x - 40, x + 120),
+                  12);
+        EXPECT_GE(countNear("House", x - 40, x + 120) + countNear("Tower", x - 40, x + 120) +
+                      countNear("Hall", x - 40, x + 120),
+                  1);
+    }
+    EXPECT_EQ(engine.objects().size(), objects);
 }
 
 TEST(RunnerSceneryTest, TheSpawnSwitchDrivesTheGivenSpawner) {

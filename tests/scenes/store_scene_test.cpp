@@ -58,7 +58,7 @@ TEST_F(StoreSceneTest, AFreshGameShowsEveryCannonWithRisingPricesOnTheRealStrip)
     }
     EXPECT_EQ(cannonCost(0), 0);
     // The row the layout group lays out is as wide as the store sized it.
-    EXPECT_FLOAT_EQ(holder->getComponent<platform::RectTransform>()->rect().width, 111 * 300.0f);
+    EXPECT_FLOAT_EQ(holder->getComponent<platform::RectTransform>()->rect().width, 111 * 240.0f);
 }
 
 TEST_F(StoreSceneTest, NoTwoCannonsLookAlike) {

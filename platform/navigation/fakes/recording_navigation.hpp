@@ -27,6 +27,7 @@ public:
         int areaMask;
     };
     float floorY = 0;
+    bool meshPresent = true;  // false: answers hasMesh() as a build without a path finder does
     std::vector<Destination> destinations;
     std::vector<Sample> samples;
 
@@ -45,7 +46,7 @@ public:
         }
     }
     void rebuild() override { ++builds_; }
-    bool hasMesh() const override { return true; }
+    bool hasMesh() const override { return meshPresent; }
     int buildCount() const override { return builds_; }
 
     bool samplePosition(Vec3 source, NavMeshHit& hit, float maxDistance, int areaMask) override {
