@@ -1,9 +1,15 @@
 #include "app/frame_loop.hpp"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <memory>
+#include <string>
 #include <thread>
 #include <utility>
+
+#include "platform/core/engine.hpp"
 
 #ifdef GAME_HAS_FRONTEND
 #include "frontend/main_loop.hpp"
@@ -13,7 +19,45 @@
 
 namespace app {
 
+namespace {
+
+long g_memoryReportEvery = 0;
+
+// Resident memory of this process in KiB (0 where the system does not say).
+long residentKilobytes() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return resident * (::sysconf(_SC_PAGESIZE) / 1024);
+}
+
+void reportMemory(long frame) {
+    const size_t objects = platform::Engine::hasCurrent() ? platform::Engine::current().objectCount() : 0;
+    // Command output, on stdout beside the run's own lines (a bot run keeps the log's info lines quiet).
+    std::printf("memory: frame %ld rss-kb %ld objects %zu\n", frame, residentKilobytes(), objects);
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+void setMemoryReport(long every) { g_memoryReportEvery = std::max(0L, every); }
+
 int runFrames(std::function<bool()> step, std::function<int()> finish) {
+    if (g_memoryReportEvery > 0) {
+        auto frames = std::make_shared<long>(0);
+        step = [inner = std::move(step), frames] {
+            const bool more = inner();
+            ++*frames;
+            if (more && (*frames == 1 || *frames % g_memoryReportEvery == 0)) reportMemory(*frames);
+            return more;
+        };
+        finish = [inner = std::move(finish), frames] {
+            reportMemory(*frames);
+            return inner();
+        };
+    }
 #ifdef GAME_HAS_FRONTEND
     return frontend::runMainLoop(std::move(step), std::move(finish));
 #else

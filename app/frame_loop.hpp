@@ -37,6 +37,10 @@ private:
 // they use (a shared_ptr to the command's state), since the caller's stack is gone by then.
 int runFrames(std::function<bool()> step, std::function<int()> finish);
 
+// With every > 0, runFrames prints "memory: frame F rss-kb R objects O" (resident memory of the process and
+// live objects of the current engine) after frame 1, every `every` frames, and after the last frame.
+void setMemoryReport(long every);
+
 // Whether the host paces the frames itself (a browser); a loop that paces its own frames to
 // real time must not wait then.
 bool framesPacedByHost();

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "app/commands.hpp"
+#include "app/frame_loop.hpp"
 #include "app/options.hpp"
 #include "platform/storage/data_folder_lock.hpp"
 
@@ -18,5 +19,6 @@ int main(int argc, char** argv) {
         return 0;
     }
     platform::setDataFolderWait(o.dataDirWaitSeconds);
+    app::setMemoryReport(o.reportMemoryEvery);
     return app::runCommand(o);
 }

@@ -58,6 +58,8 @@ std::string usageText() {
            "                          headless run uses a scratch folder of its own without it)\n"
            "  --wait-for-data-dir S   when another game process owns the data folder, wait up\n"
            "                          to S seconds for it (default: run read-only at once)\n"
+           "  --report-memory N       log resident memory and live objects every N frames\n"
+           "                          and after the last one (soak runs)\n"
            "  --seed N                seed of the random generator (runs repeat exactly;\n"
            "                          without it a fresh seed is chosen and printed first)\n"
            "  --headless              run without a window\n"
@@ -149,6 +151,13 @@ ParseResult parseOptions(int argc, char** argv) {
                 return r;
             }
             o.dataDirWaitSeconds = s;
+        } else if (a == "--report-memory") {
+            auto v = need(i, a);
+            if (!v) return r;
+            if (!parseNumber(*v, o.reportMemoryEvery) || o.reportMemoryEvery < 1) {
+                r.error = "--report-memory needs a whole number of frames of at least 1";
+                return r;
+            }
         } else if (a == "--seed") {
             auto v = need(i, a);
             if (!v) return r;

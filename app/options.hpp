@@ -19,6 +19,7 @@ struct Options {
     std::vector<std::string> arguments; // words after the command
     std::optional<std::filesystem::path> dataDir;
     double dataDirWaitSeconds = 0;  // --wait-for-data-dir: how long to wait for a folder another process owns
+    long reportMemoryEvery = 0;     // --report-memory N: a memory line every N frames (0: none)
     uint64_t seed = 0;
     bool seedGiven = false;
     bool headless = false;

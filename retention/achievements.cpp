@@ -82,9 +82,7 @@ bool Achievements::FromJson(const JsonValue& value, AchievementsSettings& record
             auto num = [&](const char* key, float& out) {
                 auto it = e.find(key);
                 if (it == e.end()) return true;
-                if (!it->is_number()) return false;
-                out = it->get<float>();
-                return true;
+                return readNumber(*it, out);  // a number a float cannot hold would be written back as null
             };
             auto it = e.find("syncedWithGameService");
             if (it != e.end()) {

@@ -138,10 +138,17 @@ TEST_F(AchievementsTest, AchievementsConfiguredLaterJoinTheSavedFile) {
 }
 
 TEST_F(AchievementsTest, AnUnreadableFileIsKeptAsideAndTheConfigurationUsed) {
-    writeFile("Achievements.txt", "{\"achievements\":[{\"progress\":\"lots\"}]}\n");
-    launchAchievements({achievement("die", 10)}, false);
-    EXPECT_TRUE(exists("Achievements.txt.corrupt"));
-    EXPECT_TRUE(Achievements::GetAchievementInfo("die"));
+    // A number no float holds would be read as infinity and saved as null, so the next launch
+    // would lose the file: it is refused like any other bad value.
+    for (const char* text : {"{\"achievements\":[{\"progress\":\"lots\"}]}\n",
+                             "{\"achievements\":[{\"achievementId\":\"die\",\"maxProgress\":1.5e47}]}\n"}) {
+        std::filesystem::remove(dir_ / "Achievements.txt.corrupt");
+        writeFile("Achievements.txt", text);
+        launchAchievements({achievement("die", 10)}, false);
+        EXPECT_TRUE(exists("Achievements.txt.corrupt")) << text;
+        ASSERT_TRUE(Achievements::GetAchievementInfo("die")) << text;
+        EXPECT_EQ(Achievements::GetAchievementInfo("die")->maxProgress, 10) << text;
+    }
 }
 
 }  // namespace

@@ -21,6 +21,13 @@ struct Challenge {
 };
 PLATFORM_JSON_RECORD(Challenge, name, goal, reward, done, tags);
 
+struct Narrow {
+    int32_t count = 0;
+    float share = 0;
+    uint8_t level = 0;
+};
+PLATFORM_JSON_RECORD(Narrow, count, share, level);
+
 }  // namespace
 
 using platform::JsonValue;
@@ -113,6 +120,39 @@ TEST(Json, AbsentKeysKeepTheDefaultsAndAWrongTypeChangesNothing) {
         EXPECT_EQ(kept.name, "Keep");
         EXPECT_EQ(kept.goal, 3);
     }
+}
+
+TEST(Json, NumbersOutsideAFieldsRangeRefuseTheRecord) {
+    // Each of these once became undefined behaviour or a silently wrapped value.
+    for (const char* text : {R"({"goal": 9.3e22})", R"({"goal": 18446744073709551615})", R"({"goal": -9.3e18})",
+                             R"({"count": 2147483648})", R"({"count": -2147483649})", R"({"count": 3e9})",
+                             R"({"share": 1e39})", R"({"share": -1e300})", R"({"level": 256})", R"({"level": -1})",
+                             R"({"level": -0.5e1})"}) {
+        LogCapture log;
+        Challenge c{"Keep", 3, 0, false, {}};
+        Narrow n{7, 0.5f, 2};
+        const JsonValue value = *platform::parseJson(text, "test");
+        const bool challengeRead = platform::recordFromJson(value, c, "challenge");
+        const bool narrowRead = platform::recordFromJson(value, n, "narrow");
+        EXPECT_FALSE(challengeRead && narrowRead) << text;
+        EXPECT_EQ(c.goal, 3) << text;
+        EXPECT_EQ(n.count, 7) << text;
+        EXPECT_EQ(n.level, 2) << text;
+        EXPECT_EQ(log.count(LogLevel::Warning), 1u) << text;
+    }
+    // The edges themselves fit, and a fraction is cut towards zero as before.
+    Narrow n;
+    ASSERT_TRUE(platform::recordFromJson(*platform::parseJson(R"({"count": -2147483648, "share": 3.4e38, "level": 255.9})", "t"), n, "narrow"));
+    EXPECT_EQ(n.count, INT32_MIN);
+    EXPECT_EQ(n.level, 255);
+    Narrow back;
+    ASSERT_TRUE(platform::recordFromJson(platform::recordToJson(n), back, "narrow"));
+    EXPECT_EQ(back.count, n.count);
+    EXPECT_EQ(back.share, n.share);
+    Challenge c;
+    ASSERT_TRUE(platform::recordFromJson(*platform::parseJson(R"({"goal": -2.7, "reward": 1e300})", "t"), c, "challenge"));
+    EXPECT_EQ(c.goal, -2);
+    EXPECT_EQ(c.reward, 1e300);
 }
 
 TEST(Json, InvalidTextInStringsIsReplacedWhenWritten) {
