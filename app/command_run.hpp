@@ -48,15 +48,16 @@ bool isBotOrHeadless(const Options& o);
 // How a command wants its front-end.
 struct WindowSpec {
     std::string title = "Cube Hop";
-    // The window without --size; 0 x 0: upright, fitted to the display.
-    int width = 1280, height = 720;
+    // The window without --size; 0 x 0: upright, fitted to the display (a headless run is
+    // 540 x 960, see setScreenSize).
+    int width = 0, height = 0;
     // Keep offscreen drawing for a headless run that records nothing, because the game reads
     // its own frames (a capture, a camera's image).
     bool drawHeadless = false;
 };
 
-// --size into the spec (unchanged without it); false, with the usage line printed, when
-// malformed.
+// --size into the window's width and height (unchanged without it); false, with the usage
+// line printed, when malformed.
 bool windowSizeFromOptions(const Options& o, WindowSpec& spec);
 
 class CommandRun {

@@ -59,6 +59,8 @@ int runHazards(const Options& o) {
     // Headless it draws offscreen too: the pixel-art camera reads its own image.
     WindowSpec window;
     window.title = "Cube Hop - hazards";
+    window.width = 1280;  // the course is laid out sideways first
+    window.height = 720;
     window.drawHeadless = true;
     if (!windowSizeFromOptions(o, window)) return 2;
     EngineConfig config;

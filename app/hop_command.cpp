@@ -118,7 +118,6 @@ int runHop(const Options& o) {
     // Without --size: a phone held upright, fitted to the display by the front-end. Headless
     // it draws offscreen, for the game-over capture.
     WindowSpec window;
-    window.width = window.height = 0;
     window.drawHeadless = true;
     if (!windowSizeFromOptions(o, window)) return 2;
     EngineConfig config;

@@ -156,8 +156,6 @@ int runKit(const Options& o) {
     // Without --size: a phone held upright (a window is fitted to the display by the front-end).
     WindowSpec window;
     window.title = "Cube Hop: retention kit";
-    window.width = 0;
-    window.height = 0;
     if (!windowSizeFromOptions(o, window)) return 2;
     const auto configFile = o.kitConfig.value_or(scenes::defaultKitConfigFile());
     // The kit is what this command shows: without a configuration it can read there is nothing to run.

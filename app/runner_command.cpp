@@ -157,8 +157,6 @@ struct RunnerRun : CommandRun {
 int runRunner(const Options& o) {
     // Without --size: a phone held upright, fitted to the display by the front-end.
     WindowSpec window;
-    window.width = 0;
-    window.height = 0;
     if (!windowSizeFromOptions(o, window)) return 2;
     const bool botRun = isBotOrHeadless(o);
     EngineConfig config;

@@ -88,8 +88,6 @@ int runStore(const Options& o) {
     }
     // Without --size: a phone held upright, fitted to the display by the front-end.
     WindowSpec window;
-    window.width = 0;
-    window.height = 0;
     if (!windowSizeFromOptions(o, window)) return 2;
     EngineConfig config;
     config.seed = announceSeed(o);
