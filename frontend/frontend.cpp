@@ -50,6 +50,7 @@ struct Frontend::Impl {
     TextureCache textures;
     SceneRenderer scene{textures};
     UiRenderer ui{textures};
+    UiCollector uiCollector;  // the UI of the frame being drawn
     std::shared_ptr<OverlayState> overlayState = std::make_shared<OverlayState>();
     Overlays overlays;
     bool audio = false;
@@ -308,7 +309,7 @@ struct Frontend::Impl {
         glBindFramebuffer(GL_FRAMEBUFFER, fbo);
         glViewport(0, 0, w, h);
         overlayState->describe(engine.time().realtimeSinceStartup, overlays);
-        const UiFrame frame = collectUi(engine);
+        const UiFrame& frame = uiCollector.collect(engine);
         // The button under a mouse that holds none, found in the frame being drawn.
         const platform::Button* hovered = !pointerDown && mouseAt ? topmostButton(frame, *mouseAt) : nullptr;
         // The UI back to front, with the 3D objects placed on it (the shop's skin spheres)

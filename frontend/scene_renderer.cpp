@@ -769,8 +769,14 @@ void SceneRenderer::drawUiMeshes(platform::Engine& engine, const std::vector<pla
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
 
-    platform::RenderSettings flat = engine.render();
+    // The scene's light without its fog (not a copy of the settings: that would copy the
+    // pending capture requests too).
+    const platform::RenderSettings& scene = engine.render();
+    platform::RenderSettings flat;
     flat.fog = false;
+    flat.fogColor = scene.fogColor;
+    flat.fogDensity = scene.fogDensity;
+    flat.ambientLight = scene.ambientLight;
     const glm::mat4 projection = glm::orthoLH_NO(0.0f, float(width), 0.0f, float(height), -10000.0f, 10000.0f);
     const glm::mat4 view(1.0f);
 
