@@ -563,29 +563,35 @@ struct SceneRenderer::Impl {
         return calls;
     }
 
-    // Draws the camera into the rectangle (x, y, w, h) of framebuffer fbo: directly, or, when
-    // the camera has an image hook, into an image of its own that the hook copies there.
+    // Draws the camera into the rectangle (x, y, w, h) of framebuffer fbo (`whole` when that
+    // is all of it): directly, or, when the camera has an image hook, into an image of its
+    // own that the hook copies there.
     int drawInto(platform::Camera& camera, const platform::RenderSettings& settings, TextureCache& textures, GLuint fbo,
-                 int x, int y, int w, int h) {
+                 int x, int y, int w, int h, bool whole) {
         if (!camera.onRenderImage) {
             glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-            return drawCamera(camera, settings, textures, x, y, w, h);
+            return drawCamera(camera, settings, textures, x, y, w, h, whole);
         }
         GpuImage* source = images.cameraImage(w, h);
         if (!source) return 0;
         glBindFramebuffer(GL_FRAMEBUFFER, source->framebuffer());
-        const int calls = drawCamera(camera, settings, textures, 0, 0, w, h);
+        const int calls = drawCamera(camera, settings, textures, 0, 0, w, h, true);
         GpuImage destination(fbo, x, y, w, h);
         images.run(camera, *source, destination);
         return calls;
     }
 
     // Draws the scene through one camera into the bound framebuffer's viewport.
+    // `whole`: the viewport is all of the framebuffer, so nothing needs clipping (a scissored
+    // clear or draw takes a slower path on some drivers, a software WebGL's among them).
     int drawCamera(platform::Camera& camera, const platform::RenderSettings& settings, TextureCache& textures,
-                   int x, int y, int w, int h) {
+                   int x, int y, int w, int h, bool whole) {
         glViewport(x, y, w, h);
         glScissor(x, y, w, h);
-        glEnable(GL_SCISSOR_TEST);
+        if (whole)
+            glDisable(GL_SCISSOR_TEST);
+        else
+            glEnable(GL_SCISSOR_TEST);
         glDepthMask(GL_TRUE);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         if (camera.clearFlags == platform::Camera::Clear::DepthOnly) {
@@ -716,13 +722,14 @@ void SceneRenderer::render(platform::Engine& engine, GLuint target, int width, i
     for (platform::Camera* camera : im.cameras) {
         if (const std::shared_ptr<platform::RenderTexture> texture = camera->targetTexture) {
             if (const OffscreenTarget* t = im.offscreen(*texture)) {
-                drawCalls_ += im.drawInto(*camera, settings, textures_, t->fbo, 0, 0, t->width, t->height);
+                drawCalls_ += im.drawInto(*camera, settings, textures_, t->fbo, 0, 0, t->width, t->height, true);
                 im.readBack(*texture, *t);
             }
         } else {
             const auto [x0, y0, x1, y1] = box(*camera);
             if (x1 > x0 && y1 > y0)
-                drawCalls_ += im.drawInto(*camera, settings, textures_, target, x0, y0, x1 - x0, y1 - y0);
+                drawCalls_ += im.drawInto(*camera, settings, textures_, target, x0, y0, x1 - x0, y1 - y0,
+                                          x0 == 0 && y0 == 0 && x1 == width && y1 == height);
         }
         camera->runPostRenderHooks();
     }
