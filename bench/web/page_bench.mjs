@@ -210,7 +210,10 @@ async function cpuSplit(page, ms, named) {
     if (!kind) kind = named ? 'other' : stack.some((f) => /\.wasm/.test(f.url) || /^\$?wasm-function|^\$func/.test(f.functionName)) ? 'wasm (all)' : 'other JS';
     add(kind, us);
   }
-  const result = [...totals].filter(([k]) => k !== '(idle)').map(([k, us]) => ({ kind: k, perFrame: us / 1000 / Math.max(count, 1) }));
+  // "(program)" is native time outside JS and wasm, idle waiting included (headless does not
+  // always tell the profiler when it idles): the trace above measures that part.
+  const result = [...totals].filter(([k]) => k !== '(idle)' && k !== '(program)')
+    .map(([k, us]) => ({ kind: k, perFrame: us / 1000 / Math.max(count, 1) }));
   return result.sort((a, b) => b.perFrame - a.perFrame);
 }
 
@@ -286,13 +289,13 @@ try {
     if (floorMain) console.log(`  floor, a canvas of that size only cleared: main thread ${floorMain.perFrame.toFixed(2)} ms, ` +
                                `GPU process ${(floorGpu?.perFrame ?? 0).toFixed(2)} ms a frame`);
     const split = await cpuSplit(page, 5000, false);
-    console.log('  main thread a frame by kind (sampled):');
+    console.log('  JS and wasm on the main thread a frame, by kind (sampled):');
     for (const s of split) console.log(`    ${fmt(s.perFrame)}  ${s.kind}`);
     await page.close();
     if (profiled) {
       const p = await openGame(browser, await profiled.url, viewport);
       const named = await cpuSplit(p.page, 5000, true);
-      console.log('  main thread a frame by kind, from the page with function names (sampled):');
+      console.log('  JS and wasm on the main thread a frame, by kind, from the page with function names (sampled):');
       for (const s of named) console.log(`    ${fmt(s.perFrame)}  ${s.kind}`);
       await p.page.close();
     }
