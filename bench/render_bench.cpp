@@ -8,6 +8,8 @@
 #include <chrono>
 #include <filesystem>
 
+#include "bench/alloc_counter.hpp"
+#include "frontend/ui_frame.hpp"
 #include "hop/hop_bot.hpp"
 #include "hop/player_controller_hoppy.hpp"
 #include "platform/core/engine.hpp"
@@ -86,6 +88,29 @@ void BM_RenderGamePlay1280x720(benchmark::State& state) {
     state.counters["frame_to_no_render"] = stepOnly > 0 ? full / stepOnly : 0.0;
 }
 BENCHMARK(BM_RenderGamePlay1280x720)->Unit(benchmark::kMillisecond)->Iterations(120);
+
+// Gathering the UI of "GamePlay" for drawing, as the front-end does every frame: time and
+// heap allocations per frame (goal 0; the same code runs in the page). No GL needed.
+void BM_CollectUiGamePlay(benchmark::State& state) {
+    setLogQuiet(true);
+    skins::ModelsController::instance = {};
+    Engine engine;
+    scenes::registerHopScenes(engine);
+    engine.scenes().loadNow("GamePlay");
+    for (int i = 0; i < 30; ++i) engine.step(kFrame);
+    frontend::UiCollector collector;
+    collector.collect(engine);  // the first frame sizes the storage
+    uint64_t allocations = 0;
+    size_t items = 0;
+    for (auto _ : state) {
+        const uint64_t before = bench::allocationCount();
+        items = collector.collect(engine).items.size();
+        allocations += bench::allocationCount() - before;
+    }
+    state.counters["allocs_per_frame"] = double(allocations) / double(state.iterations());  // goal 0
+    state.counters["items"] = double(items);
+}
+BENCHMARK(BM_CollectUiGamePlay)->Unit(benchmark::kMicrosecond);
 
 // Encoding and writing one 1280 x 720 frame of "GamePlay" as a PNG file (what the capture
 // writer's thread does per screenshot), with the file's size.

@@ -26,3 +26,16 @@ target_link_libraries(game_node PRIVATE gamelib challenge_server)
 target_compile_options(game_node PRIVATE ${GAME_WARNINGS})
 target_link_options(game_node PRIVATE ${WEB_COMMON_LINK} -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1)
 set_target_properties(game_node PROPERTIES SUFFIX ".js")
+
+# The same page with the wasm's function names kept, for CPU profiles (bench/web/page_bench.mjs
+# splits the frame by them); built only when asked for: --target game_profiled.
+add_executable(game_profiled EXCLUDE_FROM_ALL ${APP_SOURCES})
+target_link_libraries(game_profiled PRIVATE gamelib challenge_server frontend)
+target_compile_options(game_profiled PRIVATE ${GAME_WARNINGS})
+target_compile_definitions(game_profiled PRIVATE GAME_HAS_FRONTEND=1)
+get_target_property(WEB_GAME_LINK game LINK_OPTIONS)
+target_link_options(game_profiled PRIVATE ${WEB_GAME_LINK} --profiling-funcs)
+set_target_properties(game_profiled PROPERTIES OUTPUT_NAME index SUFFIX ".js"
+  RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/page-profiled")
+add_custom_command(TARGET game_profiled POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_SOURCE_DIR}/web/index.html" "${CMAKE_BINARY_DIR}/page-profiled/index.html")

@@ -50,15 +50,26 @@ struct Frontend::Impl {
     TextureCache textures;
     SceneRenderer scene{textures};
     UiRenderer ui{textures};
+    UiCollector uiCollector;  // the UI of the frame being drawn
     std::shared_ptr<OverlayState> overlayState = std::make_shared<OverlayState>();
     Overlays overlays;
     bool audio = false;
 
     // The frame is drawn into this buffer and copied to the window from it, so captures
-    // read exactly what the player sees.
+    // read exactly what the player sees. In a page the frame is drawn into the canvas's own
+    // buffer instead: the page reads it back within the frame just as well, and the copy
+    // into the canvas is a slow path on a software WebGL (most of the page's frame time).
+#ifdef __EMSCRIPTEN__
+    static constexpr bool kDrawIntoWindow = true;
+#else
+    static constexpr bool kDrawIntoWindow = false;
+#endif
     FrameBuffer frameBuffer;
+    GLuint drawnTarget = 0;  // the framebuffer the last frame was drawn into, and its size
+    int drawnWidth = 0, drawnHeight = 0;
     bool drewOnce = false;
     uint64_t drawnFrame = 0;  // the engine frame the buffer holds
+    bool drawsIntoWindow() const { return kDrawIntoWindow && !context->offscreen(); }
 
     // Pointer state (mouse or first touch) for the UI.
     platform::Ref<platform::Button> pressed;
@@ -284,15 +295,21 @@ struct Frontend::Impl {
     void draw() {
         context->makeCurrent();
         const int w = context->width(), h = context->height();
-        frameBuffer.resize(w, h);
-        const GLuint fbo = frameBuffer.id();
+        GLuint fbo = 0;
+        if (!drawsIntoWindow()) {
+            frameBuffer.resize(w, h);
+            fbo = frameBuffer.id();
+        }
+        drawnTarget = fbo;
+        drawnWidth = w;
+        drawnHeight = h;
         glBindFramebuffer(GL_FRAMEBUFFER, fbo);
         glViewport(0, 0, w, h);
         scene.render(engine, fbo, w, h);
         glBindFramebuffer(GL_FRAMEBUFFER, fbo);
         glViewport(0, 0, w, h);
         overlayState->describe(engine.time().realtimeSinceStartup, overlays);
-        const UiFrame frame = collectUi(engine);
+        const UiFrame& frame = uiCollector.collect(engine);
         // The button under a mouse that holds none, found in the frame being drawn.
         const platform::Button* hovered = !pointerDown && mouseAt ? topmostButton(frame, *mouseAt) : nullptr;
         // The UI back to front, with the 3D objects placed on it (the shop's skin spheres)
@@ -316,11 +333,11 @@ struct Frontend::Impl {
 
     RgbaImage read() {
         RgbaImage image;
-        const int fboWidth = frameBuffer.width(), fboHeight = frameBuffer.height();
+        const int fboWidth = drawnWidth, fboHeight = drawnHeight;
         image.width = fboWidth;
         image.height = fboHeight;
         image.rgba.resize(size_t(fboWidth) * size_t(fboHeight) * 4);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, frameBuffer.id());
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, drawnTarget);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, fboWidth, fboHeight, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
         // GL reads bottom to top; files and callers want top to bottom. The window is opaque.
@@ -339,6 +356,7 @@ struct Frontend::Impl {
 
     void present() {
         if (context->offscreen()) return;
+        if (drawsIntoWindow()) return context->present();
         const int w = frameBuffer.width(), h = frameBuffer.height();
         glBindFramebuffer(GL_READ_FRAMEBUFFER, frameBuffer.id());
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -447,7 +465,8 @@ const std::optional<std::filesystem::path>& Frontend::lastCapture() const {
 RgbaImage Frontend::readPixels() {
     Impl& impl = *impl_;
     impl.context->makeCurrent();
-    if (!impl.drewOnce || impl.drawnFrame != impl.engine.time().frameCount) impl.draw();
+    // A page's canvas buffer lasts only until the browser shows it: drawn again to be read.
+    if (!impl.drewOnce || impl.drawnFrame != impl.engine.time().frameCount || impl.drawsIntoWindow()) impl.draw();
     return impl.read();
 }
 

@@ -58,6 +58,24 @@ struct GpuMesh {
     GLsizei indexCount = 0;
 };
 
+// One object's part of an instanced draw (the mesh program's per-instance attributes).
+struct MeshInstance {
+    glm::mat4 model;
+    glm::mat3 normalMatrix;
+    Vec4 color;
+};
+
+// An object to draw and what it is drawn with. Neighbours in the list that share a shape, a
+// texture and a winding go out in one instanced call; the order stays the list's, so where
+// two surfaces meet at the same depth the same one wins as when each is drawn alone.
+struct MeshDraw {
+    uint32_t mesh = 0;
+    GLuint texture = 0;
+    bool mirrored = false;  // a mirroring scale: its triangles run clockwise on screen
+
+    bool sameCall(const MeshDraw& o) const { return mesh == o.mesh && texture == o.texture && mirrored == o.mirrored; }
+};
+
 struct LineVertex {
     Vec3 position;
     Vec4 color;
@@ -70,7 +88,7 @@ struct CommonUniforms {
 
 struct MeshUniforms {
     CommonUniforms common;
-    GLint model = -1, normalMatrix = -1, color = -1, texture = -1, ambient = -1;
+    GLint texture = -1, ambient = -1;
     GLint directionalCount = -1, directionalToLight = -1, directionalColor = -1;
     GLint pointCount = -1, pointPosition = -1, pointColor = -1, pointRange = -1;
 };
@@ -183,6 +201,9 @@ struct SceneRenderer::Impl {
     std::array<GpuMesh, kPrimitiveTypes.size()> meshes{};
     GLuint lineVao = 0, lineVbo = 0;
     size_t lineCapacity = 0;  // vertices the line buffer holds
+    GLuint instanceVbo = 0;   // per-instance data of the meshes drawn
+    std::vector<MeshDraw> draws;
+    std::vector<MeshInstance> instances;
 
     // Per-frame lists, kept between frames so steady frames do not allocate.
     std::vector<platform::Camera*> cameras;
@@ -211,6 +232,7 @@ struct SceneRenderer::Impl {
         }
         if (lineVao) glDeleteVertexArrays(1, &lineVao);
         if (lineVbo) glDeleteBuffers(1, &lineVbo);
+        if (instanceVbo) glDeleteBuffers(1, &instanceVbo);
         if (sampler) glDeleteSamplers(1, &sampler);
         if (meshProgram) glDeleteProgram(meshProgram);
         if (lineProgram) glDeleteProgram(lineProgram);
@@ -228,6 +250,7 @@ struct SceneRenderer::Impl {
     }
 
     void buildMeshes() {
+        glGenBuffers(1, &instanceVbo);
         for (size_t i = 0; i < kPrimitiveTypes.size(); ++i) {
             const MeshData data = buildPrimitiveMesh(kPrimitiveTypes[i]);
             GpuMesh& m = meshes[i];
@@ -251,6 +274,18 @@ struct SceneRenderer::Impl {
             glEnableVertexAttribArray(shaders::kUvSlot);
             glVertexAttribPointer(shaders::kUvSlot, 2, GL_FLOAT, GL_FALSE, stride,
                                   reinterpret_cast<const void*>(offsetof(MeshVertex, uv)));
+            glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+            for (unsigned slot = 0; slot < 4; ++slot) {
+                glEnableVertexAttribArray(shaders::kModelSlot + slot);
+                glVertexAttribDivisor(shaders::kModelSlot + slot, 1);
+            }
+            for (unsigned slot = 0; slot < 3; ++slot) {
+                glEnableVertexAttribArray(shaders::kNormalMatrixSlot + slot);
+                glVertexAttribDivisor(shaders::kNormalMatrixSlot + slot, 1);
+            }
+            glEnableVertexAttribArray(shaders::kInstanceColorSlot);
+            glVertexAttribDivisor(shaders::kInstanceColorSlot, 1);
+            pointInstances(0);
             m.indexCount = GLsizei(data.indices.size());
         }
         glGenVertexArrays(1, &lineVao);
@@ -266,6 +301,22 @@ struct SceneRenderer::Impl {
                               reinterpret_cast<const void*>(offsetof(LineVertex, color)));
         glBindVertexArray(0);
         glBindBuffer(GL_ARRAY_BUFFER, 0);
+    }
+
+    // Points the bound vertex array's per-instance attributes at the instance buffer, from
+    // instance `first` on (ES 3.0 has no base instance for a draw).
+    void pointInstances(size_t first) {
+        const auto stride = GLsizei(sizeof(MeshInstance));
+        const size_t base = first * sizeof(MeshInstance);
+        const auto at = [&](size_t offset) { return reinterpret_cast<const void*>(base + offset); };
+        for (unsigned c = 0; c < 4; ++c)
+            glVertexAttribPointer(shaders::kModelSlot + c, 4, GL_FLOAT, GL_FALSE, stride,
+                                  at(offsetof(MeshInstance, model) + c * sizeof(glm::vec4)));
+        for (unsigned c = 0; c < 3; ++c)
+            glVertexAttribPointer(shaders::kNormalMatrixSlot + c, 3, GL_FLOAT, GL_FALSE, stride,
+                                  at(offsetof(MeshInstance, normalMatrix) + c * sizeof(glm::vec3)));
+        glVertexAttribPointer(shaders::kInstanceColorSlot, 4, GL_FLOAT, GL_FALSE, stride,
+                              at(offsetof(MeshInstance, color)));
     }
 
     void addLight(const platform::Light& light) {
@@ -471,54 +522,76 @@ struct SceneRenderer::Impl {
         glUniform1i(mesh.texture, 0);
         glActiveTexture(GL_TEXTURE0);
         glBindSampler(0, sampler);
+        // What each object is drawn with, and its instance data, in the list's order.
+        draws.clear();
+        instances.clear();
         for (const platform::MeshRenderer* r : list) {
             const auto index = size_t(r->mesh);
             if (index >= meshes.size()) continue;
-            const GpuMesh& gpu = meshes[index];
-            const glm::mat4 model = modelOf(*r);
-            const glm::mat3 linear(model);
+            MeshInstance instance;
+            instance.model = modelOf(*r);
+            const glm::mat3 linear(instance.model);
             const float det = glm::determinant(linear);
             if (!std::isfinite(det) || std::abs(det) < 1e-12f) continue;  // flat or broken: nothing to see
-            const glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
-            // A mirroring scale turns the triangles over on screen.
-            glFrontFace(det < 0 ? GL_CW : GL_CCW);
-            glUniformMatrix4fv(mesh.model, 1, GL_FALSE, glm::value_ptr(model));
-            glUniformMatrix3fv(mesh.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+            instance.normalMatrix = glm::transpose(glm::inverse(linear));
             const Color c = surfaceColor(r->drawnMaterial());
-            glUniform4f(mesh.color, c.r, c.g, c.b, c.a);
-            glBindTexture(GL_TEXTURE_2D, textures.get(surfaceTexture(r->drawnMaterial())));
+            instance.color = Vec4(c.r, c.g, c.b, c.a);
+            draws.push_back({uint32_t(index), textures.get(surfaceTexture(r->drawnMaterial())), det < 0});
+            instances.push_back(instance);
+        }
+        if (!instances.empty()) {
+            glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances.size() * sizeof(MeshInstance)), instances.data(),
+                         GL_STREAM_DRAW);
+        }
+        for (size_t first = 0; first < draws.size();) {
+            const MeshDraw& d = draws[first];
+            size_t end = first + 1;
+            while (end < draws.size() && draws[end].sameCall(d)) ++end;
+            const GpuMesh& gpu = meshes[d.mesh];
+            // A mirroring scale turns the triangles over on screen.
+            glFrontFace(d.mirrored ? GL_CW : GL_CCW);
+            glBindTexture(GL_TEXTURE_2D, d.texture);
             glBindVertexArray(gpu.vao);
-            glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+            pointInstances(first);
+            glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(end - first));
             ++calls;
+            first = end;
         }
         glFrontFace(GL_CCW);
         glBindSampler(0, 0);
         return calls;
     }
 
-    // Draws the camera into the rectangle (x, y, w, h) of framebuffer fbo: directly, or, when
-    // the camera has an image hook, into an image of its own that the hook copies there.
+    // Draws the camera into the rectangle (x, y, w, h) of framebuffer fbo (`whole` when that
+    // is all of it): directly, or, when the camera has an image hook, into an image of its
+    // own that the hook copies there.
     int drawInto(platform::Camera& camera, const platform::RenderSettings& settings, TextureCache& textures, GLuint fbo,
-                 int x, int y, int w, int h) {
+                 int x, int y, int w, int h, bool whole) {
         if (!camera.onRenderImage) {
             glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-            return drawCamera(camera, settings, textures, x, y, w, h);
+            return drawCamera(camera, settings, textures, x, y, w, h, whole);
         }
         GpuImage* source = images.cameraImage(w, h);
         if (!source) return 0;
         glBindFramebuffer(GL_FRAMEBUFFER, source->framebuffer());
-        const int calls = drawCamera(camera, settings, textures, 0, 0, w, h);
+        const int calls = drawCamera(camera, settings, textures, 0, 0, w, h, true);
         GpuImage destination(fbo, x, y, w, h);
         images.run(camera, *source, destination);
         return calls;
     }
 
     // Draws the scene through one camera into the bound framebuffer's viewport.
+    // `whole`: the viewport is all of the framebuffer, so nothing needs clipping (a scissored
+    // clear or draw takes a slower path on some drivers, a software WebGL's among them).
     int drawCamera(platform::Camera& camera, const platform::RenderSettings& settings, TextureCache& textures,
-                   int x, int y, int w, int h) {
+                   int x, int y, int w, int h, bool whole) {
         glViewport(x, y, w, h);
         glScissor(x, y, w, h);
-        glEnable(GL_SCISSOR_TEST);
+        if (whole)
+            glDisable(GL_SCISSOR_TEST);
+        else
+            glEnable(GL_SCISSOR_TEST);
         glDepthMask(GL_TRUE);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         if (camera.clearFlags == platform::Camera::Clear::DepthOnly) {
@@ -586,9 +659,6 @@ bool SceneRenderer::init() {
     }
     const GLuint mp = im.meshProgram;
     im.mesh.common = commonUniforms(mp);
-    im.mesh.model = glGetUniformLocation(mp, "uModel");
-    im.mesh.normalMatrix = glGetUniformLocation(mp, "uNormalMatrix");
-    im.mesh.color = glGetUniformLocation(mp, "uColor");
     im.mesh.texture = glGetUniformLocation(mp, "uTexture");
     im.mesh.ambient = glGetUniformLocation(mp, "uAmbient");
     im.mesh.directionalCount = glGetUniformLocation(mp, "uDirectionalCount");
@@ -617,33 +687,49 @@ void SceneRenderer::render(platform::Engine& engine, GLuint target, int width, i
     const platform::RenderSettings& settings = engine.render();
     im.collect(engine);
 
-    // Parts of the output no camera covers stay black.
+    // The camera's rectangle of the output, cut to the output.
+    struct Box {
+        int x0, y0, x1, y1;
+    };
+    const auto box = [&](const platform::Camera& camera) {
+        const auto& r = camera.rect;
+        const auto edge = [](float fraction, int size) {
+            const float v = std::isfinite(fraction) ? std::clamp(fraction, 0.0f, 1.0f) : 0.0f;
+            return int(std::lround(v * float(size)));
+        };
+        return Box{edge(r.x, width), edge(r.y, height), edge(r.x + r.width, width), edge(r.y + r.height, height)};
+    };
+    platform::Camera::allInDrawOrder(engine, im.cameras);
+
+    // Parts of the output no camera covers stay black. A first camera that clears the whole
+    // output itself leaves nothing to clear (a clear costs a pass over every pixel).
+    const platform::Camera* first = im.cameras.empty() ? nullptr : im.cameras.front();
+    const bool firstClearsAll = first && !first->targetTexture && !first->onRenderImage &&
+                                first->clearFlags != platform::Camera::Clear::DepthOnly && [&] {
+                                    const Box b = box(*first);
+                                    return b.x0 == 0 && b.y0 == 0 && b.x1 == width && b.y1 == height;
+                                }();
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!firstClearsAll) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
 
-    platform::Camera::allInDrawOrder(engine, im.cameras);
     for (platform::Camera* camera : im.cameras) {
         if (const std::shared_ptr<platform::RenderTexture> texture = camera->targetTexture) {
             if (const OffscreenTarget* t = im.offscreen(*texture)) {
-                drawCalls_ += im.drawInto(*camera, settings, textures_, t->fbo, 0, 0, t->width, t->height);
+                drawCalls_ += im.drawInto(*camera, settings, textures_, t->fbo, 0, 0, t->width, t->height, true);
                 im.readBack(*texture, *t);
             }
         } else {
-            // The camera's rectangle of the output, cut to the output.
-            const auto& r = camera->rect;
-            const auto edge = [](float fraction, int size) {
-                const float v = std::isfinite(fraction) ? std::clamp(fraction, 0.0f, 1.0f) : 0.0f;
-                return int(std::lround(v * float(size)));
-            };
-            const int x0 = edge(r.x, width), y0 = edge(r.y, height);
-            const int x1 = edge(r.x + r.width, width), y1 = edge(r.y + r.height, height);
+            const auto [x0, y0, x1, y1] = box(*camera);
             if (x1 > x0 && y1 > y0)
-                drawCalls_ += im.drawInto(*camera, settings, textures_, target, x0, y0, x1 - x0, y1 - y0);
+                drawCalls_ += im.drawInto(*camera, settings, textures_, target, x0, y0, x1 - x0, y1 - y0,
+                                          x0 == 0 && y0 == 0 && x1 == width && y1 == height);
         }
         camera->runPostRenderHooks();
     }
@@ -690,8 +776,14 @@ void SceneRenderer::drawUiMeshes(platform::Engine& engine, const std::vector<pla
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
 
-    platform::RenderSettings flat = engine.render();
+    // The scene's light without its fog (not a copy of the settings: that would copy the
+    // pending capture requests too).
+    const platform::RenderSettings& scene = engine.render();
+    platform::RenderSettings flat;
     flat.fog = false;
+    flat.fogColor = scene.fogColor;
+    flat.fogDensity = scene.fogDensity;
+    flat.ambientLight = scene.ambientLight;
     const glm::mat4 projection = glm::orthoLH_NO(0.0f, float(width), 0.0f, float(height), -10000.0f, 10000.0f);
     const glm::mat4 view(1.0f);
 

@@ -16,6 +16,12 @@ inline constexpr unsigned kPositionSlot = 0;
 inline constexpr unsigned kNormalSlot = 1;
 inline constexpr unsigned kUvSlot = 2;
 inline constexpr unsigned kColorSlot = 3;
+// Per instance of a mesh (one object): its model matrix (four columns), its normal matrix
+// (three columns) and its surface colour. Objects of one shape and texture are drawn in one
+// instanced call.
+inline constexpr unsigned kModelSlot = 4;
+inline constexpr unsigned kNormalMatrixSlot = 8;
+inline constexpr unsigned kInstanceColorSlot = 11;
 
 // Fog in both programs: f = exp(-density * distance), colour = mix(fogColor, colour, f).
 // Distance is the length of the view-space position for perspective cameras, and the
@@ -36,21 +42,24 @@ inline constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
+layout(location = 4) in mat4 aModel;
+layout(location = 8) in mat3 aNormalMatrix;
+layout(location = 11) in vec4 aColor;
 uniform mat4 uView;
 uniform mat4 uProjection;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec3 vView;
 out vec2 vUv;
+flat out vec4 vColor;
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec4 world = aModel * vec4(aPosition, 1.0);
     vec4 view = uView * world;
     vWorld = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
+    vNormal = aNormalMatrix * aNormal;
     vView = view.xyz;
     vUv = aUv;
+    vColor = aColor;
     gl_Position = uProjection * view;
 }
 )";
@@ -63,7 +72,7 @@ inline constexpr const char* kMeshFragment =
     "in vec3 vNormal;\n"
     "in vec3 vView;\n"
     "in vec2 vUv;\n"
-    "uniform vec4 uColor;\n"
+    "flat in vec4 vColor;\n"
     "uniform sampler2D uTexture;\n"
     "uniform vec3 uAmbient;\n"
     "uniform int uDirectionalCount;\n"
@@ -87,7 +96,7 @@ inline constexpr const char* kMeshFragment =
     "        vec3 l = d > 1e-5 ? toLight / d : n;\n"
     "        light += uPointColor[i] * (k * k) * max(dot(n, l), 0.0);\n"
     "    }\n"
-    "    vec4 base = uColor * texture(uTexture, vUv);\n"
+    "    vec4 base = vColor * texture(uTexture, vUv);\n"
     "    fragColor = vec4(applyFog(base.rgb * light, vView), base.a);\n"
     "}\n";
 

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
+#include <functional>
+#include <iterator>
 
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
@@ -19,10 +20,24 @@ namespace {
 
 using namespace platform;
 
+using Picture = UiCollector::Picture;
+
+bool pictureBefore(const Picture& a, const Picture& b) {
+    if (a.image != b.image) return std::less<const Image*>()(a.image, b.image);
+    return a.order < b.order;
+}
+
 struct Walker {
     Engine& engine;
     UiFrame& out;
-    std::unordered_map<const Image*, const Button*> pictures;
+    const std::vector<Picture>& pictures;  // sorted
+
+    // The button whose picture this image is (the last one, when several share it).
+    const Button* buttonOf(const Image* image) const {
+        const auto it = std::upper_bound(pictures.begin(), pictures.end(), Picture{image, UINT32_MAX, nullptr},
+                                         pictureBefore);
+        return it != pictures.begin() && std::prev(it)->image == image ? std::prev(it)->button : nullptr;
+    }
 
     bool usable(const Component* c) const { return c && engine.usable(*c); }
 
@@ -45,10 +60,7 @@ struct Walker {
         auto add = [&](UiItem::Kind kind, const Component* c) {
             if (!rt || !usable(c)) return;
             UiItem item{kind, c, rect, clip, scale, nullptr};
-            if (kind == UiItem::Kind::Image) {
-                auto it = pictures.find(static_cast<const Image*>(c));
-                if (it != pictures.end()) item.button = it->second;
-            }
+            if (kind == UiItem::Kind::Image) item.button = buttonOf(static_cast<const Image*>(c));
             out.items.push_back(item);
         };
         add(UiItem::Kind::Image, object.getComponent<Image>());
@@ -101,19 +113,36 @@ bool contains(const PixelRect& r, Vec2 p) {
     return p.x >= r.x && p.x <= r.x + r.width && p.y >= r.y && p.y <= r.y + r.height;
 }
 
-UiFrame collectUi(Engine& engine) {
-    UiFrame frame;
-    Walker walker{engine, frame, {}};
-    for (Button* b : engine.findObjectsOfType<Button>())
-        if (Image* picture = b->targetGraphic.get()) walker.pictures[picture] = b;
+const UiFrame& UiCollector::collect(Engine& engine) {
+    frame_.items.clear();
+    frame_.meshes.clear();
+    frame_.buttons.clear();
+    frame_.scrollRects.clear();
+    frame_.sliders.clear();
+    engine.findObjectsOfType(buttons_);
+    pictures_.clear();
+    for (Button* b : buttons_)
+        if (Image* picture = b->targetGraphic.get()) pictures_.push_back({picture, uint32_t(pictures_.size()), b});
+    std::sort(pictures_.begin(), pictures_.end(), pictureBefore);
+    Walker walker{engine, frame_, pictures_};
 
-    std::vector<Canvas*> canvases;
-    for (Canvas* c : engine.findObjectsOfType<Canvas>())
-        if (!nested(engine, *c)) canvases.push_back(c);
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    for (Canvas* c : canvases) walker.visit(c->gameObject(), std::nullopt);
-    return frame;
+    engine.findObjectsOfType(canvases_);
+    canvases_.erase(std::remove_if(canvases_.begin(), canvases_.end(), [&](Canvas* c) { return nested(engine, *c); }),
+                    canvases_.end());
+    // Insertion sort: stable, in place (no scratch buffer), and there are only a few canvases.
+    for (size_t i = 1; i < canvases_.size(); ++i) {
+        Canvas* c = canvases_[i];
+        size_t j = i;
+        for (; j > 0 && canvases_[j - 1]->sortingOrder > c->sortingOrder; --j) canvases_[j] = canvases_[j - 1];
+        canvases_[j] = c;
+    }
+    for (Canvas* c : canvases_) walker.visit(c->gameObject(), std::nullopt);
+    return frame_;
+}
+
+UiFrame collectUi(Engine& engine) {
+    UiCollector collector;
+    return collector.collect(engine);
 }
 
 Button* topmostButton(const UiFrame& frame, Vec2 point) { return topmost<Button>(frame.buttons, point); }

@@ -3,6 +3,7 @@
 // drawing order, with its pixel rectangle and the clip of the scroll views around it, and
 // the buttons, scroll views and sliders a pointer can reach. Built fresh when needed; the pointers
 // are valid only until the scene changes (never keep them across frames).
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -13,6 +14,8 @@ namespace platform {
 class Engine;
 class Component;
 class Button;
+class Canvas;
+class Image;
 class ScrollRect;
 class Slider;
 class MeshRenderer;
@@ -58,6 +61,26 @@ struct UiFrame {
 // for an object below a UI element), then its children.
 // The children of a ScrollRect are clipped to its rectangle.
 UiFrame collectUi(platform::Engine& engine);
+
+// The same walk into a frame kept between calls, so that a steady frame reuses its storage
+// (drawing a frame allocates nothing). The frame is valid until the next collect().
+class UiCollector {
+public:
+    const UiFrame& collect(platform::Engine& engine);
+
+    // A button's picture: the Image it shows its states on.
+    struct Picture {
+        const platform::Image* image;
+        uint32_t order;  // of the button among all: a later button of the same picture wins
+        const platform::Button* button;
+    };
+
+private:
+    UiFrame frame_;
+    std::vector<platform::Button*> buttons_;
+    std::vector<Picture> pictures_;  // sorted by image, then order
+    std::vector<platform::Canvas*> canvases_;
+};
 
 // The topmost entry whose rectangle (within its clip) holds the point, or nullptr.
 platform::Button* topmostButton(const UiFrame& frame, platform::Vec2 point);

@@ -108,6 +108,32 @@ TEST_F(UiFrameTest, ButtonsAreHitTopmostFirstWithinTheirClip) {
     }
 }
 
+// The collector keeps its frame between calls: each call shows the UI as it is now, with
+// nothing left over from the last; a picture shared by two buttons belongs to the later one.
+TEST_F(UiFrameTest, ACollectorReusedAcrossFramesShowsOnlyTheCurrentUi) {
+    Button& first = createButton(engine, "First", canvas, {0, 0}, {200, 100}, "1");
+    Button& second = createButton(engine, "Second", canvas, {0, -150}, {200, 100}, "2");
+    second.targetGraphic = first.targetGraphic;
+    GameObject& panel = createUiObject(engine, "Panel", canvas, {0, 200}, {100, 100});
+    panel.addComponent<Image>();
+    engine.step(0.02f);
+
+    UiCollector collector;
+    const UiFrame& frame = collector.collect(engine);
+    EXPECT_EQ(names(frame), names(collectUi(engine)));
+    EXPECT_EQ(frame.buttons.size(), 2u);
+    ASSERT_FALSE(frame.items.empty());
+    EXPECT_EQ(frame.items.front().button, &second);
+
+    panel.setActive(false);
+    second.gameObject().setActive(false);
+    engine.step(0.02f);
+    const UiFrame& again = collector.collect(engine);
+    EXPECT_EQ(names(again), names(collectUi(engine)));
+    EXPECT_EQ(again.buttons.size(), 1u);
+    for (const UiItem& item : again.items) EXPECT_NE(item.component->gameObject().name(), "Panel");
+}
+
 TEST_F(UiFrameTest, ScaledElementsReportTheirScale) {
     GameObject& parent = createUiObject(engine, "Parent", canvas, {0, 0}, {100, 100});
     parent.transform().setLocalScale({2, 2, 1});
