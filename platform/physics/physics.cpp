@@ -137,12 +137,12 @@ void PhysicsWorld::Impl::detachPart(ColliderRec& c) {
     if (c.mode == ColliderRec::Mode::Part) c.mode = ColliderRec::Mode::Off;
     if (!b) return;
     b->members.erase(std::remove(b->members.begin(), b->members.end(), &c), b->members.end());
+    b->needsRebuild = true;
     if (!b->body) return;
     removeBodyFromWorld(*b);
     b->body->setCollisionShape(&emptyShape);
     b->compound.reset();
     b->parts.clear();
-    b->needsRebuild = true;
 }
 
 void PhysicsWorld::Impl::dropCollider(size_t index) {
@@ -353,6 +353,7 @@ void PhysicsWorld::Impl::syncCollider(ColliderRec& r, Collider& c) {
             auto at = std::lower_bound(attached->members.begin(), attached->members.end(), &r,
                                        [](const ColliderRec* x, const ColliderRec* y) { return x->slot < y->slot; });
             attached->members.insert(at, &r);
+            attached->needsRebuild = true;
         }
         r.body = attached;
         return;
@@ -467,7 +468,7 @@ void PhysicsWorld::Impl::syncBodiesEnd(bool stepping, float step) {
             b.body->setLinearVelocity(toBt(b.velocity));
             b.body->setAngularVelocity(toBt(b.angularVelocity));
         }
-        if (b.needsRebuild || b.members != b.parts) rebuildBodyShape(b);
+        if (b.needsRebuild) rebuildBodyShape(b);  // set whenever the members change
         if (rb->isKinematic != b.kinematic) {
             removeBodyFromWorld(b);
             b.kinematic = rb->isKinematic;

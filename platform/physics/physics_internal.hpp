@@ -69,7 +69,7 @@ struct PhysicsWorld::Impl {
         std::unique_ptr<btRigidBody> body;
         std::unique_ptr<btCompoundShape> compound;
         // Solid colliders now part of the body, in registration order, and those its shape was
-        // built from; the shape is built again when they differ.
+        // built from; a change of members asks for the shape to be built again (needsRebuild).
         std::vector<ColliderRec*> members, parts;
         bool inWorld = false;
         bool activeNow = false;
