@@ -490,10 +490,10 @@ void PhysicsWorld::Impl::syncBodiesEnd(bool stepping, float step) {
                 b.body->setWorldTransform(target);
             else
                 b.body->setCenterOfMassTransform(target);
-            world.updateSingleAabb(b.body.get());
+            if (!stepping) world.updateSingleAabb(b.body.get());
         } else if (entering || t.changeCount() != b.lastChange) {
             b.body->setCenterOfMassTransform(toBt(t.position(), t.rotation()));
-            world.updateSingleAabb(b.body.get());
+            if (!stepping) world.updateSingleAabb(b.body.get());
         }
         b.lastChange = t.changeCount();
         if (stepping) applyStepRequests(b, *rb, step);
