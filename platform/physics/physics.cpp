@@ -79,8 +79,9 @@ PhysicsWorld::Impl::~Impl() {
 }
 
 PhysicsWorld::Impl::ColliderRec* PhysicsWorld::Impl::findCollider(Id id) const {
-    auto it = colliderById.find(id);
-    return it == colliderById.end() ? nullptr : it->second;
+    if (id.index >= colliderBySlot.size()) return nullptr;
+    ColliderRec* r = colliderBySlot[id.index];
+    return r && r->id == id ? r : nullptr;
 }
 
 PhysicsWorld::Impl::BodyRec* PhysicsWorld::Impl::findBody(Id id) const {
@@ -149,7 +150,7 @@ void PhysicsWorld::Impl::dropCollider(size_t index) {
     ColliderRec& c = *colliders[index];
     detachPart(c);
     if (c.objectInWorld) world.removeCollisionObject(c.object.get());
-    colliderById.erase(c.id);
+    if (colliderBySlot[c.id.index] == &c) colliderBySlot[c.id.index] = nullptr;
     // The place stays empty until the next sync closes the gaps, so that dropping costs the
     // same at any number of colliders.
     colliders[index].reset();
@@ -853,7 +854,9 @@ void PhysicsWorld::add(Collider& collider) {
     rec->ref = Ref<Collider>(&collider);
     rec->id = collider.id();
     rec->slot = w.colliders.size();
-    w.colliderById[rec->id] = rec.get();
+    if (rec->id.index >= w.colliderBySlot.size())
+        w.colliderBySlot.resize(std::max<size_t>(rec->id.index + 1, w.colliderBySlot.size() * 2), nullptr);
+    w.colliderBySlot[rec->id.index] = rec.get();
     w.queue(*rec);
     w.colliders.push_back(std::move(rec));
     collider.gameObject().addPhysicsRecord();

@@ -183,7 +183,9 @@ struct PhysicsWorld::Impl {
 
     std::vector<std::unique_ptr<ColliderRec>> colliders;  // registration order; null where one was dropped
     size_t colliderHoles = 0;
-    std::unordered_map<Id, ColliderRec*> colliderById;
+    // Records by their component's registry slot (Id::index): the sync looks colliders up
+    // for every object reported changed, and an array costs one load where a hash costs many.
+    std::vector<ColliderRec*> colliderBySlot;
     std::vector<std::unique_ptr<BodyRec>> bodies;  // registration order
     std::unordered_map<Id, BodyRec*> bodyById;
     // What the next sync looks at: colliders queued by id (a dropped one is simply not found
