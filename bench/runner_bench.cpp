@@ -87,11 +87,14 @@ void endlessFrames(benchmark::State& state, float x) {
 }
 
 // Both runs side by side, frame by frame, over the same stretch of course: the ratio of their
-// frame times (far / near) next to its goal.
+// frame times (far / near) next to its goal. The course gets harder with the distance from the
+// world's origin (its hardest blocks from x = 1,536 on), so a run from x = 100 builds other
+// blocks than one from 100,000; the near run starts at 2,000, where both draw the same blocks
+// in the same order (the counters show the same objects and coins).
 void BM_EndlessFarVsNear(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     setLogQuiet(true);
-    EndlessRun near(100), far(100000);
+    EndlessRun near(2000), far(100000);
     Clock::duration nearTime{}, farTime{};
     for (auto _ : state) {
         const auto t0 = Clock::now();
@@ -113,6 +116,12 @@ void BM_EndlessFarVsNear(benchmark::State& state) {
     state.counters["travelled_far"] = far.travelled;
     state.counters["objects_near"] = double(near.engine.objectCount());
     state.counters["objects_far"] = double(far.engine.objectCount());
+    state.counters["coins_near"] = near.engine.prefs().getInt("CoinCount", -1);
+    state.counters["coins_far"] = far.engine.prefs().getInt("CoinCount", -1);
+    state.counters["score_near"] = near.gsm->score;
+    state.counters["score_far"] = far.gsm->score;
+    state.counters["coins_near"] = near.engine.prefs().getInt("CoinCount", -1);
+    state.counters["coins_far"] = far.engine.prefs().getInt("CoinCount", -1);
 }
 
 void BM_EndlessFrameNear100(benchmark::State& state) { endlessFrames(state, 100); }
