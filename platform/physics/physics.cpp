@@ -491,10 +491,10 @@ void PhysicsWorld::Impl::syncBodiesEnd(bool stepping, float step) {
                 b.body->setWorldTransform(target);
             else
                 b.body->setCenterOfMassTransform(target);
-            if (!stepping) world.updateSingleAabb(b.body.get());
+            world.updateSingleAabb(b.body.get());
         } else if (entering || t.changeCount() != b.lastChange) {
             b.body->setCenterOfMassTransform(toBt(t.position(), t.rotation()));
-            if (!stepping) world.updateSingleAabb(b.body.get());
+            world.updateSingleAabb(b.body.get());
         }
         b.lastChange = t.changeCount();
         if (stepping) applyStepRequests(b, *rb, step);
