@@ -484,6 +484,9 @@ void PhysicsWorld::Impl::syncBodiesEnd(bool stepping, float step) {
 
         bool entering = !b.inWorld;
         if (entering) addBodyToWorld(b);
+        // A kinematic body moved before a step leaves its bounding box to the step, which
+        // updates every awake body's box anyway. A dynamic one updates it here: left to the
+        // step, a thousand bodies put back by code were measured to make the steps slower.
         if (b.moveApplied) {
             btTransform target = toBt(b.moveTargetPosition, b.moveTargetRotation);
             // A kinematic body gets the velocity of the move; a dynamic one keeps its own.
@@ -491,10 +494,10 @@ void PhysicsWorld::Impl::syncBodiesEnd(bool stepping, float step) {
                 b.body->setWorldTransform(target);
             else
                 b.body->setCenterOfMassTransform(target);
-            world.updateSingleAabb(b.body.get());
+            if (!stepping || !b.kinematic) world.updateSingleAabb(b.body.get());
         } else if (entering || t.changeCount() != b.lastChange) {
             b.body->setCenterOfMassTransform(toBt(t.position(), t.rotation()));
-            world.updateSingleAabb(b.body.get());
+            if (!stepping || !b.kinematic) world.updateSingleAabb(b.body.get());
         }
         b.lastChange = t.changeCount();
         if (stepping) applyStepRequests(b, *rb, step);
