@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
 
 #include "bench/alloc_counter.hpp"
 #include "hazards/game_master.hpp"
@@ -31,13 +32,16 @@ void resetRunnerClassState() {
 }
 
 // Endless play from x: the player runs on a rail at ground height, invulnerable, so that
-// nothing but the course decides the cost.
+// nothing but the course decides the cost. Its distance is kept in double and it is placed at
+// x + distance before each frame: far out a float rounds each step's advance differently, and
+// the runs from two starting points would play different stretches of course.
 struct EndlessRun {
     Engine engine;
     runner::GameSceneManager* gsm = nullptr;
     runner::PlayerController* player = nullptr;
+    double start = 0, travelled = 0;
 
-    explicit EndlessRun(float x) {
+    explicit EndlessRun(float x) : start(x) {
         resetRunnerClassState();
         scenes::registerRunnerScenes(engine);
         engine.scenes().loadNow("Endless");
@@ -52,10 +56,13 @@ struct EndlessRun {
     }
     void frame() {
         Transform& t = player->transform();
-        const Vec3 p = t.position();
-        t.setPosition({p.x, 0, 0});
+        const float placed = float(start + travelled);
+        const double perStep = double(player->currentSpeed) * double(engine.time().fixedDeltaTime);
+        t.setPosition({placed, 0, 0});
         if (auto* body = player->rb.get()) body->setVelocity({0, 0, 0});
         engine.step(kFrame);
+        // The frame's fixed steps each advance it by perStep; count them from what it moved.
+        if (perStep > 0) travelled += std::round((double(t.position().x) - double(placed)) / perStep) * perStep;
     }
 };
 
@@ -76,12 +83,52 @@ void endlessFrames(benchmark::State& state, float x) {
     state.counters["objects_min"] = double(objectsMin);
     state.counters["objects_max"] = double(objectsMax);
     state.counters["x_end"] = run.player->transform().position().x;
+    state.counters["travelled"] = run.travelled;
+}
+
+// Both runs side by side, frame by frame, over the same stretch of course: the ratio of their
+// frame times (far / near) next to its goal. The course gets harder with the distance from the
+// world's origin (its hardest blocks from x = 1,536 on), so a run from x = 100 builds other
+// blocks than one from 100,000; the near run starts at 2,000, where both draw the same blocks
+// in the same order (the counters show the same objects and coins).
+void BM_EndlessFarVsNear(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    setLogQuiet(true);
+    EndlessRun near(2000), far(100000);
+    Clock::duration nearTime{}, farTime{};
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        near.frame();
+        const auto t1 = Clock::now();
+        far.frame();
+        const auto t2 = Clock::now();
+        nearTime += t1 - t0;
+        farTime += t2 - t1;
+    }
+    const double frames = double(state.iterations());
+    const double nearUs = std::chrono::duration<double, std::micro>(nearTime).count() / frames;
+    const double farUs = std::chrono::duration<double, std::micro>(farTime).count() / frames;
+    state.counters["near_us"] = nearUs;
+    state.counters["far_us"] = farUs;
+    state.counters["ratio"] = nearUs > 0 ? farUs / nearUs : 0.0;
+    state.counters["ratio_goal"] = 1.05;
+    state.counters["travelled_near"] = near.travelled;
+    state.counters["travelled_far"] = far.travelled;
+    state.counters["objects_near"] = double(near.engine.objectCount());
+    state.counters["objects_far"] = double(far.engine.objectCount());
+    state.counters["coins_near"] = near.engine.prefs().getInt("CoinCount", -1);
+    state.counters["coins_far"] = far.engine.prefs().getInt("CoinCount", -1);
+    state.counters["score_near"] = near.gsm->score;
+    state.counters["score_far"] = far.gsm->score;
+    state.counters["coins_near"] = near.engine.prefs().getInt("CoinCount", -1);
+    state.counters["coins_far"] = far.engine.prefs().getInt("CoinCount", -1);
 }
 
 void BM_EndlessFrameNear100(benchmark::State& state) { endlessFrames(state, 100); }
 void BM_EndlessFrameNear100000(benchmark::State& state) { endlessFrames(state, 100000); }
 BENCHMARK(BM_EndlessFrameNear100)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 BENCHMARK(BM_EndlessFrameNear100000)->Unit(benchmark::kMicrosecond)->Iterations(3000);
+BENCHMARK(BM_EndlessFarVsNear)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 
 }  // namespace
 

@@ -191,8 +191,11 @@ void Engine::callDisable(Component& c) {
     c.onDisable();
 }
 
+void Engine::reportPhysicsChange(GameObject& g) { physics_->objectChanged(g); }
+
 void Engine::setComponentEnabled(Component& c, bool on) {
     c.enabled_ = on;
+    notePhysicsChange(*c.owner_);
     if (!c.awoken_ || c.destroyed_) return;
     if (on && c.owner_->activeInHierarchy()) {
         callEnable(c);
@@ -227,6 +230,7 @@ void Engine::onActiveChanged(GameObject& object, bool wasActiveInHierarchy) {
         GameObject* g = stack.back();
         stack.pop_back();
         if (g != &object && !g->active_) continue;
+        notePhysicsChange(*g);
         for (auto& c : g->components_) affected.push_back(c.get());
         for (auto& ch : g->transform().children())
             if (GameObject* cg = ch.get()) stack.push_back(cg);
@@ -391,6 +395,7 @@ void Engine::destroy(GameObject* object, float delay) {
     tree.assign(1, object);
     for (size_t i = 0; i < tree.size(); ++i) {
         tree[i]->destroyQueued_ = true;
+        notePhysicsChange(*tree[i]);
         for (auto& ch : tree[i]->transform().children())
             if (GameObject* g = ch.get()) tree.push_back(g);
     }

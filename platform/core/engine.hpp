@@ -175,6 +175,14 @@ public:
     // a component finds up its hierarchy (a collider's rigid body) refresh when it moves.
     uint64_t hierarchyVersion() const { return hierarchyVersion_; }
     void onHierarchyChanged() { ++hierarchyVersion_; }
+    // Tells the physics world, once until it looks, that an object it keeps colliders for
+    // moved, changed activity, had a component switched or was queued for destruction.
+    void notePhysicsChange(GameObject& g) {
+        if (g.physicsRecords_ > 0 && !g.physicsNoted_) {
+            g.physicsNoted_ = true;
+            reportPhysicsChange(g);
+        }
+    }
 
 private:
     struct SequenceEntry;
@@ -196,6 +204,7 @@ private:
     void callEnable(Component& c);
     GameObject& cloneTree(const GameObject& original, GameObject* parent);
     void syncWaitClock();
+    void reportPhysicsChange(GameObject& g);
     template <class F>
     void walkHook(HookList& list, F&& f);
     void joinHooks(Component& c);

@@ -85,6 +85,16 @@ public:
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
+    // Internal, for the physics world: how many of its collider records stand for this
+    // object. While there are any, the engine reports the object's moves, activity changes,
+    // switched components and queued destruction (Engine::notePhysicsChange).
+    void addPhysicsRecord() { ++physicsRecords_; }
+    void removePhysicsRecord() {
+        if (physicsRecords_ > 0) --physicsRecords_;
+    }
+    // Clears the reported mark once the physics world has looked at the object.
+    void clearPhysicsNote() { physicsNoted_ = false; }
+
 private:
     friend class Engine;
     friend class Transform;
@@ -109,7 +119,9 @@ private:
     bool activeInHierarchy_ = true;
     bool persistent_ = false;
     bool destroyQueued_ = false;
+    bool physicsNoted_ = false;  // reported to the physics world since it last looked
     uint32_t slot_ = 0;  // place in the engine's list of objects
+    uint32_t physicsRecords_ = 0;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
 };

@@ -11,6 +11,7 @@ namespace platform {
 
 void Transform::touch() {
     ++changes_;
+    owner_->engine().notePhysicsChange(*owner_);
     for (auto& c : children_)
         if (GameObject* g = c.get()) g->transform().touch();
 }

@@ -79,8 +79,9 @@ PhysicsWorld::Impl::~Impl() {
 }
 
 PhysicsWorld::Impl::ColliderRec* PhysicsWorld::Impl::findCollider(Id id) const {
-    auto it = colliderById.find(id);
-    return it == colliderById.end() ? nullptr : it->second;
+    if (id.index >= colliderBySlot.size()) return nullptr;
+    ColliderRec* r = colliderBySlot[id.index];
+    return r && r->id == id ? r : nullptr;
 }
 
 PhysicsWorld::Impl::BodyRec* PhysicsWorld::Impl::findBody(Id id) const {
@@ -97,6 +98,7 @@ PhysicsWorld::Impl::BodyRec& PhysicsWorld::Impl::ensureBody(Rigidbody& rb) {
     ++bodiesVersion;
     bodyById[rec->id] = rec.get();
     bodies.push_back(std::move(rec));
+    queueSubtree(rb.gameObject());  // colliders there may belong to the new body
     return out;
 }
 
@@ -134,19 +136,21 @@ void PhysicsWorld::Impl::detachPart(ColliderRec& c) {
     BodyRec* b = c.mode == ColliderRec::Mode::Part ? c.body : nullptr;
     c.body = nullptr;
     if (c.mode == ColliderRec::Mode::Part) c.mode = ColliderRec::Mode::Off;
-    if (!b || !b->body) return;
+    if (!b) return;
+    b->members.erase(std::remove(b->members.begin(), b->members.end(), &c), b->members.end());
+    b->needsRebuild = true;
+    if (!b->body) return;
     removeBodyFromWorld(*b);
     b->body->setCollisionShape(&emptyShape);
     b->compound.reset();
     b->parts.clear();
-    b->needsRebuild = true;
 }
 
 void PhysicsWorld::Impl::dropCollider(size_t index) {
     ColliderRec& c = *colliders[index];
     detachPart(c);
     if (c.objectInWorld) world.removeCollisionObject(c.object.get());
-    colliderById.erase(c.id);
+    if (colliderBySlot[c.id.index] == &c) colliderBySlot[c.id.index] = nullptr;
     // The place stays empty until the next sync closes the gaps, so that dropping costs the
     // same at any number of colliders.
     colliders[index].reset();
@@ -157,12 +161,14 @@ void PhysicsWorld::Impl::dropBody(size_t index) {
     BodyRec& b = *bodies[index];
     for (auto& c : colliders) {
         if (!c) continue;
+        if (c->body != &b && c->attached != &b && c->nearest != &b) continue;
         if (c->body == &b) {
             if (c->mode == ColliderRec::Mode::Part) c->mode = ColliderRec::Mode::Off;
             c->body = nullptr;
         }
         if (c->attached == &b) c->attached = nullptr;
         if (c->nearest == &b) c->nearest = nullptr;
+        queue(*c);  // it finds its body again
     }
     removeBodyFromWorld(b);
     ++bodiesVersion;
@@ -196,8 +202,10 @@ void PhysicsWorld::Impl::syncBodiesBegin(bool stepping) {
         }
         ++i;
         b.live = rb;
+        const bool wasActive = b.activeNow;
         b.activeNow = engine.usable(*rb);
-        b.nextParts.clear();
+        // Colliders of a body that came or went are static, or parts of it, from now on.
+        if (b.activeNow != wasActive) queueSubtree(rb->gameObject());
         b.moveApplied = false;
         if (!stepping || !b.activeNow || !(b.hasMovePosition || b.hasMoveRotation)) continue;
         Transform& t = rb->transform();
@@ -220,9 +228,33 @@ void PhysicsWorld::Impl::compactColliders() {
     colliderHoles = 0;
 }
 
+void PhysicsWorld::Impl::queue(ColliderRec& r) {
+    if (r.queued) return;
+    r.queued = true;
+    queuedColliders.push_back(r.id);
+}
+
+void PhysicsWorld::Impl::queueObject(const GameObject& g) {
+    for (auto& comp : g.components())
+        if (ColliderRec* r = findCollider(comp->id())) queue(*r);
+}
+
+void PhysicsWorld::Impl::queueSubtree(GameObject& root) {
+    std::vector<GameObject*>& stack = subtreeScratch;
+    stack.assign(1, &root);
+    while (!stack.empty()) {
+        GameObject* g = stack.back();
+        stack.pop_back();
+        queueObject(*g);
+        for (auto& ch : g->transform().children())
+            if (GameObject* cg = ch.get()) stack.push_back(cg);
+    }
+}
+
 void PhysicsWorld::Impl::syncColliders() {
-    using Mode = ColliderRec::Mode;
     if (colliderHoles > 0) compactColliders();
+    // Game code assigns a collider's settings directly: one cheap compare each finds those
+    // that changed. Everything else that matters is reported (objectChanged, bodies).
     for (size_t i = 0; i < colliders.size(); ++i) {
         if (!colliders[i]) continue;
         ColliderRec& r = *colliders[i];
@@ -231,115 +263,150 @@ void PhysicsWorld::Impl::syncColliders() {
             dropCollider(i);
             continue;
         }
-        bool use = engine.usable(*c);
-        BodyRec* attached = nullptr;
-        if (use) {
-            if (r.resolvedHierarchy != engine.hierarchyVersion() || r.resolvedBodies != bodiesVersion) {
-                Rigidbody* rb = c->attachedRigidbody();
-                r.nearest = rb ? findBody(rb->id()) : nullptr;
-                r.resolvedHierarchy = engine.hierarchyVersion();
-                r.resolvedBodies = bodiesVersion;
-            }
-            if (r.nearest && r.nearest->activeNow) attached = r.nearest;
+        if (!r.queued && (c->isTrigger != r.seenTrigger || c->center != r.seenCenter || c->shapeSettings() != r.seenShape))
+            queue(r);
+    }
+    for (const Ref<GameObject>& ref : changedObjects)
+        if (GameObject* g = ref.get()) {
+            g->clearPhysicsNote();
+            queueObject(*g);
         }
-        r.attached = attached;
-        Mode want = !use ? Mode::Off : (attached && !c->isTrigger) ? Mode::Part : Mode::Standalone;
+    changedObjects.clear();
+    // Visited in registration order, so Bullet sees the same calls in the same order as if
+    // every collider were looked at.
+    visiting.clear();
+    for (Id id : queuedColliders)
+        if (ColliderRec* r = findCollider(id)) visiting.push_back(r);
+    queuedColliders.clear();
+    std::sort(visiting.begin(), visiting.end(), [](const ColliderRec* x, const ColliderRec* y) { return x->slot < y->slot; });
+    for (ColliderRec* r : visiting) {
+        r->queued = false;
+        if (Collider* c = r->ref.get()) syncCollider(*r, *c);
+    }
+}
 
-        bool shapeChanged = false;
-        const uint64_t change = want != Mode::Off ? c->transform().changeCount() : 0;
-        const uint64_t hierarchy = engine.hierarchyVersion();
-        if (want != Mode::Off && (!r.shape || change != r.shapeChange || hierarchy != r.shapeHierarchy ||
-                                  c->shapeSettings() != r.shapeSettings)) {
-            r.shapeChange = change;
-            r.shapeHierarchy = hierarchy;
-            r.shapeSettings = c->shapeSettings();
-            ColliderGeometry g = c->geometry();
-            if (!r.shape || !sameGeometry(g, r.builtFor)) {
-                // The old shape may be in a body's compound or on the collider's own object.
-                detachPart(r);
-                if (r.objectInWorld) {
-                    world.removeCollisionObject(r.object.get());
-                    r.objectInWorld = false;
-                }
-                r.shape = makeShape(g);
-                r.builtFor = g;
-                shapeChanged = true;
-            }
+void PhysicsWorld::Impl::syncCollider(ColliderRec& r, Collider& c) {
+    using Mode = ColliderRec::Mode;
+    r.seenTrigger = c.isTrigger;
+    r.seenCenter = c.center;
+    r.seenShape = c.shapeSettings();
+    bool use = engine.usable(c);
+    BodyRec* attached = nullptr;
+    if (use) {
+        if (r.resolvedHierarchy != engine.hierarchyVersion() || r.resolvedBodies != bodiesVersion) {
+            Rigidbody* rb = c.attachedRigidbody();
+            r.nearest = rb ? findBody(rb->id()) : nullptr;
+            r.resolvedHierarchy = engine.hierarchyVersion();
+            r.resolvedBodies = bodiesVersion;
         }
-        if (r.mode == Mode::Part && (want != Mode::Part || r.body != attached)) detachPart(r);
-        if (want != Mode::Standalone && r.objectInWorld) {
-            world.removeCollisionObject(r.object.get());
-            r.objectInWorld = false;
-        }
-        r.mode = want;
-        r.trigger = use && c->isTrigger;
+        if (r.nearest && r.nearest->activeNow) attached = r.nearest;
+    }
+    r.attached = attached;
+    Mode want = !use ? Mode::Off : (attached && !c.isTrigger) ? Mode::Part : Mode::Standalone;
 
-        if (want == Mode::Part) {
-            bool moved = false;
-            if (r.body != attached || change != r.placementChange || hierarchy != r.placementHierarchy ||
-                c->center != r.placementCenter) {
-                Vec3 pos;
-                Quat rot;
-                partPlacement(*c, attached->live->gameObject(), pos, rot);
-                moved = pos != r.partPos || rot != r.partRot;
-                r.partPos = pos;
-                r.partRot = rot;
-                r.placementChange = change;
-                r.placementHierarchy = hierarchy;
-                r.placementCenter = c->center;
+    bool shapeChanged = false;
+    const uint64_t change = want != Mode::Off ? c.transform().changeCount() : 0;
+    const uint64_t hierarchy = engine.hierarchyVersion();
+    if (want != Mode::Off && (!r.shape || change != r.shapeChange || hierarchy != r.shapeHierarchy ||
+                              c.shapeSettings() != r.shapeSettings)) {
+        r.shapeChange = change;
+        r.shapeHierarchy = hierarchy;
+        r.shapeSettings = c.shapeSettings();
+        ColliderGeometry g = c.geometry();
+        if (!r.shape || !sameGeometry(g, r.builtFor)) {
+            // The old shape may be in a body's compound or on the collider's own object.
+            detachPart(r);
+            if (r.objectInWorld) {
+                world.removeCollisionObject(r.object.get());
+                r.objectInWorld = false;
             }
-            if (r.body != attached || moved || shapeChanged) attached->needsRebuild = true;
-            r.body = attached;
-            attached->nextParts.push_back(&r);
-            continue;
-        }
-        if (want != Mode::Standalone) {
-            r.body = nullptr;
-            r.placed = false;
-            continue;
-        }
-
-        // Standalone: static collider, or a trigger following its body.
-        r.body = attached;
-        if (!r.object) {
-            r.object = std::make_unique<btCollisionObject>();
-            r.object->setUserPointer(&r);
-            r.object->setUserIndex(kColliderObject);
-        }
-        if (r.object->getCollisionShape() != r.shape.get()) r.object->setCollisionShape(r.shape.get());
-        int flags = btCollisionObject::CF_STATIC_OBJECT;
-        if (r.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
-        if (r.object->getCollisionFlags() != flags) r.object->setCollisionFlags(flags);
-        const Transform& t = c->transform();
-        bool entering = !r.objectInWorld;
-        bool move = entering || !r.placed || attached || t.changeCount() != r.lastChange || c->center != r.lastCenter;
-        bool moved = false;
-        if (move) {
-            const btTransform placement = toBt(c->worldCenter(), t.rotation());
-            moved = !(placement == r.object->getWorldTransform());
-            if (moved) r.object->setWorldTransform(placement);
-            r.lastChange = t.changeCount();
-            r.lastCenter = c->center;
-            r.placed = true;
-        }
-        // A static collider's object sleeps, so a step leaves its bounding box alone and one
-        // that moved updates its own here. One that follows a body is awake like the body (two
-        // sleeping objects are never paired): the step updates its box, and only a query
-        // needs it done here.
-        const int activation = attached ? DISABLE_DEACTIVATION : ISLAND_SLEEPING;
-        if (r.object->getActivationState() != activation) r.object->forceActivationState(activation);
-        if (entering) {
-            world.addCollisionObject(r.object.get(), kAllGroups, kAllGroups);
-            r.objectInWorld = true;
-        } else if (moved && (!attached || !syncingForStep)) {
-            world.updateSingleAabb(r.object.get());
+            r.shape = makeShape(g);
+            r.builtFor = g;
+            shapeChanged = true;
         }
     }
+    if (r.mode == Mode::Part && (want != Mode::Part || r.body != attached)) detachPart(r);
+    const bool member = r.mode == Mode::Part;  // still one of its body's parts
+    if (want != Mode::Standalone && r.objectInWorld) {
+        world.removeCollisionObject(r.object.get());
+        r.objectInWorld = false;
+    }
+    r.mode = want;
+    r.trigger = use && c.isTrigger;
+
+    if (want == Mode::Part) {
+        bool moved = false;
+        if (r.body != attached || change != r.placementChange || hierarchy != r.placementHierarchy ||
+            c.center != r.placementCenter) {
+            Vec3 pos;
+            Quat rot;
+            partPlacement(c, attached->live->gameObject(), pos, rot);
+            moved = pos != r.partPos || rot != r.partRot;
+            r.partPos = pos;
+            r.partRot = rot;
+            r.placementChange = change;
+            r.placementHierarchy = hierarchy;
+            r.placementCenter = c.center;
+        }
+        if (r.body != attached || moved || shapeChanged) attached->needsRebuild = true;
+        if (!member) {
+            // Members stay in registration order, as the shape's children always were.
+            auto at = std::lower_bound(attached->members.begin(), attached->members.end(), &r,
+                                       [](const ColliderRec* x, const ColliderRec* y) { return x->slot < y->slot; });
+            attached->members.insert(at, &r);
+            attached->needsRebuild = true;
+        }
+        r.body = attached;
+        return;
+    }
+    if (want != Mode::Standalone) {
+        r.body = nullptr;
+        r.placed = false;
+        return;
+    }
+
+    // Standalone: static collider, or a trigger following its body.
+    r.body = attached;
+    if (!r.object) {
+        r.object = std::make_unique<btCollisionObject>();
+        r.object->setUserPointer(&r);
+        r.object->setUserIndex(kColliderObject);
+    }
+    if (r.object->getCollisionShape() != r.shape.get()) r.object->setCollisionShape(r.shape.get());
+    int flags = btCollisionObject::CF_STATIC_OBJECT;
+    if (r.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    if (r.object->getCollisionFlags() != flags) r.object->setCollisionFlags(flags);
+    const Transform& t = c.transform();
+    bool entering = !r.objectInWorld;
+    bool move = entering || !r.placed || attached || t.changeCount() != r.lastChange || c.center != r.lastCenter;
+    bool moved = false;
+    if (move) {
+        const btTransform placement = toBt(c.worldCenter(), t.rotation());
+        moved = !(placement == r.object->getWorldTransform());
+        if (moved) r.object->setWorldTransform(placement);
+        r.lastChange = t.changeCount();
+        r.lastCenter = c.center;
+        r.placed = true;
+    }
+    // A static collider's object sleeps, so a step leaves its bounding box alone and one
+    // that moved updates its own here. One that follows a body is awake like the body (two
+    // sleeping objects are never paired): the step updates its box, and only a query
+    // needs it done here.
+    const int activation = attached ? DISABLE_DEACTIVATION : ISLAND_SLEEPING;
+    if (r.object->getActivationState() != activation) r.object->forceActivationState(activation);
+    if (entering) {
+        world.addCollisionObject(r.object.get(), kAllGroups, kAllGroups);
+        r.objectInWorld = true;
+    } else if (moved && (!attached || !syncingForStep)) {
+        world.updateSingleAabb(r.object.get());
+    }
+    // A trigger that follows a body goes where the body went: it is looked at every sync.
+    if (attached) queue(r);
 }
 
 void PhysicsWorld::Impl::rebuildBodyShape(BodyRec& b) {
     removeBodyFromWorld(b);
-    b.parts = b.nextParts;
+    b.parts = b.members;
     std::unique_ptr<btCompoundShape> compound;
     btCollisionShape* shape = &emptyShape;
     if (b.parts.size() == 1 && b.parts[0]->partPos == Vec3(0.0f) && b.parts[0]->partRot == kIdentityRotation) {
@@ -402,7 +469,7 @@ void PhysicsWorld::Impl::syncBodiesEnd(bool stepping, float step) {
             b.body->setLinearVelocity(toBt(b.velocity));
             b.body->setAngularVelocity(toBt(b.angularVelocity));
         }
-        if (b.needsRebuild || b.nextParts != b.parts) rebuildBodyShape(b);
+        if (b.needsRebuild) rebuildBodyShape(b);  // set whenever the members change
         if (rb->isKinematic != b.kinematic) {
             removeBodyFromWorld(b);
             b.kinematic = rb->isKinematic;
@@ -417,6 +484,9 @@ void PhysicsWorld::Impl::syncBodiesEnd(bool stepping, float step) {
 
         bool entering = !b.inWorld;
         if (entering) addBodyToWorld(b);
+        // A kinematic body moved before a step leaves its bounding box to the step, which
+        // updates every awake body's box anyway. A dynamic one updates it here: left to the
+        // step, a thousand bodies put back by code were measured to make the steps slower.
         if (b.moveApplied) {
             btTransform target = toBt(b.moveTargetPosition, b.moveTargetRotation);
             // A kinematic body gets the velocity of the move; a dynamic one keeps its own.
@@ -424,10 +494,10 @@ void PhysicsWorld::Impl::syncBodiesEnd(bool stepping, float step) {
                 b.body->setWorldTransform(target);
             else
                 b.body->setCenterOfMassTransform(target);
-            world.updateSingleAabb(b.body.get());
+            if (!stepping || !b.kinematic) world.updateSingleAabb(b.body.get());
         } else if (entering || t.changeCount() != b.lastChange) {
             b.body->setCenterOfMassTransform(toBt(t.position(), t.rotation()));
-            world.updateSingleAabb(b.body.get());
+            if (!stepping || !b.kinematic) world.updateSingleAabb(b.body.get());
         }
         b.lastChange = t.changeCount();
         if (stepping) applyStepRequests(b, *rb, step);
@@ -787,14 +857,23 @@ void PhysicsWorld::add(Collider& collider) {
     rec->ref = Ref<Collider>(&collider);
     rec->id = collider.id();
     rec->slot = w.colliders.size();
-    w.colliderById[rec->id] = rec.get();
+    if (rec->id.index >= w.colliderBySlot.size())
+        w.colliderBySlot.resize(std::max<size_t>(rec->id.index + 1, w.colliderBySlot.size() * 2), nullptr);
+    w.colliderBySlot[rec->id.index] = rec.get();
+    w.queue(*rec);
     w.colliders.push_back(std::move(rec));
+    collider.gameObject().addPhysicsRecord();
 }
 
 void PhysicsWorld::remove(Collider& collider) {
     Impl& w = *impl_;
-    if (Impl::ColliderRec* rec = w.findCollider(collider.id())) w.dropCollider(rec->slot);
+    if (Impl::ColliderRec* rec = w.findCollider(collider.id())) {
+        w.dropCollider(rec->slot);
+        collider.gameObject().removePhysicsRecord();
+    }
 }
+
+void PhysicsWorld::objectChanged(GameObject& object) { impl_->changedObjects.emplace_back(&object); }
 
 void PhysicsWorld::add(Rigidbody& body) {
     if (!body.id().isNull()) impl_->ensureBody(body);

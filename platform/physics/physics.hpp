@@ -77,6 +77,11 @@ public:
     void remove(Collider& collider);
     void add(Rigidbody& body);
     void remove(Rigidbody& body);
+    // Called by the engine when an object with colliders moved, changed activity, had a
+    // component switched or was queued for destruction: its colliders are looked at again at
+    // the next sync. The sync visits only such colliders, those whose settings changed, and
+    // triggers that follow a body.
+    void objectChanged(GameObject& object);
 
     // Internal: the Bullet side, used by the physics components.
     struct Impl;

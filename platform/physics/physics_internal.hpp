@@ -55,6 +55,11 @@ struct PhysicsWorld::Impl {
         Vec3 lastCenter{0.0f};
         Vec3 partPos{0.0f};           // Part: placement in the body's frame
         Quat partRot = kIdentityRotation;
+        bool queued = false;          // on the list of colliders the next sync visits
+        // The collider's public settings as of its last visit: game code assigns them
+        // directly, so each sync compares them to see which colliders changed.
+        bool seenTrigger = false;
+        Vec3 seenCenter{0.0f}, seenShape{0.0f};
     };
 
     struct BodyRec {
@@ -63,7 +68,9 @@ struct PhysicsWorld::Impl {
         Rigidbody* live = nullptr;  // resolved for the duration of one sync
         std::unique_ptr<btRigidBody> body;
         std::unique_ptr<btCompoundShape> compound;
-        std::vector<ColliderRec*> parts, nextParts;
+        // Solid colliders now part of the body, in registration order, and those its shape was
+        // built from; a change of members asks for the shape to be built again (needsRebuild).
+        std::vector<ColliderRec*> members, parts;
         bool inWorld = false;
         bool activeNow = false;
         bool needsRebuild = true;
@@ -142,6 +149,10 @@ struct PhysicsWorld::Impl {
     void sync(bool stepping, float step);
     void syncBodiesBegin(bool stepping);
     void syncColliders();
+    void syncCollider(ColliderRec& r, Collider& c);
+    void queue(ColliderRec& r);
+    void queueObject(const GameObject& g);
+    void queueSubtree(GameObject& root);
     void syncBodiesEnd(bool stepping, float step);
     void applyStepRequests(BodyRec& b, Rigidbody& rb, float step);
     void rebuildBodyShape(BodyRec& b);
@@ -172,9 +183,17 @@ struct PhysicsWorld::Impl {
 
     std::vector<std::unique_ptr<ColliderRec>> colliders;  // registration order; null where one was dropped
     size_t colliderHoles = 0;
-    std::unordered_map<Id, ColliderRec*> colliderById;
+    // Records by their component's registry slot (Id::index): the sync looks colliders up
+    // for every object reported changed, and an array costs one load where a hash costs many.
+    std::vector<ColliderRec*> colliderBySlot;
     std::vector<std::unique_ptr<BodyRec>> bodies;  // registration order
     std::unordered_map<Id, BodyRec*> bodyById;
+    // What the next sync looks at: colliders queued by id (a dropped one is simply not found
+    // again), objects the engine reported changed, and scratch lists reused every sync.
+    std::vector<Id> queuedColliders;
+    std::vector<Ref<GameObject>> changedObjects;
+    std::vector<ColliderRec*> visiting;
+    std::vector<GameObject*> subtreeScratch;
 
     Vec3 gravity{0.0f, -9.81f, 0.0f};
     uint64_t bodiesVersion = 0;  // counts body records made and dropped

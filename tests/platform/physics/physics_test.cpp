@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <utility>
@@ -502,4 +503,82 @@ TEST_F(PhysicsTest, ForceModesAndKinematicMoves) {
     steps(1);
     EXPECT_EQ(k.transform().position(), Vec3(1, -20, 0));
     EXPECT_NEAR(krb.velocity().x, 1 / kStep, 1e-2);
+}
+
+// The sync looks only at colliders that something announced changed: each change below must
+// reach the physics by the very next step. A kinematic ball at the origin listens; a static
+// box "box" starts beside it (or on it), and one change moves it onto it or off it.
+TEST_F(PhysicsTest, EveryKindOfColliderChangeIsSeenAtTheNextStep) {
+    struct Case {
+        const char* what;
+        bool startOnBall;  // the box starts overlapping the ball
+        std::function<void(GameObject& box, GameObject& holder)> prepare, change;
+        const char* notice;  // what the ball hears at the step after the change
+    };
+    auto none = [](GameObject&, GameObject&) {};
+    const std::vector<Case> cases = {
+        {"moved by its parent", false, none, [](GameObject&, GameObject& h) { h.transform().setPosition({-5, 0, 0}); },
+         "center:box"},
+        {"reparented under a moved object", false, none,
+         [](GameObject& b, GameObject& h) {
+             h.transform().setPosition({-5, 0, 0});
+             b.transform().setParent(nullptr, false);
+             GameObject& other = *b.engine().find("other");
+             b.transform().setParent(&other, false);
+         },
+         "center:box"},
+        {"size changed", false, none, [](GameObject& b, GameObject&) { b.getComponent<BoxCollider>()->size = {11, 1, 1}; },
+         "center:box"},
+        {"center changed", false, none,
+         [](GameObject& b, GameObject&) { b.getComponent<BoxCollider>()->center = {-5, 0, 0}; }, "center:box"},
+        {"disabled", true, none, [](GameObject& b, GameObject&) { b.getComponent<BoxCollider>()->setEnabled(false); },
+         "cexit:box"},
+        {"enabled", true, [](GameObject& b, GameObject&) { b.getComponent<BoxCollider>()->setEnabled(false); },
+         [](GameObject& b, GameObject&) { b.getComponent<BoxCollider>()->setEnabled(true); }, "center:box"},
+        {"its object deactivated", true, none, [](GameObject& b, GameObject&) { b.setActive(false); }, "cexit:box"},
+        {"its parent deactivated", true, none, [](GameObject&, GameObject& h) { h.setActive(false); }, "cexit:box"},
+        {"its object activated", true, [](GameObject& b, GameObject&) { b.setActive(false); },
+         [](GameObject& b, GameObject&) { b.setActive(true); }, "center:box"},
+        {"part of a body, resized", false, [](GameObject&, GameObject& h) { h.addComponent<Rigidbody>().isKinematic = true; },
+         [](GameObject& b, GameObject&) { b.getComponent<BoxCollider>()->size = {11, 1, 1}; }, "center:box"},
+        {"its body removed", true, [](GameObject& b, GameObject&) { b.addComponent<Rigidbody>().isKinematic = true; },
+         [](GameObject& b, GameObject&) { b.getComponent<Rigidbody>()->setEnabled(false); },
+         "cstay:box"},  // static now and still touching; a box left in the removed body would exit
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine e;
+        e.time().fixedDeltaTime = kStep;
+        e.physics().setGravity({0, 0, 0});
+        GameObject& ball = e.createObject("ball");
+        ball.addComponent<SphereCollider>().radius = 0.5f;
+        ball.addComponent<Rigidbody>().isKinematic = true;
+        auto& log = ball.addComponent<ContactLog>();
+        GameObject& holder = e.createObject("holder");
+        holder.transform().setPosition({c.startOnBall ? -5.0f : 0.0f, 0, 0});
+        GameObject& other = e.createObject("other");
+        other.transform().setPosition({-5, 0, 0});
+        GameObject& box = e.createObject("box", &holder);
+        box.transform().setLocalPosition({5, 0, 0});
+        box.addComponent<BoxCollider>();
+        c.prepare(box, holder);
+        for (int i = 0; i < 3; ++i) e.step(kStep);
+        log.events.clear();
+        c.change(box, holder);
+        e.step(kStep);
+        EXPECT_EQ(log.events, std::vector<std::string>{c.notice});
+    }
+}
+
+// isTrigger is a plain field too: a ball resting on a box falls through from the step after
+// the box became a trigger, and rests again once it is solid.
+TEST_F(PhysicsTest, ColliderMadeATriggerStopsHoldingUpABallAtTheNextStep) {
+    GameObject& floor = box("floor", {0, 0, 0}, {10, 1, 10});
+    GameObject& b = ball("ball", {0, 1, 0}, 0.5f);
+    auto* body = b.getComponent<Rigidbody>();
+    steps(20);
+    EXPECT_NEAR(body->velocity().y, 0.0f, 0.05f) << "resting";
+    floor.getComponent<BoxCollider>()->isTrigger = true;
+    steps(1);
+    EXPECT_LT(body->velocity().y, -0.15f) << "falling through";
 }
