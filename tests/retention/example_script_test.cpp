@@ -14,6 +14,7 @@
 #include "retention/daily_rewards.hpp"
 #include "retention/ui/player_xp.hpp"
 #include "tests/retention/kit_fixture.hpp"
+#include "tests/support/raw_connection.hpp"
 
 namespace retention {
 namespace {
@@ -107,7 +108,7 @@ TEST(KitCommandTest, TodaysChallengesArriveFromTheChallengeServer) {
     const auto dir = std::filesystem::temp_directory_path() / ("cubehop-kit-server-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
-    const int port = 20000 + int(::getpid() % 20000);
+    const int port = testsupport::freeLoopbackPort();
     const auto scenesDir = scenes::defaultKitConfigFile().parent_path();
     auto config = platform::parseJsonObject(platform::readTextFile(scenes::defaultKitConfigFile()), "config");
     ASSERT_TRUE(config);
@@ -122,7 +123,7 @@ TEST(KitCommandTest, TodaysChallengesArriveFromTheChallengeServer) {
     ASSERT_EQ(std::system(server.c_str()), 0);
     httplib::Client probe("127.0.0.1", port);
     std::string document;
-    for (int i = 0; i < 200 && document.empty(); ++i) {
+    for (int i = 0; i < 600 && document.empty(); ++i) {  // a loaded machine starts it slowly
         if (auto res = probe.Get("/"); res && res->status == 200) document = res->body;
         else std::this_thread::sleep_for(std::chrono::milliseconds(25));
     }
