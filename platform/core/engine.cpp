@@ -136,24 +136,24 @@ void Engine::setClock(std::unique_ptr<LocalClock> clock) {
 // ---------------------------------------------------------------- objects
 
 GameObject& Engine::createObject(std::string name, GameObject* parent) {
-    GameObject& g = newObject(name);
+    GameObject& g = spareObjects_.empty() ? listObject(*new GameObject(*this, std::move(name))) : newObject(name);
     if (parent) g.transform().setParent(parent, false);
     return g;
 }
 
 GameObject& Engine::newObject(std::string_view name) {
-    GameObject* g;
-    if (!spareObjects_.empty()) {
-        g = spareObjects_.back();
-        spareObjects_.pop_back();
-        g->reuse(name);
-    } else {
-        g = new GameObject(*this, std::string(name));
-    }
-    registry_.add(*g);
-    g->slot_ = static_cast<uint32_t>(objects_.size());
-    objects_.push_back(g);
-    return *g;
+    if (spareObjects_.empty()) return listObject(*new GameObject(*this, std::string(name)));
+    GameObject* g = spareObjects_.back();
+    spareObjects_.pop_back();
+    g->reuse(name);
+    return listObject(*g);
+}
+
+GameObject& Engine::listObject(GameObject& g) {
+    registry_.add(g);
+    g.slot_ = static_cast<uint32_t>(objects_.size());
+    objects_.push_back(&g);
+    return g;
 }
 
 std::unique_ptr<Component> Engine::copyComponent(const Component& source) {

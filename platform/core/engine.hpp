@@ -195,7 +195,8 @@ private:
     void callDisable(Component& c);
     void callEnable(Component& c);
     GameObject& cloneTree(const GameObject& original, GameObject* parent);
-    GameObject& newObject(std::string_view name);
+    GameObject& newObject(std::string_view name);  // a spare one reused, or a new one
+    GameObject& listObject(GameObject& object);     // gives it an id and a place in the list
     std::unique_ptr<Component> copyComponent(const Component& source);
     void retire(GameObject* object);
     void syncWaitClock();
