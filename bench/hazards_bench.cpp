@@ -145,6 +145,7 @@ void BM_HazardsCourseFrame(benchmark::State& state) {
     }
     state.counters["navigation_share"] = wall > 0 ? timed->seconds / wall : 0.0;
     state.counters["allocs_per_frame"] = frames ? double(bench::allocationCount() - allocs0) / double(frames) : 0.0;
+    state.counters["allocs_per_frame_goal"] = 0;
     state.counters["objects"] = double(engine.objectCount());
     state.counters["agents"] = double(engine.findObjectsOfType<NavMeshAgent>().size());
     HazardsEventLog::sink = nullptr;

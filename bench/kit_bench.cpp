@@ -52,6 +52,7 @@ void BM_KitIdleFrame(benchmark::State& state) {
         ++frames;
     }
     state.counters["allocs_per_frame"] = frames ? double(allocs) / double(frames) : 0.0;
+    state.counters["allocs_per_frame_goal"] = 0;
     state.counters["objects"] = double(kit.engine->objectCount());
 }
 BENCHMARK(BM_KitIdleFrame)->Unit(benchmark::kMicrosecond)->Iterations(2000);

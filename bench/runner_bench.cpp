@@ -80,6 +80,7 @@ void endlessFrames(benchmark::State& state, float x) {
         objectsMax = std::max(objectsMax, run.engine.objectCount());
     }
     state.counters["allocs_per_frame"] = frames ? double(allocs) / double(frames) : 0.0;
+    state.counters["allocs_per_frame_goal"] = 0;
     state.counters["objects_min"] = double(objectsMin);
     state.counters["objects_max"] = double(objectsMax);
     state.counters["x_end"] = run.player->transform().position().x;

@@ -30,6 +30,7 @@ public:
 protected:
     BaseProjectile() = default;
     BaseProjectile(const BaseProjectile&) = default;
+    BaseProjectile& operator=(const BaseProjectile&) = default;
 };
 
 // Sends DAMAGED with `damage` to the target's bus, if it has one, naming the launcher.
@@ -51,6 +52,8 @@ public:
     void update() override;
     void onCollisionEnter(const platform::Collision& collision) override;
     std::unique_ptr<platform::Component> clone() const override { return std::make_unique<NormalProjectile>(*this); }
+    bool reusesStorage() const override { return platform::reusesStorageAs(*this); }
+    bool copyFrom(const platform::Component& source) override { return platform::copyAs(*this, source); }
 };
 
 class TrackingProjectile : public BaseProjectile {
@@ -65,6 +68,8 @@ public:
     void update() override;
     void onCollisionEnter(const platform::Collision& collision) override;
     std::unique_ptr<platform::Component> clone() const override { return std::make_unique<TrackingProjectile>(*this); }
+    bool reusesStorage() const override { return platform::reusesStorageAs(*this); }
+    bool copyFrom(const platform::Component& source) override { return platform::copyAs(*this, source); }
 };
 
 class BeamProjectile : public BaseProjectile {
@@ -80,6 +85,8 @@ public:
                         float attackSpeed) override;
     void update() override;
     std::unique_ptr<platform::Component> clone() const override { return std::make_unique<BeamProjectile>(*this); }
+    bool reusesStorage() const override { return platform::reusesStorageAs(*this); }
+    bool copyFrom(const platform::Component& source) override { return platform::copyAs(*this, source); }
 };
 
 }  // namespace hazards

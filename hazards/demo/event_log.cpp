@@ -1,5 +1,7 @@
 #include "hazards/demo/event_log.hpp"
 
+#include <charconv>
+#include <concepts>
 #include <cstdio>
 
 #include <glm/geometric.hpp>
@@ -19,17 +21,35 @@ using namespace platform;
 
 std::function<void(const std::string&)> HazardsEventLog::sink;
 
-void HazardsEventLog::emit(Engine& engine, const std::string& text) {
-    char stamp[32];
-    std::snprintf(stamp, sizeof stamp, "%7.2f ", engine.time().time);
-    const std::string line = stamp + text;
-    if (sink)
-        sink(line);
-    else
-        log(line);
+namespace {
+// The line being written, kept between lines: once it has grown, writing one allocates nothing.
+std::string g_line;
+
+void put(std::string& line, std::string_view part) { line.append(part); }
+template <std::integral N>
+void put(std::string& line, N number) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    line.append(digits, end);
 }
 
-std::string shooterName(const GameObject* launcher) {
+// Writes the game time and the parts, one after the other, as one line.
+template <class... Parts>
+void say(Engine& engine, const Parts&... parts) {
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%7.2f ", engine.time().time);
+    g_line.assign(stamp);
+    (put(g_line, parts), ...);
+    if (HazardsEventLog::sink)
+        HazardsEventLog::sink(g_line);
+    else
+        log(g_line);
+}
+}  // namespace
+
+void HazardsEventLog::emit(Engine& engine, const std::string& text) { say(engine, std::string_view(text)); }
+
+std::string_view shooterName(const GameObject* launcher) {
     if (!launcher) return "?";
     if (const GameObject* parent = launcher->transform().parent()) return parent->name();
     return launcher->name();
@@ -42,7 +62,9 @@ const char* kindOf(const ShootingSystem& s) {
     if (t && t->getComponent<TrackingProjectile>()) return "tracking";
     return "normal";
 }
-std::string nameOr(const GameObject* g, const char* none) { return g ? g->name() : none; }
+std::string_view nameOr(const GameObject* g, const char* none) {
+    return g ? std::string_view(g->name()) : std::string_view(none);
+}
 }  // namespace
 
 void HazardsEventLog::start() {
@@ -62,13 +84,13 @@ void HazardsEventLog::start() {
 void HazardsEventLog::checkWalkers() {
     walkChecked_ = true;
     if (!engine().navigation().hasMesh()) {
-        emit(engine(), "navigation: no mesh in this build; " + std::to_string(walkers_.size()) + " agents stand still");
+        say(engine(), "navigation: no mesh in this build; ", walkers_.size(), " agents stand still");
         return;
     }
     int walked = 0;
     for (const Walker& w : walkers_)
         if (const NavMeshAgent* a = w.agent.get()) walked += glm::distance(a->transform().position(), w.from) > 1.0f;
-    emit(engine(), "navigation: " + std::to_string(walked) + " of " + std::to_string(walkers_.size()) + " agents walked");
+    say(engine(), "navigation: ", walked, " of ", walkers_.size(), " agents walked");
 }
 
 void HazardsEventLog::heard(MessageType t, GameObject* receiver, GameObject* go, const MessageData* d) {
@@ -77,11 +99,14 @@ void HazardsEventLog::heard(MessageType t, GameObject* receiver, GameObject* go,
         const auto* damage = dynamic_cast<const DamageData*>(d);
         const Health* h = receiver->getComponent<Health>();
         if (!damage) return;
-        emit(engine(), "damage " + receiver->name() + " -" + std::to_string(damage->damage) + " by " + shooterName(go) +
-                           (h ? " (health " + std::to_string(h->m_curHealth) + "/" + std::to_string(h->maxHealth) + ")" : ""));
+        if (h)
+            say(engine(), "damage ", receiver->name(), " -", damage->damage, " by ", shooterName(go), " (health ",
+                h->m_curHealth, "/", h->maxHealth, ")");
+        else
+            say(engine(), "damage ", receiver->name(), " -", damage->damage, " by ", shooterName(go));
     } else if (t == MessageType::DIED) {
         const auto* death = dynamic_cast<const DeathData*>(d);
-        emit(engine(), "death " + receiver->name() + " by " + (death ? shooterName(death->attacker.get()) : "?"));
+        say(engine(), "death ", receiver->name(), " by ", death ? shooterName(death->attacker.get()) : "?");
     }
 }
 
@@ -93,21 +118,21 @@ void HazardsEventLog::update() {
         const GameObject* target = shooter->m_target.get();
         const Id targetId = target ? target->id() : Id{};
         if (targetId != s.lastTarget && shooter->gameObject().getComponent<TurretAi>()) {
-            emit(engine(), "target " + shooter->gameObject().name() + ": " + nameOr(target, "none"));
+            say(engine(), "target ", shooter->gameObject().name(), ": ", nameOr(target, "none"));
         }
         s.lastTarget = targetId;
         const Id volley = shooter->m_lastProjectiles.empty() ? Id{} : shooter->m_lastProjectiles.front().id();
         if (volley != s.lastVolley && !volley.isNull())
-            emit(engine(), std::string(shooter->beam ? "beam " : "shot ") + shooter->gameObject().name() + " (" +
-                               kindOf(*shooter) + ") at " + nameOr(target, "none"));
+            say(engine(), shooter->beam ? "beam " : "shot ", shooter->gameObject().name(), " (", kindOf(*shooter), ") at ",
+                nameOr(target, "none"));
         if (shooter->beam && volley.isNull() && !s.lastVolley.isNull())
-            emit(engine(), "beam off " + shooter->gameObject().name());
+            say(engine(), "beam off ", shooter->gameObject().name());
         s.lastVolley = volley;
     }
     for (Enemy& e : enemies_) {
         EnemyShoots* enemy = e.enemy.get();
         if (!enemy) continue;
-        if (enemy->shootTimer > e.lastTimer + 0.5f) emit(engine(), "enemy shot " + enemy->gameObject().name());
+        if (enemy->shootTimer > e.lastTimer + 0.5f) say(engine(), "enemy shot ", enemy->gameObject().name());
         e.lastTimer = enemy->shootTimer;
     }
 }

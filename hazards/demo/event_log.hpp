@@ -7,6 +7,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "hazards/message_handler.hpp"
@@ -55,6 +56,6 @@ private:
 };
 
 // The name a launcher stands for: its turret (the parent of a spawn point), else itself.
-std::string shooterName(const platform::GameObject* launcher);
+std::string_view shooterName(const platform::GameObject* launcher);
 
 }  // namespace hazards

@@ -10,6 +10,23 @@ const std::string& Component::name() const { return owner_->name(); }
 const std::string& Component::tag() const { return owner_->tag(); }
 bool Component::compareTag(std::string_view t) const { return owner_->tag() == t; }
 
+Component& Component::operator=(const Component& other) {
+    owner_ = nullptr;
+    serial_ = 0;
+    slot_ = 0;
+    typeBucket_ = UINT32_MAX;
+    typeSlot_ = 0;
+    for (int h = 0; h < kHookCount; ++h) {
+        hookSlot_[h] = 0;
+        hookState_[h] = kHookOut;
+    }
+    lacksHooks_ = 0;
+    hadSequence_ = hadInvoke_ = false;
+    enabled_ = other.enabled_;
+    awoken_ = started_ = enabledCalled_ = destroyed_ = false;
+    return *this;
+}
+
 void Component::setEnabled(bool on) {
     if (enabled_ == on) return;
     engine().setComponentEnabled(*this, on);

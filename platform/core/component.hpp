@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 
 #include "platform/core/hook_list.hpp"
 #include "platform/core/object.hpp"
@@ -76,11 +78,21 @@ public:
 
     // Deep copy of the component for instantiation (handles are remapped by the caller's scope).
     virtual std::unique_ptr<Component> clone() const = 0;
+    // Instantiation reuses destroyed components: a class that allows it answers true and, on a
+    // destroyed component of its own class, copyFrom assigns the source to it as the copy
+    // constructor would copy it (see copyAs). A class deriving from it without saying so
+    // again is always copied by clone().
+    virtual bool reusesStorage() const { return false; }
+    virtual bool copyFrom(const Component& source) {
+        (void)source;
+        return false;
+    }
 
 protected:
     Component() = default;
     Component(const Component& other) : Object(other), enabled_(other.enabled_) {}
-    Component& operator=(const Component&) = delete;
+    // Leaves the component as the copy constructor makes one: the engine's bookkeeping fresh.
+    Component& operator=(const Component& other);
 
 private:
     friend class Engine;
@@ -107,6 +119,23 @@ private:
     bool destroyed_ = false;
 };
 
+// For reusesStorage() and copyFrom(): a class reuses a destroyed component when it is exactly
+// T and copy-assignable; the assignment then makes it a copy of the source.
+template <class T>
+bool reusesStorageAs(const T& self) {
+    return std::is_copy_assignable_v<T> && typeid(self) == typeid(T);
+}
+template <class T>
+bool copyAs(T& self, const Component& source) {
+    if constexpr (std::is_copy_assignable_v<T>) {
+        if (typeid(self) != typeid(T) || typeid(source) != typeid(T)) return false;
+        self = static_cast<const T&>(source);
+        return true;
+    } else {
+        return false;
+    }
+}
+
 // CRTP base that implements clone() with the derived class's copy constructor.
 template <class Derived>
 class Behaviour : public Component {
@@ -114,10 +143,13 @@ public:
     std::unique_ptr<Component> clone() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
     }
+    bool reusesStorage() const override { return reusesStorageAs(static_cast<const Derived&>(*this)); }
+    bool copyFrom(const Component& source) override { return copyAs(static_cast<Derived&>(*this), source); }
 
 protected:
     Behaviour() = default;
     Behaviour(const Behaviour&) = default;
+    Behaviour& operator=(const Behaviour&) = default;
 };
 
 }  // namespace platform

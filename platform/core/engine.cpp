@@ -101,6 +101,9 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
 
 Engine::~Engine() {
     destroyAllNow();
+    for (GameObject* g : spareObjects_) delete g;
+    spareObjects_.clear();
+    spareComponents_.clear();
     for (auto& s : sequences_)
         if (s.handle) s.handle.destroy();
     sequences_.clear();
@@ -133,12 +136,56 @@ void Engine::setClock(std::unique_ptr<LocalClock> clock) {
 // ---------------------------------------------------------------- objects
 
 GameObject& Engine::createObject(std::string name, GameObject* parent) {
-    auto* g = new GameObject(*this, std::move(name));
-    registry_.add(*g);
-    g->slot_ = static_cast<uint32_t>(objects_.size());
-    objects_.push_back(g);
-    if (parent) g->transform().setParent(parent, false);
-    return *g;
+    GameObject& g = spareObjects_.empty() ? listObject(*new GameObject(*this, std::move(name))) : newObject(name);
+    if (parent) g.transform().setParent(parent, false);
+    return g;
+}
+
+GameObject& Engine::newObject(std::string_view name) {
+    if (spareObjects_.empty()) return listObject(*new GameObject(*this, std::string(name)));
+    GameObject* g = spareObjects_.back();
+    spareObjects_.pop_back();
+    g->reuse(name);
+    return listObject(*g);
+}
+
+GameObject& Engine::listObject(GameObject& g) {
+    registry_.add(g);
+    g.slot_ = static_cast<uint32_t>(objects_.size());
+    objects_.push_back(&g);
+    return g;
+}
+
+std::unique_ptr<Component> Engine::copyComponent(const Component& source) {
+    const uint32_t bucket = source.typeBucket_;
+    if (bucket != UINT32_MAX && source.reusesStorage()) {
+        if (spareComponents_.size() <= bucket) spareComponents_.resize(bucket + 1);
+        SpareComponents& spares = spareComponents_[bucket];
+        ++spares.copied;
+        if (!spares.kept.empty()) {
+            std::unique_ptr<Component> copy = std::move(spares.kept.back());
+            spares.kept.pop_back();
+            if (copy->copyFrom(source)) return copy;
+        }
+    }
+    return source.clone();
+}
+
+// Keeps a destroyed object and its components for reuse (they are past every hook and list).
+void Engine::retire(GameObject* object) {
+    for (auto& c : object->components_) {
+        const uint32_t bucket = c->typeBucket_;
+        if (bucket == UINT32_MAX || !c->reusesStorage()) continue;
+        if (spareComponents_.size() <= bucket) spareComponents_.resize(bucket + 1);
+        if (spareComponents_[bucket].kept.size() < kMaxSparesPerType)
+            spareComponents_[bucket].kept.push_back(std::move(c));
+    }
+    object->components_.clear();
+    if (spareObjects_.size() >= kMaxSpareObjects) {
+        delete object;
+        return;
+    }
+    spareObjects_.push_back(object);
 }
 
 GameObject& Engine::createTemplate(std::string name) {
@@ -309,7 +356,7 @@ GameObject& Engine::cloneTree(const GameObject& original, GameObject* parent) {
     stack.clear();
     // Pass 1: every object of the tree, and ids for every component.
     auto copyObject = [&](const GameObject& src, GameObject* dstParent) -> GameObject& {
-        GameObject& dst = createObject(src.name_);
+        GameObject& dst = newObject(src.name_);
         dst.tag_ = src.tag_;
         dst.active_ = src.active_;
         dst.transform_.localPosition_ = src.transform_.localPosition_;
@@ -351,7 +398,7 @@ GameObject& Engine::cloneTree(const GameObject& original, GameObject* parent) {
             for (auto& c : src->components_) {
                 if (c->destroyed_) continue;
                 Id reserved = reservedComponents[k++].second;
-                std::unique_ptr<Component> copy = c->clone();
+                std::unique_ptr<Component> copy = copyComponent(*c);
                 copy->owner_ = dst;
                 registry_.bind(reserved, *copy);
                 registerComponent(*copy);
@@ -367,7 +414,7 @@ GameObject& Engine::cloneTree(const GameObject& original, GameObject* parent) {
 
 GameObject& Engine::instantiate(const GameObject& original, Vec3 position, Quat rotation, GameObject* parent) {
     GameObject& root = cloneTree(original, nullptr);
-    root.setName(original.name() + "(Clone)");
+    root.name_.append("(Clone)");
     if (parent) root.transform().setParent(parent, false);
     root.transform().setPosition(position);
     root.transform().setRotation(rotation);
@@ -376,7 +423,7 @@ GameObject& Engine::instantiate(const GameObject& original, Vec3 position, Quat 
 
 GameObject& Engine::instantiate(const GameObject& original, GameObject* parent) {
     GameObject& root = cloneTree(original, nullptr);
-    root.setName(original.name() + "(Clone)");
+    root.name_.append("(Clone)");
     if (parent) root.transform().setParent(parent, false);
     return root;
 }
@@ -457,7 +504,7 @@ void Engine::destroyTree(GameObject& root) {
             objects_[g->slot_] = nullptr;
             ++objectHoles_;
         }
-        delete g;
+        retire(g);
     }
 }
 
@@ -502,6 +549,15 @@ void Engine::unloadSceneObjectsNow() {
     for (GameObject* g : objects_)
         if (g && !g->transform().parent() && !g->persistent_) destroy(g);
     flushDestroyed();
+    trimSpares();
+}
+
+void Engine::trimSpares() {
+    for (SpareComponents& spares : spareComponents_) {
+        const size_t keep = std::max(spares.copied, kMinSparesPerType);
+        if (spares.kept.size() > keep) spares.kept.resize(keep);
+        spares.copied = 0;
+    }
 }
 
 void Engine::destroyAllNow() {

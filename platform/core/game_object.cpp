@@ -8,6 +8,21 @@ GameObject::GameObject(Engine& engine, std::string name) : engine_(&engine), nam
 
 GameObject::~GameObject() = default;
 
+void GameObject::reuse(std::string_view name) {
+    name_.assign(name);
+    tag_.assign("Untagged");
+    active_ = true;
+    templateRoot_ = false;
+    activeInHierarchy_ = true;
+    persistent_ = false;
+    destroyQueued_ = false;
+    physicsNoted_ = false;  // a note left by the destroyed object would hide this one's changes
+    physicsRecords_ = 0;
+    slot_ = 0;
+    components_.clear();
+    transform_.reset();
+}
+
 void GameObject::refreshActiveInHierarchy() {
     const GameObject* p = transform_.parent();
     const bool now = active_ && !templateRoot_ && (!p || p->activeInHierarchy_);

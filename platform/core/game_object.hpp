@@ -2,6 +2,7 @@
 // A scene object: name, tag, active flag, transform, components.
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -99,6 +100,9 @@ private:
     friend class Engine;
     friend class Transform;
     GameObject(Engine& engine, std::string name);
+    // Puts a destroyed object (no components, out of every list) back as a fresh one would
+    // be made, keeping its strings' and lists' storage.
+    void reuse(std::string_view name);
     void attach(std::unique_ptr<Component> c);
     // Works activeInHierarchy out again for this object and, where it changed, its children.
     void refreshActiveInHierarchy();
@@ -111,6 +115,7 @@ private:
             if (GameObject* g = ch.get()) g->collectInChildren<T>(out, includeInactive);
     }
 
+    // reuse() sets each field below back to its start value: a new one goes there too.
     Engine* engine_;
     std::string name_;
     std::string tag_ = "Untagged";

@@ -16,6 +16,15 @@ void Transform::touch() {
         if (GameObject* g = c.get()) g->transform().touch();
 }
 
+void Transform::reset() {
+    localPosition_ = Vec3(0.0f);
+    localRotation_ = kIdentityRotation;
+    localScale_ = Vec3(1.0f);
+    parent_.reset();
+    children_.clear();
+    changes_ = 0;
+}
+
 void Transform::setLocalPosition(Vec3 p) {
     localPosition_ = p;
     touch();

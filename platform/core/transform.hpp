@@ -68,7 +68,9 @@ public:
 
 private:
     friend class Engine;
+    friend class GameObject;
     void touch();
+    void reset();  // a fresh transform's values, keeping the child list's storage
     GameObject* owner_;
     Vec3 localPosition_{0.0f};
     Quat localRotation_ = kIdentityRotation;

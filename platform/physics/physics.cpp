@@ -91,15 +91,80 @@ PhysicsWorld::Impl::BodyRec* PhysicsWorld::Impl::findBody(Id id) const {
 
 PhysicsWorld::Impl::BodyRec& PhysicsWorld::Impl::ensureBody(Rigidbody& rb) {
     if (BodyRec* b = findBody(rb.id())) return *b;
-    auto rec = std::make_unique<BodyRec>();
+    std::unique_ptr<BodyRec> rec = newBodyRecord();
     rec->ref = Ref<Rigidbody>(&rb);
     rec->id = rb.id();
     BodyRec& out = *rec;
     ++bodiesVersion;
-    bodyById[rec->id] = rec.get();
+    mapRecord(bodyById, spareBodyEntries, rec->id, rec.get());
     bodies.push_back(std::move(rec));
     queueSubtree(rb.gameObject());  // colliders there may belong to the new body
     return out;
+}
+
+template <class Map, class Spares>
+void PhysicsWorld::Impl::mapRecord(Map& map, Spares& spares, Id id, typename Map::mapped_type rec) {
+    if (spares.empty()) {
+        map[id] = rec;
+        return;
+    }
+    typename Map::node_type entry = std::move(spares.back());
+    spares.pop_back();
+    entry.key() = id;
+    entry.mapped() = rec;
+    map.insert(std::move(entry));
+}
+
+template <class Map, class Spares>
+void PhysicsWorld::Impl::unmapRecord(Map& map, Spares& spares, Id id) {
+    typename Map::node_type entry = map.extract(id);
+    if (entry && spares.size() < kMaxSpares) spares.push_back(std::move(entry));
+}
+
+std::unique_ptr<PhysicsWorld::Impl::ColliderRec> PhysicsWorld::Impl::newColliderRecord() {
+    if (spareColliders.empty()) return std::make_unique<ColliderRec>();
+    std::unique_ptr<ColliderRec> rec = std::move(spareColliders.back());
+    spareColliders.pop_back();
+    return rec;
+}
+
+std::unique_ptr<PhysicsWorld::Impl::BodyRec> PhysicsWorld::Impl::newBodyRecord() {
+    if (spareBodies.empty()) return std::make_unique<BodyRec>();
+    std::unique_ptr<BodyRec> rec = std::move(spareBodies.back());
+    spareBodies.pop_back();
+    return rec;
+}
+
+// A kept record is as a new one would be, except that it holds on to its shape (used again
+// when the next collider's geometry is the same), its collision object (made anew in place)
+// and its lists' storage. It is out of the world and of every body.
+void PhysicsWorld::Impl::keepSpare(std::unique_ptr<ColliderRec> rec) {
+    if (spareColliders.size() >= kMaxSpares) return;
+    std::unique_ptr<btCollisionShape> shape = std::move(rec->shape);
+    std::unique_ptr<btCollisionObject> object = std::move(rec->object);
+    const ColliderGeometry builtFor = rec->builtFor;
+    *rec = ColliderRec{};
+    rec->shape = std::move(shape);
+    rec->builtFor = builtFor;
+    if (object) {
+        object->~btCollisionObject();
+        new (object.get()) btCollisionObject();
+        object->setUserPointer(rec.get());
+        object->setUserIndex(kColliderObject);
+        rec->object = std::move(object);
+    }
+    spareColliders.push_back(std::move(rec));
+}
+
+void PhysicsWorld::Impl::keepSpare(std::unique_ptr<BodyRec> rec) {
+    if (spareBodies.size() >= kMaxSpares) return;
+    std::vector<ColliderRec*> parts = std::move(rec->parts), members = std::move(rec->members);
+    *rec = BodyRec{};
+    parts.clear();
+    members.clear();
+    rec->parts = std::move(parts);
+    rec->members = std::move(members);
+    spareBodies.push_back(std::move(rec));
 }
 
 PhysicsWorld::Impl::ColliderRec* PhysicsWorld::Impl::colliderFor(const btCollisionObject* object,
@@ -150,10 +215,11 @@ void PhysicsWorld::Impl::dropCollider(size_t index) {
     ColliderRec& c = *colliders[index];
     detachPart(c);
     if (c.objectInWorld) world.removeCollisionObject(c.object.get());
+    c.objectInWorld = false;
     if (colliderBySlot[c.id.index] == &c) colliderBySlot[c.id.index] = nullptr;
     // The place stays empty until the next sync closes the gaps, so that dropping costs the
     // same at any number of colliders.
-    colliders[index].reset();
+    keepSpare(std::move(colliders[index]));
     ++colliderHoles;
 }
 
@@ -172,7 +238,8 @@ void PhysicsWorld::Impl::dropBody(size_t index) {
     }
     removeBodyFromWorld(b);
     ++bodiesVersion;
-    bodyById.erase(b.id);
+    unmapRecord(bodyById, spareBodyEntries, b.id);
+    keepSpare(std::move(bodies[index]));
     bodies.erase(bodies.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
@@ -853,7 +920,7 @@ size_t PhysicsWorld::bodyCount() const {
 void PhysicsWorld::add(Collider& collider) {
     Impl& w = *impl_;
     if (w.findCollider(collider.id()) || collider.id().isNull()) return;
-    auto rec = std::make_unique<Impl::ColliderRec>();
+    std::unique_ptr<Impl::ColliderRec> rec = w.newColliderRecord();
     rec->ref = Ref<Collider>(&collider);
     rec->id = collider.id();
     rec->slot = w.colliders.size();

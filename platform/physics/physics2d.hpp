@@ -52,6 +52,7 @@ public:
 protected:
     Collider2D() = default;
     Collider2D(const Collider2D&) = default;
+    Collider2D& operator=(const Collider2D&) = default;
 };
 
 class BoxCollider2D : public Collider2D {
@@ -59,6 +60,8 @@ public:
     Vec2 size{1.0f};
     Shape2D worldShape() const override;
     std::unique_ptr<Component> clone() const override { return std::make_unique<BoxCollider2D>(*this); }
+    bool reusesStorage() const override { return reusesStorageAs(*this); }
+    bool copyFrom(const Component& source) override { return copyAs(*this, source); }
 };
 
 class CircleCollider2D : public Collider2D {
@@ -66,6 +69,8 @@ public:
     float radius = 0.5f;  // scaled by the larger of |lossy scale| x and y
     Shape2D worldShape() const override;
     std::unique_ptr<Component> clone() const override { return std::make_unique<CircleCollider2D>(*this); }
+    bool reusesStorage() const override { return reusesStorageAs(*this); }
+    bool copyFrom(const Component& source) override { return copyAs(*this, source); }
 };
 
 class Rigidbody2D : public Behaviour<Rigidbody2D> {

@@ -41,6 +41,7 @@ public:
 protected:
     Collider() = default;
     Collider(const Collider&) = default;
+    Collider& operator=(const Collider&) = default;
 };
 
 class BoxCollider : public Collider {
@@ -50,6 +51,8 @@ public:
     ColliderGeometry geometry() const override;
     Vec3 shapeSettings() const override { return size; }
     std::unique_ptr<Component> clone() const override { return std::make_unique<BoxCollider>(*this); }
+    bool reusesStorage() const override { return reusesStorageAs(*this); }
+    bool copyFrom(const Component& source) override { return copyAs(*this, source); }
 };
 
 class SphereCollider : public Collider {
@@ -59,6 +62,8 @@ public:
     ColliderGeometry geometry() const override;
     Vec3 shapeSettings() const override { return Vec3(radius); }
     std::unique_ptr<Component> clone() const override { return std::make_unique<SphereCollider>(*this); }
+    bool reusesStorage() const override { return reusesStorageAs(*this); }
+    bool copyFrom(const Component& source) override { return copyAs(*this, source); }
 };
 
 }  // namespace platform

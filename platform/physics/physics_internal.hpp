@@ -194,6 +194,21 @@ struct PhysicsWorld::Impl {
     std::vector<Ref<GameObject>> changedObjects;
     std::vector<ColliderRec*> visiting;
     std::vector<GameObject*> subtreeScratch;
+    // Records of removed colliders and bodies (with the body map's entries) that the next ones
+    // registered reuse, so that registering in play allocates nothing: a collider's record
+    // keeps its shape and collision object, a body's its part lists. At most kMaxSpares each.
+    static constexpr size_t kMaxSpares = 1024;
+    std::vector<std::unique_ptr<ColliderRec>> spareColliders;
+    std::vector<std::unique_ptr<BodyRec>> spareBodies;
+    std::vector<decltype(bodyById)::node_type> spareBodyEntries;
+    std::unique_ptr<ColliderRec> newColliderRecord();
+    std::unique_ptr<BodyRec> newBodyRecord();
+    void keepSpare(std::unique_ptr<ColliderRec> rec);
+    void keepSpare(std::unique_ptr<BodyRec> rec);
+    template <class Map, class Spares>
+    static void mapRecord(Map& map, Spares& spares, Id id, typename Map::mapped_type rec);
+    template <class Map, class Spares>
+    static void unmapRecord(Map& map, Spares& spares, Id id);
 
     Vec3 gravity{0.0f, -9.81f, 0.0f};
     uint64_t bodiesVersion = 0;  // counts body records made and dropped

@@ -17,6 +17,20 @@ AnimationPlayer::AnimationPlayer(const AnimationPlayer& other)
       lastPlayed(other.lastPlayed),
       playCount(other.playCount) {}
 
+AnimationPlayer& AnimationPlayer::operator=(const AnimationPlayer& other) {
+    Behaviour::operator=(other);
+    clips = other.clips;
+    ignoreTimeScale = other.ignoreTimeScale;
+    onClipEnd = other.onClipEnd;
+    lastPlayed = other.lastPlayed;
+    playCount = other.playCount;
+    playing.clear();
+    running_.clear();
+    restKnown_ = false;
+    rest_ = Vec2(0.0f);
+    return *this;
+}
+
 void AnimationPlayer::play(std::string_view name) {
     lastPlayed = name;
     ++playCount;

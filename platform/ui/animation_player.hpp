@@ -23,6 +23,7 @@ public:
     AnimationPlayer() = default;
     // A copy (instantiation) keeps the clips and settings, not a clip in progress.
     AnimationPlayer(const AnimationPlayer& other);
+    AnimationPlayer& operator=(const AnimationPlayer& other);  // the same as the copy
 
     // Clips of this element, looked up before the shared named clips (AnimationClips).
     std::vector<std::shared_ptr<const AnimationClip>> clips;

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 using namespace platform;
 
 namespace {
@@ -14,6 +17,22 @@ struct Link : Behaviour<Link> {
     int awakes = 0;
     void awake() override { ++awakes; }
 };
+
+// Keeps what its copies live through, to show a reused copy starts over.
+struct Stamp : Behaviour<Stamp> {
+    std::string note = "a note longer than the short-string buffer";
+    std::vector<int> seen;
+    Ref<GameObject> child;
+    std::vector<std::string>* order = nullptr;
+    int starts = 0;
+    void start() override { ++starts; }
+    void update() override {
+        seen.push_back(int(seen.size()));
+        if (order) order->push_back(note);
+    }
+};
+
+struct Other : Behaviour<Other> {};
 }  // namespace
 
 TEST(Instantiate, CopiesTreeAndRemapsInternalReferences) {
@@ -61,6 +80,78 @@ TEST(Instantiate, CopyOfLiveObjectIsIndependent) {
     engine.destroy(&original);
     engine.step(0.1f);
     EXPECT_EQ(copy.getComponent<Link>()->value, 2);
+}
+
+// A copy made after an earlier one was destroyed reuses that copy's object and components;
+// nothing of the earlier copy's life shows, and handles to it stay dead.
+TEST(Instantiate, ReusedCopyStartsAsAFreshOne) {
+    Engine engine;
+    GameObject& tpl = engine.createTemplate("Block with a long name");
+    tpl.setTag("cube");
+    GameObject& child = engine.createObject("child", &tpl);
+    child.setActive(false);
+    tpl.addComponent<Stamp>().child = child;
+
+    GameObject& first = engine.instantiate(tpl, {1, 0, 0}, kIdentityRotation);
+    engine.step(0.1f);
+    engine.step(0.1f);
+    Stamp& used = *first.getComponent<Stamp>();
+    used.note = "changed";
+    first.setTag("Untagged");
+    first.setName("renamed");
+    first.transform().child(0)->setActive(true);
+    first.transform().setLocalScale({3, 3, 3});
+    first.addComponent<Other>();
+    const Ref<GameObject> oldObject = first;
+    const Ref<Stamp> oldStamp = used;
+    const GameObject* oldAddress = &first;
+    engine.destroy(&first);
+    engine.step(0.1f);
+
+    GameObject& again = engine.instantiate(tpl, {2, 0, 0}, kIdentityRotation);
+    EXPECT_EQ(&again, oldAddress) << "the destroyed copy's object is reused";
+    EXPECT_FALSE(oldObject) << "handles to the destroyed copy stay dead";
+    EXPECT_FALSE(oldStamp);
+    EXPECT_NE(Ref<GameObject>(again), oldObject);
+    engine.step(0.1f);
+    EXPECT_EQ(again.name(), "Block with a long name(Clone)");
+    EXPECT_EQ(again.tag(), "cube");
+    EXPECT_EQ(again.transform().localScale(), Vec3(1.0f));
+    EXPECT_FLOAT_EQ(again.transform().position().x, 2.0f);
+    ASSERT_EQ(again.transform().childCount(), 1u);
+    EXPECT_FALSE(again.transform().child(0)->activeSelf());
+    EXPECT_EQ(again.getComponent<Other>(), nullptr);
+    ASSERT_EQ(again.components().size(), 1u);
+    Stamp* stamp = again.getComponent<Stamp>();
+    ASSERT_NE(stamp, nullptr);
+    EXPECT_EQ(stamp->note, "a note longer than the short-string buffer");
+    EXPECT_EQ(stamp->starts, 1);
+    EXPECT_EQ(stamp->seen, std::vector<int>{0}) << "one update since the copy was made";
+    EXPECT_EQ(stamp->child.get(), again.transform().child(0)) << "references inside the tree point into the copy";
+    EXPECT_EQ(engine.findWithTag("cube"), &again);
+}
+
+// Per-frame hooks run in creation order: a reused copy is the newest, whatever it reuses.
+TEST(Instantiate, ReusedCopyRunsItsHooksAfterOlderObjects) {
+    Engine engine;
+    std::vector<std::string> order;
+    GameObject& tpl = engine.createTemplate("T");
+    tpl.addComponent<Stamp>().order = &order;
+    auto make = [&](const char* label) {
+        GameObject& g = engine.instantiate(tpl);
+        g.getComponent<Stamp>()->note = label;
+        return &g;
+    };
+    GameObject* a = make("a");
+    make("b");
+    engine.step(0.1f);
+    engine.destroy(a);
+    engine.step(0.1f);
+    make("c");
+    order.clear();
+    engine.step(0.1f);
+    engine.step(0.1f);
+    EXPECT_EQ(order, (std::vector<std::string>{"b", "c", "b", "c"}));
 }
 
 TEST(Resources, LoadAllIsOrderedByPathAndBuildsOnce) {

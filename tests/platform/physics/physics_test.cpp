@@ -467,6 +467,65 @@ TEST_F(PhysicsTest, InstantiatedBodiesAreIndependent) {
     EXPECT_EQ(physics.bodyCount(), 1u);
 }
 
+// A copy made after an earlier one was destroyed reuses its physics records (and shape): it
+// is found where it is now, never where the earlier copy was, and its body starts at rest.
+TEST_F(PhysicsTest, CopyReusingADestroyedOnesRecordsStartsAfresh) {
+    physics.setGravity({0, 0, 0});
+    GameObject& gate = engine.createTemplate("gate");
+    gate.addComponent<BoxCollider>().isTrigger = true;
+    gate.addComponent<ContactLog>();
+    GameObject& mover = engine.createTemplate("mover");
+    mover.addComponent<SphereCollider>().radius = 0.25f;
+    mover.addComponent<Rigidbody>();
+    auto& here = ball("here", {0, 0, 0}, 0.25f).addComponent<ContactLog>();
+    auto& there = ball("there", {10, 0, 0}, 0.25f).addComponent<ContactLog>();
+
+    GameObject& first = engine.instantiate(gate, {0, 0, 0}, kIdentityRotation);
+    GameObject& moving = engine.instantiate(mover, {0, 5, 0}, kIdentityRotation);
+    steps(3);
+    moving.getComponent<Rigidbody>()->setVelocity({3, 0, 0});
+    steps(3);
+    ASSERT_EQ(here.count("tenter:gate(Clone)"), 1);
+    engine.destroy(&first);
+    engine.destroy(&moving);
+    steps(1);
+
+    GameObject& second = engine.instantiate(gate, {10, 0, 0}, kIdentityRotation);
+    GameObject& still = engine.instantiate(mover, {0, 5, 0}, kIdentityRotation);
+    steps(3);
+    EXPECT_EQ(here.count("tenter:gate(Clone)"), 1) << "nothing is left where the destroyed copy was";
+    EXPECT_EQ(here.count("texit:gate(Clone)"), 0) << "a destroyed copy gives no exit";
+    EXPECT_EQ(there.count("tenter:gate(Clone)"), 1);
+    EXPECT_EQ(second.getComponent<ContactLog>()->events.front(), "tenter:there");
+    EXPECT_EQ(still.getComponent<Rigidbody>()->velocity(), Vec3(0.0f));
+    EXPECT_EQ(still.transform().position(), Vec3(0, 5, 0));
+    RaycastHit hit;
+    ASSERT_TRUE(physics.raycast({10, 3, 0}, {0, -1, 0}, 10, hit));
+    EXPECT_EQ(hit.collider->gameObject().name(), "gate(Clone)");
+    EXPECT_FALSE(physics.raycast({0, 3, 0}, {0, -1, 0}, 2.6f, hit)) << "the old gate is gone (the ball lies lower)";
+}
+
+// An object moved and destroyed before the physics looked at it leaves no trace on the copy
+// that reuses it: that copy's own later moves are still seen.
+TEST_F(PhysicsTest, CopyReusingAnObjectDestroyedRightAfterAMoveIsStillFollowed) {
+    GameObject& post = engine.createTemplate("post");
+    post.addComponent<BoxCollider>();
+    GameObject& first = engine.instantiate(post, {0, 0, 0}, kIdentityRotation);
+    steps(1);
+    first.transform().setPosition({5, 0, 0});
+    engine.destroy(&first);
+    steps(1);
+
+    GameObject& second = engine.instantiate(post, {0, 0, 0}, kIdentityRotation);
+    steps(1);
+    second.transform().setPosition({20, 0, 0});
+    steps(1);
+    RaycastHit hit;
+    ASSERT_TRUE(physics.raycast({20, 3, 0}, {0, -1, 0}, 10, hit));
+    EXPECT_EQ(&hit.collider->gameObject(), &second);
+    EXPECT_FALSE(physics.raycast({0, 3, 0}, {0, -1, 0}, 10, hit));
+}
+
 TEST_F(PhysicsTest, ForceModesAndKinematicMoves) {
     physics.setGravity({0, 0, 0});
     struct Case {
