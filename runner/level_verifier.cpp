@@ -16,7 +16,7 @@ namespace {
 
 constexpr int kMaxDepth = 1000;  // deaths passed on one branch
 // A search that has tried every branch with budget to spare searches again, wider: pass k
-// backs off (72 << k) frames before each death, puts presses in every (2 << k) frames there,
+// backs off (72 << k) frames before each death, puts presses in every (3 << k) frames there,
 // and follows up to 3 + 2k of the branches that got past a death.
 constexpr int kPasses = 3;
 // Paused runs kept along the branch being searched (each a process waiting for its copy),
@@ -25,11 +25,14 @@ constexpr int kMaxSnapshots = 40;
 constexpr int kSnapshotSpacing = 240;
 
 // A change to a branch's inputs: the inputs of the attempt it backs off from up to `cut`,
-// then `wait` frames with nothing held, then `control` held for `hold` frames (or nothing).
+// then `wait` frames with nothing held, then `control` held for `hold` frames (or nothing),
+// and when `again` is set, `gap` frames later one more frame of `again`.
 struct Change {
     int cut = 0, wait = 0;
     uint8_t control = 0;
     int hold = 0;
+    int gap = 0;
+    uint8_t again = 0;
 };
 
 uint64_t hashOf(const InputSequence& s) {
@@ -49,9 +52,11 @@ public:
         attempt_.setUp = c.setUp;
         for (RunnerAction a : actionsForLevel(c.level)) {
             if (a == RunnerAction::Jump) presses_.push_back({kJumpBit, 1});
-            if (a == RunnerAction::GravityFlip) presses_.push_back({kGravityBit, 1});
+            // A flip, or a flip and a flip back: a hop along the ceiling's way and down again.
+            if (a == RunnerAction::GravityFlip)
+                for (int gap : {0, 10, 20, 32}) presses_.push_back({kGravityBit, 1, gap, uint8_t(gap ? kGravityBit : 0)});
             if (a == RunnerAction::JetPack)
-                for (int hold : {4, 8, 15, 30}) presses_.push_back({kJetPackBit, hold});
+                for (int hold : {5, 12, 25, 50, 80}) presses_.push_back({kJetPackBit, hold});
         }
     }
 
@@ -71,6 +76,8 @@ private:
     struct PressKind {
         uint8_t control;
         int hold;
+        int gap = 0;
+        uint8_t again = 0;
     };
     struct Spot {
         int endFrame = -1;
@@ -157,6 +164,10 @@ private:
             InputSequence child(r.inputs.begin(), r.inputs.begin() + std::min<size_t>(size_t(ch.cut), r.inputs.size()));
             child.resize(child.size() + size_t(ch.wait), 0);
             child.resize(child.size() + size_t(ch.hold), ch.control);
+            if (ch.again) {
+                child.resize(child.size() + size_t(ch.gap), 0);
+                child.push_back(ch.again);
+            }
             if (!tried_.insert(hashOf(child)).second) continue;
             // A change the bot would have made anyway plays the same attempt again.
             if (child.size() <= r.inputs.size() && std::equal(child.begin(), child.end(), r.inputs.begin())) continue;
@@ -198,6 +209,8 @@ private:
             }
             if (p.control == kJetPackBit) {
                 into.push_back({p.frame, 0, p.control, p.frames * 2});
+                into.push_back({p.frame, 0, p.control, p.frames + 10});
+                into.push_back({p.frame, 0, p.control, p.frames * 3});
                 if (p.frames > 1) into.push_back({p.frame, 0, p.control, p.frames / 2});
             }
         };
@@ -211,10 +224,10 @@ private:
             lists[3].push_back({recent[n - 2].frame, std::max(1, death - recent[n - 2].frame), 0, 0});
         }
         if (n > 2) move(recent[n - 3], {2, 4, 8}, lists[4]);
-        for (int back = 1; back <= backOff; back += 2 << pass_) {
+        for (int back = 1; back <= backOff; back += 3 << pass_) {
             const int at = death - back;
             if (at < fixed) break;
-            for (const PressKind& k : presses_) lists[1].push_back({at, 0, k.control, k.hold});
+            for (const PressKind& k : presses_) lists[1].push_back({at, 0, k.control, k.hold, k.gap, k.again});
         }
         for (size_t i = 0;; ++i) {
             bool any = false;

@@ -50,8 +50,10 @@ VerifyResult verifyLevel(const VerifierConfig& config);
 
 // The engine frames a search may play per second of its budget: a nominal rate of one core
 // of this project's reference machine, so that a budget in seconds gives the same search
-// (and the same result) however loaded the machine is and however many jobs share it.
-inline constexpr long kFramesPerBudgetSecond = 20'000;
+// (and the same result) however loaded the machine is and however many jobs share it. A
+// frame of level play takes 23 us there (bench/level_snapshot_bench.cpp: 150 frames in
+// 3.5 ms), 43,000 a second; the rate leaves a tenth for the replays around the search.
+inline constexpr long kFramesPerBudgetSecond = 40'000;
 
 // What a copy of the process costs, in engine frames of the budget: the fork, the pages the
 // copy writes to, its reply and its reaping. Measured on the reference machine (15 cores,
