@@ -1,5 +1,7 @@
 #include "runner/level_run.hpp"
 
+#include <algorithm>
+
 #include "platform/core/engine.hpp"
 #include "platform/core/input.hpp"
 #include "platform/core/input_recording.hpp"
@@ -97,7 +99,7 @@ LevelRun::LevelRun(const AttemptConfig& config) : s_(std::make_unique<State>(con
     s.controls[2] = platform::Ref<platform::Button>(buttonNamed(engine, "GravityButton"));
     s.player = platform::Ref<PlayerController>(pc);
     s.manager = platform::Ref<GameSceneManager>(gsm);
-    r.inputs.reserve(8192);
+    r.inputs.reserve(size_t(std::max(0, config.maxFrames)));
     if (config.trace) r.trace.reserve(8192);
     s.going = true;
 }

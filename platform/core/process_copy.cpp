@@ -4,10 +4,14 @@
 
 #if defined(__unix__) && !defined(__EMSCRIPTEN__)
 #include <cerrno>
+#include <csignal>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #define PLATFORM_CAN_FORK 1
+#endif
+#ifdef __linux__
+#include <sys/prctl.h>
 #endif
 
 namespace platform {
@@ -47,6 +51,7 @@ std::optional<std::string> runInProcessCopy(const std::function<void(std::string
         logWarning("process copy: no pipe (" + std::string(std::strerror(errno)) + ")");
         return std::nullopt;
     }
+    [[maybe_unused]] const pid_t parent = ::getpid();
     const pid_t pid = ::fork();
     if (pid < 0) {
         logWarning("process copy: fork failed (" + std::string(std::strerror(errno)) + ")");
@@ -56,6 +61,11 @@ std::optional<std::string> runInProcessCopy(const std::function<void(std::string
     }
     if (pid == 0) {
         ::close(fd[0]);
+#ifdef __linux__
+        // A copy whose caller is gone (killed) goes too, instead of searching on for no one.
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent) ::_exit(1);
+#endif
         int status = 1;
         try {
             std::string reply;
