@@ -18,7 +18,7 @@ constexpr int kMaxDepth = 1000;  // deaths passed on one branch
 // A search that has tried every branch with budget to spare searches again, wider: pass k
 // backs off (72 << k) frames before each death, puts presses in every (3 << k) frames there,
 // and follows up to 3 + 2k of the branches that got past a death.
-constexpr int kPasses = 3;
+constexpr int kPasses = 5;
 // Paused runs kept along the branch being searched (each a process waiting for its copy),
 // and how far apart: a branch point nearer its snapshot than that plays on from the snapshot.
 constexpr int kMaxSnapshots = 40;

@@ -57,9 +57,11 @@ inline constexpr long kFramesPerBudgetSecond = 40'000;
 
 // What a copy of the process costs, in engine frames of the budget: the fork, the pages the
 // copy writes to, its reply and its reaping. Measured on the reference machine (15 cores,
-// shared; bench/level_snapshot_bench.cpp, level 200 paused at frame 1500): 150 frames played
-// in a copy took 8.2 ms of wall time, the same 150 frames in the process 3.5 ms (23 us a
-// frame), so a copy costs about 4.7 ms, 200 frames.
-inline constexpr long kForkFrames = 200;
+// shared): alone (bench/level_snapshot_bench.cpp, level 200 paused at frame 1500), 150 frames
+// played in a copy took 8.2 ms of wall time, the same 150 frames in the process 3.5 ms (23 us
+// a frame), so a copy cost 4.7 ms, 200 frames; over a whole run of levels 1..500 with 6 jobs
+// (350,000 copies, 83 million frames played, 4,255 s of processor time) a copy cost 6.7 ms,
+// 290 frames. The larger figure counts.
+inline constexpr long kForkFrames = 300;
 
 }  // namespace runner

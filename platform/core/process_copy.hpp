@@ -40,7 +40,7 @@ public:
     void putAll(const std::vector<T>& v) {
         put(uint64_t(v.size()));
         static_assert(std::is_trivially_copyable_v<T>);
-        out_.append(reinterpret_cast<const char*>(v.data()), v.size() * sizeof(T));
+        if (!v.empty()) out_.append(reinterpret_cast<const char*>(v.data()), v.size() * sizeof(T));
     }
 
 private:
@@ -74,7 +74,7 @@ public:
 private:
     bool take(void* to, size_t n) {
         if (in_.size() - at_ < n) return false;
-        std::memcpy(to, in_.data() + at_, n);
+        if (n > 0) std::memcpy(to, in_.data() + at_, n);
         at_ += n;
         return true;
     }

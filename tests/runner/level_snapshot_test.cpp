@@ -28,7 +28,8 @@ AttemptConfig levelConfig(int level, uint64_t seed) {
 
 TEST(LevelSnapshotTest, ATryFromAPauseIsTheAttemptFromTheStart) {
     platform::LogCapture quiet{false};
-    const AttemptConfig ac = levelConfig(60, 7);
+    AttemptConfig ac = levelConfig(60, 7);
+    ac.maxFrames = 1200;  // a run still going then is stopped: the cut is part of the result too
     const InputSequence bot = playAttempt(ac, {}).inputs;
     ASSERT_GT(bot.size(), 400u);
     // Paused at the first frame, early, and just before a change; the change a jump (or, at the
