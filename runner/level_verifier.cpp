@@ -87,6 +87,10 @@ private:
     struct DeathCount {
         int x, n;
     };
+    // Whether a press still wins one frame early and one frame late (1, 0; -1: not tried).
+    struct Neighbours {
+        int8_t early, late;
+    };
 
     AttemptResult play(const InputSequence& inputs, bool bot) {
         AttemptResult r;
@@ -299,25 +303,85 @@ private:
         int narrowest = c_.marginCap;
         int at = -1;
         const long probeBudget = std::max(result_.frames, c_.budgetFrames * 7 / 10) + c_.budgetFrames * 3 / 10;
-        for (const Press& p : pressesOf(win)) {
-            // The presses come in frame order: the paused run goes along the win to just before
-            // the earliest frame a moved press of this one can start on.
-            if (run_) {
-                const long before = run_->result().framesPlayed;
-                playTo(*run_, win, std::max(run_->frame(), p.frame - c_.marginCap));
-                result_.frames += run_->result().framesPlayed - before;
+        const std::vector<Press> presses = pressesOf(win);
+        // The presses come in frame order: the paused run goes along the win to just before
+        // the earliest frame a moved press of this one can start on.
+        auto goTo = [&](const Press& p) {
+            if (!run_) return;
+            const long before = run_->result().framesPlayed;
+            playTo(*run_, win, std::max(run_->frame(), p.frame - c_.marginCap));
+            result_.frames += run_->result().framesPlayed - before;
+        };
+        auto holds = [&](const Press& p, int shift) {
+            if (result_.frames >= probeBudget) result_.marginCut = true;
+            // The player stands as in the win from the frame after both the moved press and its
+            // old place are behind.
+            attempt_.rejoinFrom = std::max(p.frame, p.frame + shift) + p.frames;
+            return !result_.marginCut && play(shifted(win, p, shift), false).won;
+        };
+        // First, in a copy, each press one frame early and one late, up to the first press that
+        // wins from neither: that press is frame-perfect and the margin is 1 with nothing more to
+        // measure. Otherwise what was learnt saves those tries below.
+        std::vector<Neighbours> near(presses.size(), Neighbours{-1, -1});
+        int perfect = -1;
+        if (run_ && !presses.empty()) {
+            const std::optional<std::string> reply = platform::runInProcessCopy([&](std::string& out) {
+                result_.frames += kForkFrames;
+                // A try the budget did not allow stays untried.
+                auto tried = [&](const Press& p, int shift) {
+                    const bool won = holds(p, shift);
+                    return result_.marginCut ? int8_t(-1) : int8_t(won);
+                };
+                for (size_t i = 0; i < presses.size() && !result_.marginCut; ++i) {
+                    goTo(presses[i]);
+                    near[i].early = presses[i].frame > 0 ? tried(presses[i], -1) : int8_t(0);
+                    if (result_.marginCut) break;
+                    near[i].late = tried(presses[i], 1);
+                    if (near[i].early == 0 && near[i].late == 0) break;
+                }
+                platform::ReplyWriter w(out);
+                w.put(result_.frames);
+                w.put(result_.attempts);
+                w.put(result_.marginCut);
+                w.putAll(near);
+            });
+            bool read = false;
+            if (reply) {
+                platform::ReplyReader r(*reply);
+                const long frames = r.get<long>();
+                const int attempts = r.get<int>();
+                const bool cut = r.get<bool>();
+                std::vector<Neighbours> got = r.getAll<Neighbours>();
+                if (r.ok() && got.size() == near.size()) {
+                    result_.frames = frames;
+                    result_.attempts = attempts;
+                    result_.marginCut = cut;
+                    near = std::move(got);
+                    read = true;
+                }
             }
-            int early = 0, late = 0;
-            auto holds = [&](int shift) {
-                if (result_.frames >= probeBudget) result_.marginCut = true;
-                // The player stands as in the win from the frame after both the moved press and its
-                // old place are behind.
-                attempt_.rejoinFrom = std::max(p.frame, p.frame + shift) + p.frames;
-                return !result_.marginCut && play(shifted(win, p, shift), false).won;
+            if (!read) result_.frames += kForkFrames;
+            for (size_t i = 0; i < near.size() && perfect < 0; ++i)
+                if (near[i].early == 0 && near[i].late == 0) perfect = int(i);
+        }
+        if (perfect >= 0) {
+            // No window is narrower than one frame: the margin is exact however the budget stands.
+            narrowest = 1;
+            at = presses[size_t(perfect)].frame;
+            result_.marginCut = false;
+        }
+        for (size_t i = 0; i < presses.size() && perfect < 0; ++i) {
+            const Press& p = presses[i];
+            goTo(p);
+            auto wins = [&](int shift) {
+                if (shift == -1 && near[i].early >= 0) return near[i].early == 1;
+                if (shift == 1 && near[i].late >= 0) return near[i].late == 1;
+                return holds(p, shift);
             };
+            int early = 0, late = 0;
             // Only a window narrower than the narrowest so far is worth measuring to its end.
-            while (early + late + 1 < narrowest && p.frame - early > 0 && holds(-(early + 1))) ++early;
-            while (early + late + 1 < narrowest && holds(late + 1)) ++late;
+            while (early + late + 1 < narrowest && p.frame - early > 0 && wins(-(early + 1))) ++early;
+            while (early + late + 1 < narrowest && wins(late + 1)) ++late;
             // Out of budget: the presses measured so far give the margin (an upper bound).
             if (result_.marginCut) break;
             if (early + late + 1 < narrowest || at < 0) {
