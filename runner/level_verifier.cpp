@@ -423,24 +423,25 @@ VerifyResult verifyLevel(const VerifierConfig& config) {
         Search search(config, root.get());
         r = search.run();
     }
+    AttemptConfig ac;
+    ac.level = config.level;
+    ac.seed = config.seed;
+    ac.setUp = config.setUp;
+    ac.botAfterInputs = false;
     // Where the hardest press of a win is: one more replay, stopped at its frame.
     if (r.won && r.hardestFrame >= 0) {
-        AttemptConfig ac;
-        ac.level = config.level;
-        ac.seed = config.seed;
-        ac.setUp = config.setUp;
-        ac.botAfterInputs = false;
         ac.stopFrame = r.hardestFrame;
         const AttemptResult a = playAttempt(ac, r.inputs);
         r.hardestX = a.endX;
         r.hardestTier = a.endTier;
         r.frames += a.framesPlayed;
-        if (!config.winReplay.empty()) {
-            ac.stopFrame = -1;
-            ac.recordTo = config.winReplay;
-            const AttemptResult recorded = playAttempt(ac, r.inputs);
-            r.replayWritten = recorded.recorded && recorded.won;
-        }
+        ac.stopFrame = -1;
+    }
+    // Every win found is written, also one whose margin probe had no budget left to measure a press.
+    if (r.won && !config.winReplay.empty()) {
+        ac.recordTo = config.winReplay;
+        const AttemptResult recorded = playAttempt(ac, r.inputs);
+        r.replayWritten = recorded.recorded && recorded.won;
     }
     r.cpuSeconds = platform::processCpuSeconds() - cpuBefore;
     return r;
