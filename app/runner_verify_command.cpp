@@ -60,6 +60,7 @@ VerifyRow verifyRunnerLevel(int level, uint64_t seed, double budgetSeconds, cons
     r.attempts = v.attempts;
     r.frames = v.frames;
     r.deaths = v.deaths;
+    r.cpuSeconds = v.cpuSeconds;
     return r;
 }
 

@@ -11,7 +11,7 @@
 
 namespace app {
 
-const char* const kVerifyCsvHeader = "level,seed,result,margin,margin_cut,hardest_x,hardest_tier,attempts,frames,deaths";
+const char* const kVerifyCsvHeader = "level,seed,result,margin,margin_cut,hardest_x,hardest_tier,attempts,frames,deaths,cpu_seconds";
 
 namespace {
 constexpr size_t kDeathsShown = 8;
@@ -42,7 +42,13 @@ std::string verifyCsvLine(const VerifyRow& r) {
     std::snprintf(line, sizeof line, "%d,%llu,%s,%d,%d,%.1f,%d,%d,%ld,", r.level, static_cast<unsigned long long>(r.seed),
                   r.won ? "won" : "no win found", r.margin, r.marginCut ? 1 : 0, r.hardestX, r.hardestTier, r.attempts,
                   r.frames);
-    return line + deaths;
+    std::string cpu;
+    if (r.cpuSeconds >= 0) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.2f", r.cpuSeconds);
+        cpu = text;
+    }
+    return line + deaths + "," + cpu;
 }
 
 std::optional<VerifyRow> parseVerifyCsvLine(const std::string& line, const std::string& where) {
@@ -51,7 +57,8 @@ std::optional<VerifyRow> parseVerifyCsvLine(const std::string& line, const std::
         platform::logWarning(where + ": skipped a malformed verifier row (" + what + ")");
         return std::nullopt;
     };
-    if (f.size() != 10) return bad("not 10 fields");
+    // A CSV written before the processor time was kept has 10 fields.
+    if (f.size() != 10 && f.size() != 11) return bad("not 11 fields");
     VerifyRow r;
     const auto level = number(f[0], 1, 100000), seed = number(f[1], 0, 1.8e19), margin = number(f[3], 0, 1000),
                cut = number(f[4], 0, 1), x = number(f[5], -1e7, 1e7), tier = number(f[6], 0, 5),
@@ -74,6 +81,11 @@ std::optional<VerifyRow> parseVerifyCsvLine(const std::string& line, const std::
             if (!v) return bad("a death position out of range");
             r.deaths.push_back(float(*v));
         }
+    if (f.size() == 11 && !f[10].empty()) {
+        const auto cpu = number(f[10], 0, 1e9);
+        if (!cpu) return bad("a processor time out of range");
+        r.cpuSeconds = *cpu;
+    }
     return r;
 }
 
@@ -93,9 +105,14 @@ std::string verifyReportLine(const VerifyRow& r) {
         for (size_t i = 0; i < r.deaths.size() && i < kDeathsShown; ++i)
             line += (i ? ", " : " ") + std::to_string(int(std::lround(r.deaths[i])));
     }
-    char tail[80];
+    char tail[120];
     std::snprintf(tail, sizeof tail, "; %d attempts, %ld frames", r.attempts, r.frames);
-    return line + tail;
+    line += tail;
+    if (r.cpuSeconds >= 0) {
+        std::snprintf(tail, sizeof tail, ", %.1f s of CPU", r.cpuSeconds);
+        line += tail;
+    }
+    return line;
 }
 
 std::vector<std::string> verifySummary(const std::vector<VerifyRow>& rows) {

@@ -18,6 +18,7 @@ struct VerifyRow {
     int hardestTier = 5;
     int attempts = 0;
     long frames = 0;
+    double cpuSeconds = -1;  // processor time the level took on the machine that verified it (-1: not known)
     std::vector<float> deaths;  // where the branches died (no win found), farthest first
 };
 
@@ -26,7 +27,7 @@ extern const char* const kVerifyCsvHeader;
 std::string verifyCsvLine(const VerifyRow& row);
 // A row from a CSV line; nothing (and a log line naming `where`) when the line is malformed.
 std::optional<VerifyRow> parseVerifyCsvLine(const std::string& line, const std::string& where);
-// "level 12: won, margin 4 frames, hardest at x 312 (hard); 35 attempts, 120431 frames"
+// "level 12: won, margin 4 frames, hardest at x 312 (hard); 35 attempts, 120431 frames, 2.5 s of CPU"
 std::string verifyReportLine(const VerifyRow& row);
 // The closing lines: counts of won levels and margins, and the levels with no win found.
 std::vector<std::string> verifySummary(const std::vector<VerifyRow>& rows);

@@ -330,14 +330,19 @@ TEST(FrontendX11, EveryCommandsWindowTakesSizeAndFps) {
 // The verifier's report is the same on one process, on two, and joined from two shards; a
 // malformed row in a shard's CSV is skipped with a warning naming the file.
 TEST_F(GameCommandTest, RunnerVerifyGivesOneReportHoweverTheLevelsAreShared) {
-    auto report = [](const GameRun& run) {
+    // The processor time a level took is the machine's, not the search's: left out of the comparison.
+    auto withoutCpu = [](std::string line) {
+        if (const size_t at = line.find(" s of CPU"); at != std::string::npos) line.erase(line.rfind(", ", at), at + 9 - line.rfind(", ", at));
+        return line;
+    };
+    auto report = [&](const GameRun& run) {
         std::string lines;
         for (size_t at = 0; at < run.output.size();) {
             const size_t end = std::min(run.output.find('\n', at), run.output.size());
             const std::string line = run.output.substr(at, end - at);
             if (line.rfind("level ", 0) == 0 || line.rfind("verified ", 0) == 0 || line.rfind("margins ", 0) == 0 ||
                 line.rfind("no win found", 0) == 0)
-                lines += line + "\n";
+                lines += withoutCpu(line) + "\n";
             at = end + 1;
         }
         return lines;
@@ -349,13 +354,21 @@ TEST_F(GameCommandTest, RunnerVerifyGivesOneReportHoweverTheLevelsAreShared) {
             for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) text.append(buffer, n);
             std::fclose(f);
         }
-        return text;
+        std::string rows;  // each row without its last field, the processor time
+        for (size_t at = 0; at < text.size();) {
+            const size_t end = std::min(text.find('\n', at), text.size());
+            const std::string row = text.substr(at, end - at);
+            rows += row.substr(0, row.rfind(',')) + "\n";
+            at = end + 1;
+        }
+        return rows;
     };
     const std::string verify = "runner verify --levels 1..3 --budget 4 --seed 9 --out ";
     const GameRun one = game(verify + folder("one"));
     ASSERT_EQ(one.exitCode, 0) << one.output;
     EXPECT_TRUE(one.has("level 3: ")) << one.output;
     EXPECT_TRUE(one.has("verified 3 levels: ")) << one.output;
+    EXPECT_TRUE(one.has(" s of CPU\n")) << one.output;
     const GameRun two = game(verify + folder("two") + " --jobs 2");
     const GameRun a = game(verify + folder("a") + " --shard 1/2"), b = game(verify + folder("b") + " --shard 2/2");
     ASSERT_EQ(a.exitCode, 0) << a.output;

@@ -7,9 +7,15 @@
 #include <algorithm>
 #include <memory>
 
+#include <csignal>
+#include <filesystem>
+
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/core/component.hpp"
 #include "platform/core/engine.hpp"
+#include "platform/core/game_object.hpp"
 #include "platform/core/input_recording.hpp"
 #include "platform/core/scenes.hpp"
 #include "platform/core/log.hpp"
@@ -86,6 +92,51 @@ TEST(LevelVerifierTest, SameLevelAndSeedGiveTheSameSearch) {
     EXPECT_EQ(a.margin, b.margin);
     EXPECT_EQ(a.frames, b.frames);
     EXPECT_EQ(a.attempts, b.attempts);
+}
+
+size_t openFiles() {
+    size_t n = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) ++n;
+    return n;
+}
+
+// Kills the copy of the process it runs in on its 300th frame (never the test's own process):
+// every try of the search that gets that far dies with its copy.
+struct KillCopies : platform::Component {
+    pid_t owner = ::getpid();
+    int frames = 0;
+    void update() override {
+        if (::getpid() != owner && ++frames == 300) ::raise(SIGKILL);
+    }
+    std::unique_ptr<platform::Component> clone() const override { return std::make_unique<KillCopies>(*this); }
+};
+
+// Searches whose copies run out of budget or are killed leave no process and no pipe behind.
+TEST(LevelVerifierTest, NoProcessOrPipeOutlivesASearchCutShortOrKilled) {
+    platform::LogCapture quiet{false};
+    const size_t files = openFiles();
+    VerifierConfig vc;
+    vc.level = 60;
+    vc.seed = 7;
+    vc.setUp = setUp;
+    vc.budgetFrames = 30000;
+    const VerifyResult cut = verifyLevel(vc);
+    EXPECT_FALSE(cut.won);
+    EXPECT_GT(cut.attempts, 1) << cut.frames;
+
+    vc.budgetFrames = 200'000;
+    vc.setUp = [](platform::Engine& engine) {
+        setUp(engine);
+        platform::GameObject& killer = engine.createObject("killer");
+        killer.addComponent<KillCopies>();
+        engine.dontDestroyOnLoad(killer);
+    };
+    const VerifyResult killed = verifyLevel(vc);
+    EXPECT_FALSE(killed.won);
+    EXPECT_GE(quiet.count(platform::LogLevel::Warning), 1u);
+    EXPECT_EQ(openFiles(), files);
+    int status = 0;
+    EXPECT_EQ(::waitpid(-1, &status, WNOHANG), -1);  // no child at all
 }
 
 TEST(LevelVerifierTest, ABudgetTooSmallForTheLevelSaysNoWinAndWhereItDied) {
