@@ -505,16 +505,25 @@ TEST_F(PhysicsTest, CopyReusingADestroyedOnesRecordsStartsAfresh) {
     EXPECT_FALSE(physics.raycast({0, 3, 0}, {0, -1, 0}, 2.6f, hit)) << "the old gate is gone (the ball lies lower)";
 }
 
-// An object moved and destroyed before the physics looked at it leaves no trace on the copy
-// that reuses it: that copy's own later moves are still seen.
+// Moves its object and destroys it in the same update, after the frame's physics step: the
+// physics never looks at the move.
+struct MoveAndGo : Behaviour<MoveAndGo> {
+    void update() override {
+        transform().setPosition({5, 0, 0});
+        engine().destroy(&gameObject());
+    }
+};
+
+// An object moved and destroyed after the physics last looked at it leaves no trace on the
+// copy that reuses it: that copy's own later moves are still seen.
 TEST_F(PhysicsTest, CopyReusingAnObjectDestroyedRightAfterAMoveIsStillFollowed) {
     GameObject& post = engine.createTemplate("post");
     post.addComponent<BoxCollider>();
-    GameObject& first = engine.instantiate(post, {0, 0, 0}, kIdentityRotation);
-    steps(1);
-    first.transform().setPosition({5, 0, 0});
-    engine.destroy(&first);
-    steps(1);
+    GameObject& leaving = engine.createTemplate("leaving");
+    leaving.addComponent<BoxCollider>();
+    leaving.addComponent<MoveAndGo>();
+    engine.instantiate(leaving, {0, 0, 0}, kIdentityRotation);
+    steps(2);
 
     GameObject& second = engine.instantiate(post, {0, 0, 0}, kIdentityRotation);
     steps(1);
