@@ -171,11 +171,12 @@ BENCHMARK(BM_FirstLevelLoad)->Unit(benchmark::kMillisecond)->Iterations(5);
 namespace {
 
 // The runner bot plays levels 1 to 5 from level 1: the heap allocations per frame of play
-// (course, player, menus; frames that load a scene are left out and counted apart) and of
-// the bot's own look and planning.
+// (course, player, menus) and of the bot's own look and planning. A frame that loads a scene
+// and the scene's first frame (where its start hooks build the scenery) are counted apart,
+// per scene load.
 void BM_RunnerLevelsWithBot(benchmark::State& state) {
     setLogQuiet(true);
-    uint64_t frames = 0, frameAllocs = 0, botAllocs = 0, loads = 0;
+    uint64_t frames = 0, frameAllocs = 0, botAllocs = 0, loads = 0, loadAllocs = 0, loadFrames = 0;
     for (auto _ : state) {
         resetRunnerClassState();
         Engine engine;
@@ -189,6 +190,7 @@ void BM_RunnerLevelsWithBot(benchmark::State& state) {
             bot.beforeFrame(engine);
             engine.step(kFrame);
         }
+        bool firstOfScene = false;
         for (int i = 0; i < 6000 && !bot.done(); ++i) {
             const uint64_t a = bench::allocationCount();
             bot.beforeFrame(engine);
@@ -197,16 +199,21 @@ void BM_RunnerLevelsWithBot(benchmark::State& state) {
             engine.step(kFrame);
             botAllocs += b - a;
             ++frames;
-            if (engine.scenes().loadCount() != loadsBefore) {
-                ++loads;
-                continue;
+            const bool loaded = engine.scenes().loadCount() != loadsBefore;
+            if (loaded || firstOfScene) {
+                loads += loaded;
+                ++loadFrames;
+                loadAllocs += bench::allocationCount() - b;
+            } else {
+                frameAllocs += bench::allocationCount() - b;
             }
-            frameAllocs += bench::allocationCount() - b;
+            firstOfScene = loaded;
         }
     }
     state.counters["frames"] = double(frames);
     state.counters["scene_loads"] = double(loads);
-    state.counters["allocs_per_frame"] = frames > loads ? double(frameAllocs) / double(frames - loads) : 0.0;
+    state.counters["allocs_per_frame"] = frames > loadFrames ? double(frameAllocs) / double(frames - loadFrames) : 0.0;
+    state.counters["allocs_per_scene_load"] = loads ? double(loadAllocs) / double(loads) : 0.0;
     state.counters["bot_allocs_per_frame"] = frames ? double(botAllocs) / double(frames) : 0.0;
     state.counters["allocs_per_frame_goal"] = 0;
 }

@@ -9,8 +9,8 @@ namespace scenery {
 
 void changeColor::start() {
     rend.clear();
-    for (platform::MeshRenderer* r : gameObject().getComponentsInChildren<platform::MeshRenderer>(true))
-        rend.emplace_back(r);
+    gameObject().getComponentsInChildren<platform::MeshRenderer>(found_, true);
+    for (platform::MeshRenderer* r : found_) rend.emplace_back(r);
     if (TintColors.empty()) return;
     platform::Random& random = engine().random();
     auto pick = [&] { return TintColors[random.range(0, static_cast<int>(TintColors.size()))]; };

@@ -19,6 +19,10 @@ public:
     bool isImage = false;
 
     void start() override;
+
+private:
+    // Scratch for start(); a reused copy keeps its storage, so starting allocates nothing.
+    std::vector<platform::MeshRenderer*> found_;
 };
 
 }  // namespace scenery

@@ -77,6 +77,12 @@ public:
         collectInChildren<T>(out, includeInactive);
         return out;
     }
+    // The same into a caller's vector (cleared first), so a caller reuses its storage.
+    template <class T>
+    void getComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+        out.clear();
+        collectInChildren<T>(out, includeInactive);
+    }
     // This object first, then each parent.
     template <class T>
     T* getComponentInParent() const {
