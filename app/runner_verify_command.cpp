@@ -57,6 +57,7 @@ VerifyRow verifyRunnerLevel(int level, uint64_t seed, double budgetSeconds, cons
     r.marginCut = v.marginCut;
     r.hardestX = v.hardestX;
     r.hardestTier = v.hardestTier;
+    r.hardestKnown = !v.won || v.hardestFrame >= 0;
     r.attempts = v.attempts;
     r.frames = v.frames;
     r.deaths = v.deaths;

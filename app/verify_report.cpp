@@ -38,10 +38,11 @@ std::string verifyCsvLine(const VerifyRow& r) {
         if (i) deaths += ';';
         deaths += std::to_string(int(std::lround(r.deaths[i])));
     }
+    char hardest[64] = ",";
+    if (r.hardestKnown) std::snprintf(hardest, sizeof hardest, "%.1f,%d", r.hardestX, r.hardestTier);
     char line[256];
-    std::snprintf(line, sizeof line, "%d,%llu,%s,%d,%d,%.1f,%d,%d,%ld,", r.level, static_cast<unsigned long long>(r.seed),
-                  r.won ? "won" : "no win found", r.margin, r.marginCut ? 1 : 0, r.hardestX, r.hardestTier, r.attempts,
-                  r.frames);
+    std::snprintf(line, sizeof line, "%d,%llu,%s,%d,%d,%s,%d,%ld,", r.level, static_cast<unsigned long long>(r.seed),
+                  r.won ? "won" : "no win found", r.margin, r.marginCut ? 1 : 0, hardest, r.attempts, r.frames);
     std::string cpu;
     if (r.cpuSeconds >= 0) {
         char text[32];
@@ -60,9 +61,12 @@ std::optional<VerifyRow> parseVerifyCsvLine(const std::string& line, const std::
     // A CSV written before the processor time was kept has 10 fields.
     if (f.size() != 10 && f.size() != 11) return bad("not 11 fields");
     VerifyRow r;
+    // A won row may leave the hardest spot empty: its margin probe measured no press.
+    r.hardestKnown = !(f[2] == "won" && f[5].empty() && f[6].empty());
     const auto level = number(f[0], 1, 100000), seed = number(f[1], 0, 1.8e19), margin = number(f[3], 0, 1000),
-               cut = number(f[4], 0, 1), x = number(f[5], -1e7, 1e7), tier = number(f[6], 0, 5),
-               attempts = number(f[7], 0, 1e9), frames = number(f[8], 0, 1e15);
+               cut = number(f[4], 0, 1), x = r.hardestKnown ? number(f[5], -1e7, 1e7) : std::optional<double>(0),
+               tier = r.hardestKnown ? number(f[6], 0, 5) : std::optional<double>(5), attempts = number(f[7], 0, 1e9),
+               frames = number(f[8], 0, 1e15);
     if (!level || !seed || !margin || !cut || !x || !tier || !attempts || !frames) return bad("a number out of range");
     if (f[2] != "won" && f[2] != "no win found") return bad("an unknown result");
     r.level = int(*level);
@@ -91,7 +95,10 @@ std::optional<VerifyRow> parseVerifyCsvLine(const std::string& line, const std::
 
 std::string verifyReportLine(const VerifyRow& r) {
     char head[200];
-    if (r.won) {
+    if (r.won && !r.hardestKnown) {
+        std::snprintf(head, sizeof head, "level %d: won, margin %s%d frame%s, hardest press not measured", r.level,
+                      r.marginCut ? "<= " : "", r.margin, r.margin == 1 ? "" : "s");
+    } else if (r.won) {
         std::snprintf(head, sizeof head, "level %d: won, margin %s%d frame%s, hardest at x %.0f (%s)", r.level,
                       r.marginCut ? "<= " : "", r.margin, r.margin == 1 ? "" : "s", r.hardestX,
                       runner::courseTierName(r.hardestTier));

@@ -16,6 +16,9 @@ struct VerifyRow {
     bool marginCut = false;  // the margin is an upper bound (the probe ran out of budget)
     float hardestX = 0;      // the narrowest press of the win, or the farthest death
     int hardestTier = 5;
+    // A win whose margin probe ran out before it measured a press has no hardest spot (its
+    // CSV fields are empty).
+    bool hardestKnown = true;
     int attempts = 0;
     long frames = 0;
     double cpuSeconds = -1;  // processor time the level took on the machine that verified it (-1: not known)

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 #include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "tests/support/nested_json.hpp"
@@ -389,11 +390,16 @@ TEST_F(GameCommandTest, RunnerVerifyGivesOneReportHoweverTheLevelsAreShared) {
     const std::string bad = folder("bad.csv");
     writeText(bad, "level,seed,result,margin,margin_cut,hardest_x,hardest_tier,attempts,frames,deaths\n"
                    "7,9,won,-3,0,1.0,2,5,100,\n"
-                   "8,9,no win found,0,0,50.0,3,5,100,50;40\n");
+                   "8,9,no win found,0,0,50.0,3,5,100,50;40\n"
+                   "9,9,won,10,1,,,5,100,\n");
     const GameRun skipped = game("runner verify --merge " + bad + " --out " + folder("bad"));
     EXPECT_EQ(skipped.exitCode, 0) << skipped.output;
     EXPECT_TRUE(skipped.has("bad.csv: skipped a malformed verifier row")) << skipped.output;
     EXPECT_TRUE(skipped.has("level 8: no win found, farthest death at x 50 (hard), branches died at x 50, 40")) << skipped.output;
     EXPECT_FALSE(skipped.has("level 7:")) << skipped.output;
+    EXPECT_TRUE(skipped.has("level 9: won, margin <= 10 frames, hardest press not measured;")) << skipped.output;
+    std::ifstream mergedBad(folder("bad") + "/runner_verify.csv");
+    const std::string mergedText((std::istreambuf_iterator<char>(mergedBad)), std::istreambuf_iterator<char>());
+    EXPECT_NE(mergedText.find("\n9,9,won,10,1,,,5,100,"), std::string::npos) << mergedText;
     EXPECT_EQ(game("runner verify --merge --out " + folder("none")).exitCode, 2);
 }
