@@ -159,8 +159,7 @@ GameObject& Engine::listObject(GameObject& g) {
 std::unique_ptr<Component> Engine::copyComponent(const Component& source) {
     const uint32_t bucket = source.typeBucket_;
     if (bucket != UINT32_MAX && source.reusesStorage()) {
-        if (spareComponents_.size() <= bucket) spareComponents_.resize(bucket + 1);
-        SpareComponents& spares = spareComponents_[bucket];
+        SpareComponents& spares = sparesFor(bucket);
         ++spares.copied;
         if (!spares.kept.empty()) {
             std::unique_ptr<Component> copy = std::move(spares.kept.back());
@@ -171,14 +170,18 @@ std::unique_ptr<Component> Engine::copyComponent(const Component& source) {
     return source.clone();
 }
 
+Engine::SpareComponents& Engine::sparesFor(uint32_t bucket) {
+    if (spareComponents_.size() <= bucket) spareComponents_.resize(bucket + 1);
+    return spareComponents_[bucket];
+}
+
 // Keeps a destroyed object and its components for reuse (they are past every hook and list).
 void Engine::retire(GameObject* object) {
     for (auto& c : object->components_) {
         const uint32_t bucket = c->typeBucket_;
         if (bucket == UINT32_MAX || !c->reusesStorage()) continue;
-        if (spareComponents_.size() <= bucket) spareComponents_.resize(bucket + 1);
-        if (spareComponents_[bucket].kept.size() < kMaxSparesPerType)
-            spareComponents_[bucket].kept.push_back(std::move(c));
+        if (SpareComponents& spares = sparesFor(bucket); spares.kept.size() < kMaxSparesPerType)
+            spares.kept.push_back(std::move(c));
     }
     object->components_.clear();
     if (spareObjects_.size() >= kMaxSpareObjects) {

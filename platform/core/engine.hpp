@@ -253,6 +253,7 @@ private:
     };
     std::vector<SpareComponents> spareComponents_;  // by type bucket of byType_
     void trimSpares();
+    SpareComponents& sparesFor(uint32_t bucket);
     HookList fixedUpdates_{Hook::FixedUpdate}, updates_{Hook::Update}, lateUpdates_{Hook::LateUpdate};
     // Something may have woken since the creation hooks last ran: a component was added or an
     // object activated. Waiting components on inactive objects are not looked at until then.
