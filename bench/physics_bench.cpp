@@ -169,9 +169,11 @@ BENCHMARK(PhysicsLayerVsBullet)->Arg(10)->Arg(100)->Arg(1000);
 
 namespace {
 
-// Unloading a scene of N static box colliders (each on its own object), per object: the
-// physics world's records go with them. The goal: the same time per object at every N.
-void BM_UnloadColliders(benchmark::State& state) {
+// Unloading a scene of N objects, per object: the physics world's records go with them. Each
+// object has a box collider; with bodies, a rigid body too (no gravity, so nothing moves or
+// touches). The goal: the same time per object at every N, at most 1.3 times the figure at
+// 1,000 (vs_1k, printed when the 1,000 case ran first).
+void unloadObjects(benchmark::State& state, bool withBodies, double& perObjectAt1k) {
     using Clock = std::chrono::steady_clock;
     Engine engine;
     const auto objects = static_cast<int>(state.range(0));
@@ -182,6 +184,7 @@ void BM_UnloadColliders(benchmark::State& state) {
             GameObject& g = engine.createObject("box");
             g.transform().setPosition({float(i % 100) * 2.0f, 0, float(i / 100) * 2.0f});
             g.addComponent<BoxCollider>();
+            if (withBodies) g.addComponent<Rigidbody>().useGravity = false;
         }
         engine.step(kStep);
         state.ResumeTiming();
@@ -189,8 +192,21 @@ void BM_UnloadColliders(benchmark::State& state) {
         engine.unloadSceneObjectsNow();
         unloads += std::chrono::duration<double, std::nano>(Clock::now() - t0).count();
     }
-    state.counters["ns_per_object"] = unloads / double(state.iterations()) / double(objects);
+    const double perObject = unloads / double(state.iterations()) / double(objects);
+    state.counters["ns_per_object"] = perObject;
+    if (objects == 1000) perObjectAt1k = perObject;
+    if (perObjectAt1k > 0) {
+        state.counters["vs_1k"] = perObject / perObjectAt1k;
+        state.counters["vs_1k_goal"] = 1.3;
+    }
 }
+
+double g_collidersAt1k = 0, g_bodiesAt1k = 0;
+void BM_UnloadColliders(benchmark::State& state) { unloadObjects(state, false, g_collidersAt1k); }
+void BM_UnloadBodies(benchmark::State& state) { unloadObjects(state, true, g_bodiesAt1k); }
 BENCHMARK(BM_UnloadColliders)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UnloadColliders)->Arg(100000)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UnloadBodies)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UnloadBodies)->Arg(100000)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace

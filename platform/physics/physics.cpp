@@ -61,6 +61,36 @@ float dampingFor(float drag, float step) {
 
 }  // namespace
 
+// ------------------------------------------------------------------ the Bullet world
+
+void PhysicsWorld::Impl::DynamicsWorld::addRigidBody(btRigidBody* body) {
+    const int before = m_nonStaticRigidBodies.size();
+    btDiscreteDynamicsWorld::addRigidBody(body);
+    noteAdded(body, before);
+}
+
+void PhysicsWorld::Impl::DynamicsWorld::addRigidBody(btRigidBody* body, int group, int mask) {
+    const int before = m_nonStaticRigidBodies.size();
+    btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+    noteAdded(body, before);
+}
+
+void PhysicsWorld::Impl::DynamicsWorld::noteAdded(btRigidBody* body, int sizeBefore) {
+    body->setUserIndex2(m_nonStaticRigidBodies.size() > sizeBefore ? sizeBefore : -1);
+}
+
+void PhysicsWorld::Impl::DynamicsWorld::removeRigidBody(btRigidBody* body) {
+    const int at = body->getUserIndex2();
+    if (at < 0 || at >= m_nonStaticRigidBodies.size() || m_nonStaticRigidBodies[at] != body) {
+        btDiscreteDynamicsWorld::removeRigidBody(body);  // not placed by this world: Bullet searches
+        return;
+    }
+    m_nonStaticRigidBodies.removeAtIndex(at);
+    if (at < m_nonStaticRigidBodies.size()) m_nonStaticRigidBodies[at]->setUserIndex2(at);
+    body->setUserIndex2(-1);
+    btCollisionWorld::removeCollisionObject(body);
+}
+
 // ------------------------------------------------------------------ records
 
 PhysicsWorld::Impl::Impl(Engine& e) : engine(e) {
@@ -73,7 +103,7 @@ PhysicsWorld::Impl::~Impl() {
     for (auto& c : colliders)
         if (c && c->objectInWorld) world.removeCollisionObject(c->object.get());
     for (auto& b : bodies)
-        if (b->inWorld) world.removeRigidBody(b->body.get());
+        if (b && b->inWorld) world.removeRigidBody(b->body.get());
     bodies.clear();
     colliders.clear();
 }
@@ -97,6 +127,7 @@ PhysicsWorld::Impl::BodyRec& PhysicsWorld::Impl::ensureBody(Rigidbody& rb) {
     BodyRec& out = *rec;
     ++bodiesVersion;
     mapRecord(bodyById, spareBodyEntries, rec->id, rec.get());
+    rec->slot = bodies.size();
     bodies.push_back(std::move(rec));
     queueSubtree(rb.gameObject());  // colliders there may belong to the new body
     return out;
@@ -158,12 +189,15 @@ void PhysicsWorld::Impl::keepSpare(std::unique_ptr<ColliderRec> rec) {
 
 void PhysicsWorld::Impl::keepSpare(std::unique_ptr<BodyRec> rec) {
     if (spareBodies.size() >= kMaxSpares) return;
-    std::vector<ColliderRec*> parts = std::move(rec->parts), members = std::move(rec->members);
+    std::vector<ColliderRec*> parts = std::move(rec->parts), members = std::move(rec->members),
+                              linked = std::move(rec->linked);
     *rec = BodyRec{};
     parts.clear();
     members.clear();
+    linked.clear();
     rec->parts = std::move(parts);
     rec->members = std::move(members);
+    rec->linked = std::move(linked);
     spareBodies.push_back(std::move(rec));
 }
 
@@ -211,9 +245,25 @@ void PhysicsWorld::Impl::detachPart(ColliderRec& c) {
     b->parts.clear();
 }
 
+void PhysicsWorld::Impl::setNearest(ColliderRec& c, BodyRec* body) {
+    if (c.nearest == body) return;
+    if (BodyRec* old = c.nearest) {
+        ColliderRec* last = old->linked.back();
+        old->linked[c.linkedAt] = last;
+        last->linkedAt = c.linkedAt;
+        old->linked.pop_back();
+    }
+    c.nearest = body;
+    if (body) {
+        c.linkedAt = body->linked.size();
+        body->linked.push_back(&c);
+    }
+}
+
 void PhysicsWorld::Impl::dropCollider(size_t index) {
     ColliderRec& c = *colliders[index];
     detachPart(c);
+    setNearest(c, nullptr);
     if (c.objectInWorld) world.removeCollisionObject(c.object.get());
     c.objectInWorld = false;
     if (colliderBySlot[c.id.index] == &c) colliderBySlot[c.id.index] = nullptr;
@@ -225,22 +275,35 @@ void PhysicsWorld::Impl::dropCollider(size_t index) {
 
 void PhysicsWorld::Impl::dropBody(size_t index) {
     BodyRec& b = *bodies[index];
-    for (auto& c : colliders) {
-        if (!c) continue;
-        if (c->body != &b && c->attached != &b && c->nearest != &b) continue;
+    // A collider names a body as its part-owner or the one it follows (`body`, `attached`)
+    // only while that body is its nearest one, so the linked colliders are all there are.
+    for (ColliderRec* c : b.linked) {
         if (c->body == &b) {
             if (c->mode == ColliderRec::Mode::Part) c->mode = ColliderRec::Mode::Off;
             c->body = nullptr;
         }
         if (c->attached == &b) c->attached = nullptr;
-        if (c->nearest == &b) c->nearest = nullptr;
+        c->nearest = nullptr;
         queue(*c);  // it finds its body again
     }
+    b.linked.clear();
     removeBodyFromWorld(b);
     ++bodiesVersion;
     unmapRecord(bodyById, spareBodyEntries, b.id);
+    // The place stays empty until the next sync closes the gaps, as for colliders.
     keepSpare(std::move(bodies[index]));
-    bodies.erase(bodies.begin() + static_cast<std::ptrdiff_t>(index));
+    ++bodyHoles;
+}
+
+void PhysicsWorld::Impl::compactBodies() {
+    size_t kept = 0;
+    for (auto& b : bodies)
+        if (b) {
+            b->slot = kept;
+            bodies[kept++] = std::move(b);
+        }
+    bodies.resize(kept);
+    bodyHoles = 0;
 }
 
 bool PhysicsWorld::Impl::pendingDestroy(const Component& c) const {
@@ -260,14 +323,15 @@ void PhysicsWorld::Impl::sync(bool stepping, float step) {
 // Resolves bodies, decides which are in the world and applies pending moves to transforms
 // (so colliders that follow a body see where it goes).
 void PhysicsWorld::Impl::syncBodiesBegin(bool stepping) {
-    for (size_t i = 0; i < bodies.size();) {
+    if (bodyHoles > 0) compactBodies();
+    for (size_t i = 0; i < bodies.size(); ++i) {
+        if (!bodies[i]) continue;
         BodyRec& b = *bodies[i];
         Rigidbody* rb = b.ref.get();
         if (!rb) {  // destroyed without unregistering
             dropBody(i);
             continue;
         }
-        ++i;
         b.live = rb;
         const bool wasActive = b.activeNow;
         b.activeNow = engine.usable(*rb);
@@ -362,7 +426,7 @@ void PhysicsWorld::Impl::syncCollider(ColliderRec& r, Collider& c) {
     if (use) {
         if (r.resolvedHierarchy != engine.hierarchyVersion() || r.resolvedBodies != bodiesVersion) {
             Rigidbody* rb = c.attachedRigidbody();
-            r.nearest = rb ? findBody(rb->id()) : nullptr;
+            setNearest(r, rb ? findBody(rb->id()) : nullptr);
             r.resolvedHierarchy = engine.hierarchyVersion();
             r.resolvedBodies = bodiesVersion;
         }
@@ -512,6 +576,7 @@ void PhysicsWorld::Impl::applyMass(BodyRec& b, Rigidbody& rb) {
 
 void PhysicsWorld::Impl::syncBodiesEnd(bool stepping, float step) {
     for (auto& bp : bodies) {
+        if (!bp) continue;
         BodyRec& b = *bp;
         Rigidbody* rb = b.live;
         b.live = nullptr;
@@ -608,6 +673,7 @@ void PhysicsWorld::Impl::applyStepRequests(BodyRec& b, Rigidbody& rb, float step
 
 void PhysicsWorld::Impl::writeBack() {
     for (auto& bp : bodies) {
+        if (!bp) continue;
         BodyRec& b = *bp;
         if (!b.inWorld) continue;
         if (b.kinematic) {
@@ -948,11 +1014,7 @@ void PhysicsWorld::add(Rigidbody& body) {
 
 void PhysicsWorld::remove(Rigidbody& body) {
     Impl& w = *impl_;
-    for (size_t i = 0; i < w.bodies.size(); ++i)
-        if (w.bodies[i]->id == body.id()) {
-            w.dropBody(i);
-            return;
-        }
+    if (Impl::BodyRec* rec = w.findBody(body.id())) w.dropBody(rec->slot);
 }
 
 }  // namespace platform

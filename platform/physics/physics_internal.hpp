@@ -39,7 +39,9 @@ struct PhysicsWorld::Impl {
         BodyRec* attached = nullptr;  // active attached body as of the last sync
         // The record of the rigid body on the object or nearest parent (attachedRigidbody),
         // found again only when the hierarchy, its components or the bodies changed.
+        // Kept through setNearest, which keeps the body's list of such colliders (`linked`).
         BodyRec* nearest = nullptr;
+        size_t linkedAt = 0;  // place in nearest->linked
         uint64_t resolvedHierarchy = UINT64_MAX;
         uint64_t resolvedBodies = UINT64_MAX;
         // What the shape and the placement in the body were last worked out from: the
@@ -65,12 +67,16 @@ struct PhysicsWorld::Impl {
     struct BodyRec {
         Ref<Rigidbody> ref;
         Id id;
+        size_t slot = 0;            // place in `bodies`
         Rigidbody* live = nullptr;  // resolved for the duration of one sync
         std::unique_ptr<btRigidBody> body;
         std::unique_ptr<btCompoundShape> compound;
         // Solid colliders now part of the body, in registration order, and those its shape was
         // built from; a change of members asks for the shape to be built again (needsRebuild).
         std::vector<ColliderRec*> members, parts;
+        // Colliders whose nearest body this is (in no order): the only ones that can name the
+        // body as theirs, so removing a body costs the same at any number of colliders.
+        std::vector<ColliderRec*> linked;
         bool inWorld = false;
         bool activeNow = false;
         bool needsRebuild = true;
@@ -138,6 +144,21 @@ struct PhysicsWorld::Impl {
         Impl& owner_;
     };
 
+    // Bullet's world, except that a rigid body is taken out of its list of moving bodies at a
+    // kept place (Bullet's user index 2) instead of after a search through the list, which made
+    // each removal cost in proportion to the number of bodies. The list ends up exactly as
+    // Bullet's own removal leaves it: the last body takes the removed one's place.
+    class DynamicsWorld final : public btDiscreteDynamicsWorld {
+    public:
+        using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+        void addRigidBody(btRigidBody* body) override;
+        void addRigidBody(btRigidBody* body, int group, int mask) override;
+        void removeRigidBody(btRigidBody* body) override;
+
+    private:
+        void noteAdded(btRigidBody* body, int sizeBefore);
+    };
+
     explicit Impl(Engine& e);
     ~Impl();
 
@@ -162,7 +183,9 @@ struct PhysicsWorld::Impl {
     void detachPart(ColliderRec& c);
     void dropCollider(size_t index);
     void compactColliders();
+    void compactBodies();
     void dropBody(size_t index);
+    void setNearest(ColliderRec& c, BodyRec* body);
     void writeBack();
     void testTriggerPair(const btCollisionObject& o0, const btCollisionObject& o1);
     void collectContacts();
@@ -176,7 +199,7 @@ struct PhysicsWorld::Impl {
     Dispatcher dispatcher{&configuration, *this};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    DynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     btEmptyShape emptyShape;  // shape of bodies without solid colliders
     btSphereShape queryShape{1.0f};
     btCollisionObject queryObject;
@@ -186,7 +209,8 @@ struct PhysicsWorld::Impl {
     // Records by their component's registry slot (Id::index): the sync looks colliders up
     // for every object reported changed, and an array costs one load where a hash costs many.
     std::vector<ColliderRec*> colliderBySlot;
-    std::vector<std::unique_ptr<BodyRec>> bodies;  // registration order
+    std::vector<std::unique_ptr<BodyRec>> bodies;  // registration order; null where one was dropped
+    size_t bodyHoles = 0;
     std::unordered_map<Id, BodyRec*> bodyById;
     // What the next sync looks at: colliders queued by id (a dropped one is simply not found
     // again), objects the engine reported changed, and scratch lists reused every sync.

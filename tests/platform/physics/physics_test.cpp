@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/core/engine.hpp"
+#include "platform/physics/physics_internal.hpp"
 
 using namespace platform;
 
@@ -465,6 +466,87 @@ TEST_F(PhysicsTest, InstantiatedBodiesAreIndependent) {
     engine.destroy(&a);
     steps(1);
     EXPECT_EQ(physics.bodyCount(), 1u);
+}
+
+// Records left after a sync, and whether each collider's link to its nearest body is in that
+// body's list of linked colliders (and nothing else is).
+struct RecordCounts {
+    size_t colliders = 0, bodies = 0;
+    bool linksAgree = true;
+};
+RecordCounts recordCounts(const PhysicsWorld& physics) {
+    const PhysicsWorld::Impl& w = physics.impl();
+    RecordCounts n;
+    size_t linkedColliders = 0, links = 0;
+    for (const auto& c : w.colliders) {
+        if (!c) continue;
+        ++n.colliders;
+        if (!c->nearest) continue;
+        ++linkedColliders;
+        const auto& list = c->nearest->linked;
+        n.linksAgree = n.linksAgree && c->linkedAt < list.size() && list[c->linkedAt] == c.get();
+    }
+    for (const auto& b : w.bodies) {
+        if (!b) continue;
+        ++n.bodies;
+        links += b->linked.size();
+    }
+    n.linksAgree = n.linksAgree && links == linkedColliders;
+    return n;
+}
+
+// A part taken from a body, then bodies removed from the middle, the end and the start of the
+// registration order: each goes with its colliders (a child part and a trigger that follows
+// it included), and the others keep resting on the ground without a gap in their contacts.
+TEST_F(PhysicsTest, RemovingBodiesLeavesNoRecordAndTheOthersContactsIntact) {
+    physics.setGravity({0, -10, 0});
+    box("ground", {0, 0, 0}, {40, 1, 10});
+    std::vector<GameObject*> balls;
+    std::vector<ContactLog*> logs;
+    for (const char* name : {"a", "b", "c", "d"}) {
+        GameObject& g = ball(name, {-9.0f + 6.0f * float(balls.size()), 1, 0}, 0.5f);
+        GameObject& foot = box(std::string(name) + "-foot", g.transform().position() + Vec3(1, 0, 0), {0.5f, 1, 0.5f});
+        foot.transform().setParent(&g);
+        box(std::string(name) + "-zone", g.transform().position(), {2, 2, 2}, true).transform().setParent(&g);
+        g.getComponent<Rigidbody>()->freezeRotation = true;
+        logs.push_back(&g.addComponent<ContactLog>());
+        balls.push_back(&g);
+    }
+    steps(30);
+    ASSERT_EQ(physics.bodyCount(), 9u) << "the ground, four bodies and their trigger zones";
+    for (ContactLog* log : logs) ASSERT_EQ(log->count("center:ground"), 2) << "the ball and its foot";
+    RecordCounts before = recordCounts(physics);
+    EXPECT_EQ(before.colliders, 13u);
+    EXPECT_EQ(before.bodies, 4u);
+    EXPECT_TRUE(before.linksAgree);
+
+    // A part taken from a body that stays leaves the body's other links as they were.
+    engine.destroy(engine.find("c-foot"));
+    steps(1);
+    EXPECT_TRUE(recordCounts(physics).linksAgree);
+    std::vector<int> touching = {2, 2, 1, 2};  // colliders of each ball on the ground
+
+    std::vector<size_t> left = {0, 1, 2, 3};
+    size_t bodies = 4;
+    for (size_t gone : {1u, 3u, 0u}) {
+        SCOPED_TRACE("removing " + balls[gone]->name());
+        std::vector<int> stays;
+        for (ContactLog* log : logs) stays.push_back(log->count("cstay:ground"));
+        engine.destroy(balls[gone]);
+        left.erase(std::find(left.begin(), left.end(), gone));
+        --bodies;
+        steps(5);
+        EXPECT_EQ(physics.bodyCount(), 1 + 2 * bodies);
+        RecordCounts now = recordCounts(physics);
+        EXPECT_EQ(now.colliders, 3 * bodies) << "the ground, three for each body, less c's foot";
+        EXPECT_EQ(now.bodies, bodies);
+        EXPECT_TRUE(now.linksAgree);
+        for (size_t i : left) {
+            EXPECT_EQ(logs[i]->count("cexit:ground"), 0) << balls[i]->name();
+            EXPECT_EQ(logs[i]->count("cstay:ground"), stays[i] + touching[i] * 5) << balls[i]->name();
+            EXPECT_NEAR(balls[i]->transform().position().y, 1.0f, 0.05f) << balls[i]->name();
+        }
+    }
 }
 
 // A copy made after an earlier one was destroyed reuses its physics records (and shape): it
