@@ -93,6 +93,31 @@ void PhysicsWorld::Impl::DynamicsWorld::removeRigidBody(btRigidBody* body) {
 
 // ------------------------------------------------------------------ records
 
+PhysicsWorld::Impl::SeenSettings::Shape PhysicsWorld::Impl::SeenSettings::shapeOf(const Collider& c) {
+    if (dynamic_cast<const BoxCollider*>(&c)) return Shape::Box;
+    if (dynamic_cast<const SphereCollider*>(&c)) return Shape::Sphere;
+    return Shape::Other;
+}
+
+namespace {
+Vec3 shapeSetting(const Collider& c, PhysicsWorld::Impl::SeenSettings::Shape shape) {
+    using Shape = PhysicsWorld::Impl::SeenSettings::Shape;
+    if (shape == Shape::Box) return static_cast<const BoxCollider&>(c).size;
+    if (shape == Shape::Sphere) return Vec3(static_cast<const SphereCollider&>(c).radius);
+    return c.shapeSettings();
+}
+}  // namespace
+
+void PhysicsWorld::Impl::SeenSettings::take(const Collider& c) {
+    trigger = c.isTrigger;
+    center = c.center;
+    size = shapeSetting(c, shape);
+}
+
+bool PhysicsWorld::Impl::SeenSettings::differs(const Collider& c) const {
+    return c.isTrigger != trigger || c.center != center || shapeSetting(c, shape) != size;
+}
+
 PhysicsWorld::Impl::Impl(Engine& e) : engine(e) {
     world.setGravity(toBt(gravity));
     world.setForceUpdateAllAabbs(false);  // a step updates the boxes of awake objects only
@@ -267,6 +292,7 @@ void PhysicsWorld::Impl::dropCollider(size_t index) {
     if (c.objectInWorld) world.removeCollisionObject(c.object.get());
     c.objectInWorld = false;
     if (colliderBySlot[c.id.index] == &c) colliderBySlot[c.id.index] = nullptr;
+    seen[index].id = Id{};
     // The place stays empty until the next sync closes the gaps, so that dropping costs the
     // same at any number of colliders.
     keepSpare(std::move(colliders[index]));
@@ -350,12 +376,14 @@ void PhysicsWorld::Impl::syncBodiesBegin(bool stepping) {
 
 void PhysicsWorld::Impl::compactColliders() {
     size_t kept = 0;
-    for (auto& c : colliders)
-        if (c) {
-            c->slot = kept;
-            colliders[kept++] = std::move(c);
+    for (size_t i = 0; i < colliders.size(); ++i)
+        if (colliders[i]) {
+            colliders[i]->slot = kept;
+            seen[kept] = seen[i];
+            colliders[kept++] = std::move(colliders[i]);
         }
     colliders.resize(kept);
+    seen.resize(kept);
     colliderHoles = 0;
 }
 
@@ -386,16 +414,16 @@ void PhysicsWorld::Impl::syncColliders() {
     if (colliderHoles > 0) compactColliders();
     // Game code assigns a collider's settings directly: one cheap compare each finds those
     // that changed. Everything else that matters is reported (objectChanged, bodies).
-    for (size_t i = 0; i < colliders.size(); ++i) {
-        if (!colliders[i]) continue;
-        ColliderRec& r = *colliders[i];
-        Collider* c = r.ref.get();
+    const Registry& registry = engine.registry();
+    for (size_t i = 0; i < seen.size(); ++i) {
+        const SeenSettings& s = seen[i];
+        if (s.id.isNull()) continue;
+        auto* c = static_cast<const Collider*>(registry.resolve(s.id));
         if (!c) {  // destroyed without unregistering
             dropCollider(i);
             continue;
         }
-        if (!r.queued && (c->isTrigger != r.seenTrigger || c->center != r.seenCenter || c->shapeSettings() != r.seenShape))
-            queue(r);
+        if (s.differs(*c)) queue(*colliders[i]);
     }
     for (const Ref<GameObject>& ref : changedObjects)
         if (GameObject* g = ref.get()) {
@@ -418,9 +446,7 @@ void PhysicsWorld::Impl::syncColliders() {
 
 void PhysicsWorld::Impl::syncCollider(ColliderRec& r, Collider& c) {
     using Mode = ColliderRec::Mode;
-    r.seenTrigger = c.isTrigger;
-    r.seenCenter = c.center;
-    r.seenShape = c.shapeSettings();
+    seen[r.slot].take(c);
     bool use = engine.usable(c);
     BodyRec* attached = nullptr;
     if (use) {
@@ -529,7 +555,7 @@ void PhysicsWorld::Impl::syncCollider(ColliderRec& r, Collider& c) {
         world.addCollisionObject(r.object.get(), kAllGroups, kAllGroups);
         r.objectInWorld = true;
     } else if (moved && (!attached || !syncingForStep)) {
-        world.updateSingleAabb(r.object.get());
+        updateBox(r.object.get());
     }
     // A trigger that follows a body goes where the body went: it is looked at every sync.
     if (attached) queue(r);
@@ -626,10 +652,10 @@ void PhysicsWorld::Impl::syncBodiesEnd(bool stepping, float step) {
                 b.body->setWorldTransform(target);
             else
                 b.body->setCenterOfMassTransform(target);
-            if (!stepping || !b.kinematic) world.updateSingleAabb(b.body.get());
+            if (!stepping || !b.kinematic) updateBox(b.body.get());
         } else if (entering || t.changeCount() != b.lastChange) {
             b.body->setCenterOfMassTransform(toBt(t.position(), t.rotation()));
-            if (!stepping || !b.kinematic) world.updateSingleAabb(b.body.get());
+            if (!stepping || !b.kinematic) updateBox(b.body.get());
         }
         b.lastChange = t.changeCount();
         if (stepping) applyStepRequests(b, *rb, step);
@@ -692,7 +718,7 @@ void PhysicsWorld::Impl::writeBack() {
 void PhysicsWorld::Impl::prepareQueries() {
     sync(false, 0);
     if (aabbsStale) {
-        world.updateAabbs();
+        bulletWork([&] { world.updateAabbs(); });
         aabbsStale = false;
     }
 }
@@ -970,7 +996,7 @@ void PhysicsWorld::simulate(float stepSeconds) {
     w.simulating = true;
     w.sync(true, stepSeconds);
     w.triggerOverlaps.clear();
-    w.world.stepSimulation(stepSeconds, 0, stepSeconds);  // one substep of exactly stepSeconds
+    w.bulletWork([&] { w.world.stepSimulation(stepSeconds, 0, stepSeconds); });  // one substep of exactly stepSeconds
     w.writeBack();
     w.aabbsStale = true;
     w.collectContacts();
@@ -994,6 +1020,10 @@ void PhysicsWorld::add(Collider& collider) {
         w.colliderBySlot.resize(std::max<size_t>(rec->id.index + 1, w.colliderBySlot.size() * 2), nullptr);
     w.colliderBySlot[rec->id.index] = rec.get();
     w.queue(*rec);
+    Impl::SeenSettings seen;
+    seen.id = rec->id;
+    seen.shape = Impl::SeenSettings::shapeOf(collider);
+    w.seen.push_back(seen);
     w.colliders.push_back(std::move(rec));
     collider.gameObject().addPhysicsRecord();
 }

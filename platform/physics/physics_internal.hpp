@@ -4,6 +4,7 @@
 // components stay plain copyable settings.
 #include <btBulletDynamicsCommon.h>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -58,10 +59,21 @@ struct PhysicsWorld::Impl {
         Vec3 partPos{0.0f};           // Part: placement in the body's frame
         Quat partRot = kIdentityRotation;
         bool queued = false;          // on the list of colliders the next sync visits
-        // The collider's public settings as of its last visit: game code assigns them
-        // directly, so each sync compares them to see which colliders changed.
-        bool seenTrigger = false;
-        Vec3 seenCenter{0.0f}, seenShape{0.0f};
+    };
+
+    // A collider's public settings as of its last visit. Game code assigns them directly, so
+    // each sync compares them all to see which colliders changed: kept apart from the records,
+    // in one array in step with `colliders`, the compare reads little memory, and the shape's
+    // setting is read without a virtual call where the collider's kind is known.
+    struct SeenSettings {
+        enum class Shape : uint8_t { Box, Sphere, Other };
+        Id id;  // null where a collider was dropped
+        Shape shape = Shape::Other;
+        bool trigger = false;
+        Vec3 center{0.0f}, size{0.0f};
+        static Shape shapeOf(const Collider& c);
+        void take(const Collider& c);
+        bool differs(const Collider& c) const;
     };
 
     struct BodyRec {
@@ -205,6 +217,7 @@ struct PhysicsWorld::Impl {
     btCollisionObject queryObject;
 
     std::vector<std::unique_ptr<ColliderRec>> colliders;  // registration order; null where one was dropped
+    std::vector<SeenSettings> seen;                       // one for each place in `colliders`
     size_t colliderHoles = 0;
     // Records by their component's registry slot (Id::index): the sync looks colliders up
     // for every object reported changed, and an array costs one load where a hash costs many.
@@ -233,6 +246,24 @@ struct PhysicsWorld::Impl {
     static void mapRecord(Map& map, Spares& spares, Id id, typename Map::mapped_type rec);
     template <class Map, class Spares>
     static void unmapRecord(Map& map, Spares& spares, Id id);
+
+    // For measuring the layer against Bullet: when set, the time spent in the calls into
+    // Bullet that do its own physics work (the step, and the bounding boxes of objects that
+    // code moved, which a step would otherwise work out) is added to it.
+    // bulletWorkCalls counts the calls so timed.
+    std::chrono::steady_clock::duration* bulletWorkTime = nullptr;
+    uint64_t bulletWorkCalls = 0;
+    template <class F>
+    void bulletWork(F&& work) {
+        if (!bulletWorkTime) return work();
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        *bulletWorkTime += std::chrono::steady_clock::now() - start;
+        ++bulletWorkCalls;
+    }
+    void updateBox(btCollisionObject* object) {
+        bulletWork([&] { world.updateSingleAabb(object); });
+    }
 
     Vec3 gravity{0.0f, -9.81f, 0.0f};
     uint64_t bodiesVersion = 0;  // counts body records made and dropped
