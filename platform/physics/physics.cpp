@@ -899,18 +899,25 @@ void fillCollision(Engine& e, Collision& out, const Collider& other, Id otherBod
 
 void PhysicsWorld::Impl::deliver(const Notice& n) {
     const PairState& s = n.pair;
-    Collider* a = resolveCollider(engine, s.a);
-    Collider* b = resolveCollider(engine, s.b);
-    if (!a || !b || pendingDestroy(*a) || pendingDestroy(*b)) return;
-    gatherTargets(engine, *a, s.bodyA, targetsA);
-    gatherTargets(engine, *b, s.bodyB, targetsB);
-    Registry& reg = engine.registry();
     const Hook hook = s.trigger ? (n.kind == NoticeKind::Enter  ? Hook::TriggerEnter
                                    : n.kind == NoticeKind::Stay ? Hook::TriggerStay
                                                                 : Hook::TriggerExit)
                                 : (n.kind == NoticeKind::Enter  ? Hook::CollisionEnter
                                    : n.kind == NoticeKind::Stay ? Hook::CollisionStay
                                                                 : Hook::CollisionExit);
+    // A pair whose sides were both found without a listener for this hook, and whose objects
+    // have the same components since, costs no more (most pairs resting in contact).
+    const uint16_t bit = static_cast<uint16_t>(1u << static_cast<unsigned>(hook));
+    const uint64_t version = engine.hierarchyVersion();
+    ColliderRec* recA = findCollider(s.a);
+    ColliderRec* recB = findCollider(s.b);
+    if (recA && recB && recA->quiet(bit, version, s.bodyA) && recB->quiet(bit, version, s.bodyB)) return;
+    Collider* a = resolveCollider(engine, s.a);
+    Collider* b = resolveCollider(engine, s.b);
+    if (!a || !b || pendingDestroy(*a) || pendingDestroy(*b)) return;
+    gatherTargets(engine, *a, s.bodyA, targetsA);
+    gatherTargets(engine, *b, s.bodyB, targetsB);
+    Registry& reg = engine.registry();
     // Components known to lack the hook are left out, and a pair nobody listens to costs
     // no collision record.
     auto keepListeners = [&](std::vector<Id>& targets) {
@@ -923,6 +930,8 @@ void PhysicsWorld::Impl::deliver(const Notice& n) {
     };
     keepListeners(targetsA);
     keepListeners(targetsB);
+    if (recA && targetsA.empty()) recA->markQuiet(bit, version, s.bodyA);
+    if (recB && targetsB.empty()) recB->markQuiet(bit, version, s.bodyB);
     if (targetsA.empty() && targetsB.empty()) return;
 
     if (s.trigger) {

@@ -59,6 +59,23 @@ struct PhysicsWorld::Impl {
         Vec3 partPos{0.0f};           // Part: placement in the body's frame
         Quat partRot = kIdentityRotation;
         bool queued = false;          // on the list of colliders the next sync visits
+        // Contact hooks that no component hearing about this collider has (as found by the
+        // last notice of each kind): such notices are not worked out again while the objects'
+        // components and the collider's body stay the same (hierarchy version, body id).
+        uint16_t quietHooks = 0;
+        uint64_t quietVersion = UINT64_MAX;
+        Id quietBody;
+        bool quiet(uint16_t hookBit, uint64_t version, Id body) const {
+            return (quietHooks & hookBit) && quietVersion == version && quietBody == body;
+        }
+        void markQuiet(uint16_t hookBit, uint64_t version, Id body) {
+            if (quietVersion != version || quietBody != body) {
+                quietHooks = 0;
+                quietVersion = version;
+                quietBody = body;
+            }
+            quietHooks |= hookBit;
+        }
     };
 
     // A collider's public settings as of its last visit. Game code assigns them directly, so

@@ -296,6 +296,32 @@ TEST_F(PhysicsTest, HooksMayDestroyDeactivateAndAddDuringNotices) {
     EXPECT_EQ(added->events, (std::vector<std::string>{"tstay:zone"}));
 }
 
+// Pairs nobody listened to for a while: a listener added to a collider's object, or to the
+// object of the body it belongs to, hears the very next step's notices (stays, not enters).
+TEST_F(PhysicsTest, ListenerAddedToAQuietPairHearsTheNextStep) {
+    physics.setGravity({0, -10, 0});
+    box("ground", {0, 0, 0}, {20, 1, 20});
+    box("zone", {0, 1, 0}, {20, 2, 20}, true);
+    GameObject& loose = ball("loose", {-3, 1, 0}, 0.5f);
+    GameObject& rig = engine.createObject("rig");
+    rig.transform().setPosition({3, 1, 0});
+    rig.addComponent<Rigidbody>().freezeRotation = true;
+    GameObject& wheel = ball("wheel", {3, 1, 0}, 0.5f, false);
+    wheel.transform().setParent(&rig);
+    steps(20);
+
+    auto& looseLog = loose.addComponent<ContactLog>();
+    auto& rigLog = rig.addComponent<ContactLog>();
+    steps(1);
+    const std::vector<std::string> stays{"cstay:ground", "tstay:zone"};
+    auto sorted = [](std::vector<std::string> v) {
+        std::sort(v.begin(), v.end());
+        return v;
+    };
+    EXPECT_EQ(sorted(looseLog.events), stays);
+    EXPECT_EQ(sorted(rigLog.events), stays);
+}
+
 TEST_F(PhysicsTest, BoundsFollowScaleRotationAndCenter) {
     struct Case {
         const char* what;
