@@ -90,10 +90,12 @@ BENCHMARK(BM_GamePlayFrameInPlay)->Unit(benchmark::kMicrosecond)->Iterations(200
 //    everything else, its bookkeeping around the tick included, counts as the layer's.
 //  - work (ratio, the goal's figure): the time inside the layer's calls into Bullet that do
 //    Bullet's own physics work, as the layer measures it when asked (bulletWorkTime): the
-//    whole step, and the bounding boxes of objects that code moved. "GamePlay" moves 2-3 static
-//    cubes and gems every step; a moved object's box costs Bullet the same whether the layer
-//    asks for it or a step works it out (as it does for a kinematic body). The sync, the
-//    write-back and the contact notices stay the layer's. The clock reads of that measurement
+//    whole step, and the bounding boxes of static colliders that code moved. "GamePlay" moves
+//    2-3 static cubes and gems every step; a moved object's box costs Bullet the same whether
+//    the layer asks for it or a step works it out (as it does for a kinematic body). The box
+//    of a dynamic body that code moved, which the layer updates before the step although the
+//    step does it again, stays the layer's, as do the sync, the write-back and the contact
+//    notices. The clock reads of that measurement
 //    are taken out again (calibrated on empty calls): each timed call adds `outside` to the
 //    layer's time and `inside` to Bullet's.
 struct PhysicsClock {

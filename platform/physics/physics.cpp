@@ -652,14 +652,24 @@ void PhysicsWorld::Impl::syncBodiesEnd(bool stepping, float step) {
                 b.body->setWorldTransform(target);
             else
                 b.body->setCenterOfMassTransform(target);
-            if (!stepping || !b.kinematic) updateBox(b.body.get());
+            if (!stepping || !b.kinematic) updateBodyBox(b, stepping);
         } else if (entering || t.changeCount() != b.lastChange) {
             b.body->setCenterOfMassTransform(toBt(t.position(), t.rotation()));
-            if (!stepping || !b.kinematic) updateBox(b.body.get());
+            if (!stepping || !b.kinematic) updateBodyBox(b, stepping);
         }
         b.lastChange = t.changeCount();
         if (stepping) applyStepRequests(b, *rb, step);
     }
+}
+
+// Before a query the box is Bullet's work that nothing else would do. Before a step, the
+// step works a dynamic body's box out again: updating it here is the layer's own choice
+// (it keeps the step's pair search quick), so it is not counted as Bullet's work.
+void PhysicsWorld::Impl::updateBodyBox(BodyRec& b, bool stepping) {
+    if (stepping)
+        world.updateSingleAabb(b.body.get());
+    else
+        updateBox(b.body.get());
 }
 
 void PhysicsWorld::Impl::applyStepRequests(BodyRec& b, Rigidbody& rb, float step) {

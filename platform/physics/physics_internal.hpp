@@ -205,6 +205,7 @@ struct PhysicsWorld::Impl {
     void queueSubtree(GameObject& root);
     void syncBodiesEnd(bool stepping, float step);
     void applyStepRequests(BodyRec& b, Rigidbody& rb, float step);
+    void updateBodyBox(BodyRec& b, bool stepping);
     void rebuildBodyShape(BodyRec& b);
     void applyMass(BodyRec& b, Rigidbody& rb);
     void addBodyToWorld(BodyRec& b);
@@ -265,9 +266,9 @@ struct PhysicsWorld::Impl {
     static void unmapRecord(Map& map, Spares& spares, Id id);
 
     // For measuring the layer against Bullet: when set, the time spent in the calls into
-    // Bullet that do its own physics work (the step, and the bounding boxes of objects that
-    // code moved, which a step would otherwise work out) is added to it.
-    // bulletWorkCalls counts the calls so timed.
+    // Bullet that do its own physics work is added to it: the step, and the bounding boxes of
+    // objects code moved that no step works out (static colliders, which sleep, and every
+    // box brought up to date for a query). bulletWorkCalls counts the calls so timed.
     std::chrono::steady_clock::duration* bulletWorkTime = nullptr;
     uint64_t bulletWorkCalls = 0;
     template <class F>
