@@ -236,7 +236,7 @@ PhysicsWorld::Impl::ColliderRec* PhysicsWorld::Impl::colliderFor(const btCollisi
         if (childIndex < 0 || childIndex >= static_cast<int>(b->parts.size())) return nullptr;
         return b->parts[static_cast<size_t>(childIndex)];
     }
-    return b->parts.size() == 1 ? b->parts[0] : nullptr;
+    return b->onlyPart;
 }
 
 void PhysicsWorld::Impl::removeBodyFromWorld(BodyRec& b) {
@@ -268,6 +268,7 @@ void PhysicsWorld::Impl::detachPart(ColliderRec& c) {
     b->body->setCollisionShape(&emptyShape);
     b->compound.reset();
     b->parts.clear();
+    b->onlyPart = nullptr;
 }
 
 void PhysicsWorld::Impl::setNearest(ColliderRec& c, BodyRec* body) {
@@ -574,6 +575,7 @@ void PhysicsWorld::Impl::rebuildBodyShape(BodyRec& b) {
         shape = compound.get();
     }
     b.body->setCollisionShape(shape);
+    b.onlyPart = !compound && b.parts.size() == 1 ? b.parts[0] : nullptr;
     b.compound = std::move(compound);
     b.needsRebuild = false;
     b.massDirty = true;
@@ -692,17 +694,21 @@ void PhysicsWorld::Impl::applyStepRequests(BodyRec& b, Rigidbody& rb, float step
             if (freeze) body.setAngularVelocity(btVector3(0, 0, 0));
             b.appliedFreeze = freeze;
         }
-        float invMass = body.getInvMass();
-        Vec3 force = b.force + (invMass > 0 ? b.linearAcceleration / invMass : Vec3(0.0f));
-        if (force != Vec3(0.0f)) body.applyCentralForce(toBt(force));
-        if (b.impulse != Vec3(0.0f)) body.applyCentralImpulse(toBt(b.impulse));
-        if (b.deltaVelocity != Vec3(0.0f)) body.setLinearVelocity(body.getLinearVelocity() + toBt(b.deltaVelocity));
-        if (b.torque != Vec3(0.0f)) body.applyTorque(toBt(b.torque));
-        if (b.torqueImpulse != Vec3(0.0f)) body.applyTorqueImpulse(toBt(b.torqueImpulse));
-        Vec3 dw = b.deltaAngular + b.angularAcceleration * step;
-        if (dw != Vec3(0.0f) && !rb.freezeRotation) body.setAngularVelocity(body.getAngularVelocity() + toBt(dw));
+        if (b.hasRequests) {
+            float invMass = body.getInvMass();
+            Vec3 force = b.force + (invMass > 0 ? b.linearAcceleration / invMass : Vec3(0.0f));
+            if (force != Vec3(0.0f)) body.applyCentralForce(toBt(force));
+            if (b.impulse != Vec3(0.0f)) body.applyCentralImpulse(toBt(b.impulse));
+            if (b.deltaVelocity != Vec3(0.0f)) body.setLinearVelocity(body.getLinearVelocity() + toBt(b.deltaVelocity));
+            if (b.torque != Vec3(0.0f)) body.applyTorque(toBt(b.torque));
+            if (b.torqueImpulse != Vec3(0.0f)) body.applyTorqueImpulse(toBt(b.torqueImpulse));
+            Vec3 dw = b.deltaAngular + b.angularAcceleration * step;
+            if (dw != Vec3(0.0f) && !rb.freezeRotation) body.setAngularVelocity(body.getAngularVelocity() + toBt(dw));
+        }
         b.stepVelocity = fromBt(body.getLinearVelocity());
     }
+    if (!b.hasRequests) return;  // most steps: nothing was asked for
+    b.hasRequests = false;
     b.force = b.linearAcceleration = b.impulse = b.deltaVelocity = Vec3(0.0f);
     b.torque = b.angularAcceleration = b.torqueImpulse = b.deltaAngular = Vec3(0.0f);
 }
@@ -757,8 +763,8 @@ void forEachPart(const btCollisionObject& o, F&& f) {
         for (int k = 0; k < n; ++k)
             f(b->parts[static_cast<size_t>(k)], o.getWorldTransform() * b->compound->getChildTransform(k),
               *b->compound->getChildShape(k));
-    } else if (b->parts.size() == 1) {
-        f(b->parts[0], o.getWorldTransform(), *o.getCollisionShape());
+    } else if (b->onlyPart) {
+        f(b->onlyPart, o.getWorldTransform(), *o.getCollisionShape());
     }
 }
 

@@ -88,6 +88,7 @@ void Rigidbody::setAngularVelocity(Vec3 w) {
 
 void Rigidbody::addForce(Vec3 f, ForceMode mode) {
     auto& b = recordOf(*this);
+    b.hasRequests = true;
     switch (mode) {
         case ForceMode::Force: b.force += f; break;
         case ForceMode::Acceleration: b.linearAcceleration += f; break;
@@ -98,6 +99,7 @@ void Rigidbody::addForce(Vec3 f, ForceMode mode) {
 
 void Rigidbody::addTorque(Vec3 t, ForceMode mode) {
     auto& b = recordOf(*this);
+    b.hasRequests = true;
     switch (mode) {
         case ForceMode::Force: b.torque += t; break;
         case ForceMode::Acceleration: b.angularAcceleration += t; break;

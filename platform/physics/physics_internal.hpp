@@ -103,6 +103,7 @@ struct PhysicsWorld::Impl {
         // Solid colliders now part of the body, in registration order, and those its shape was
         // built from; a change of members asks for the shape to be built again (needsRebuild).
         std::vector<ColliderRec*> members, parts;
+        ColliderRec* onlyPart = nullptr;  // parts[0] when the body's shape is that one collider's
         // Colliders whose nearest body this is (in no order): the only ones that can name the
         // body as theirs, so removing a body costs the same at any number of colliders.
         std::vector<ColliderRec*> linked;
@@ -119,7 +120,8 @@ struct PhysicsWorld::Impl {
         int appliedFreeze = -1;
         // State kept until the Bullet body exists.
         Vec3 velocity{0.0f}, angularVelocity{0.0f};
-        // Requests for the next step.
+        // Requests for the next step (hasRequests: any of the forces, torques or changes set).
+        bool hasRequests = false;
         Vec3 force{0.0f}, linearAcceleration{0.0f}, impulse{0.0f}, deltaVelocity{0.0f};
         Vec3 torque{0.0f}, angularAcceleration{0.0f}, torqueImpulse{0.0f}, deltaAngular{0.0f};
         bool hasMovePosition = false, hasMoveRotation = false, moveApplied = false;

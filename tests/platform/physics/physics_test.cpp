@@ -649,11 +649,12 @@ TEST_F(PhysicsTest, ForceModesAndKinematicMoves) {
         ForceMode mode;
         float mass;
         float wantVelocity;  // after one step with 10 along x
+        float wantSpin;      // after one step with a torque of 10 about z (ball inertia 0.4 m r^2 = 0.2)
     };
-    const Case cases[] = {{ForceMode::Force, 2, 10 / 2.0f * kStep},
-                          {ForceMode::Acceleration, 2, 10 * kStep},
-                          {ForceMode::Impulse, 2, 10 / 2.0f},
-                          {ForceMode::VelocityChange, 2, 10}};
+    const Case cases[] = {{ForceMode::Force, 2, 10 / 2.0f * kStep, 10 / 0.2f * kStep},
+                          {ForceMode::Acceleration, 2, 10 * kStep, 10 * kStep},
+                          {ForceMode::Impulse, 2, 10 / 2.0f, 10 / 0.2f},
+                          {ForceMode::VelocityChange, 2, 10, 10}};
     std::vector<Rigidbody*> bodies;
     for (size_t i = 0; i < std::size(cases); ++i) {
         auto* rb = ball("b" + std::to_string(i), {0, 10.0f * i, 0}, 0.5f).getComponent<Rigidbody>();
@@ -668,6 +669,11 @@ TEST_F(PhysicsTest, ForceModesAndKinematicMoves) {
     steps(1);  // forces last one step only
     for (size_t i = 0; i < std::size(cases); ++i)
         EXPECT_NEAR(bodies[i]->velocity().x, cases[i].wantVelocity, 1e-4) << "mode " << i;
+    // Torques alone (angular drag takes its 0.1 % a step).
+    for (size_t i = 0; i < std::size(cases); ++i) bodies[i]->addTorque({0, 0, 10}, cases[i].mode);
+    steps(1);
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_NEAR(bodies[i]->angularVelocity().z, cases[i].wantSpin, 0.01f * cases[i].wantSpin) << "mode " << i;
 
     // A kinematic body moved with movePosition lands there and pushes with the move's speed.
     GameObject& k = box("k", {0, -20, 0}, {1, 1, 1});
