@@ -851,8 +851,17 @@ void PhysicsWorld::Impl::collectContacts() {
         if (x.b != y.b) return x.b < y.b;
         return x.seq < y.seq;
     };
-    // Manifolds mostly come in pair order already; checking is cheaper than sorting.
-    if (!std::is_sorted(hits.begin(), hits.end(), hitOrder)) std::sort(hits.begin(), hits.end(), hitOrder);
+    // Manifolds mostly come in pair order already; checking is cheaper than sorting. Else the
+    // small keys are sorted and the hits copied into their order once.
+    if (!std::is_sorted(hits.begin(), hits.end(), hitOrder)) {
+        auto key = [](Id id) { return (uint64_t(id.index) << 32) | id.generation; };
+        hitKeys.clear();
+        for (const Hit& h : hits) hitKeys.push_back({key(h.a), key(h.b), h.seq});
+        std::sort(hitKeys.begin(), hitKeys.end());
+        hitsSorted.clear();
+        for (const HitKey& k : hitKeys) hitsSorted.push_back(hits[k.seq]);  // seq: the place in `hits`
+        std::swap(hits, hitsSorted);
+    }
     for (size_t i = 0; i < hits.size();) {
         size_t j = i + 1;
         while (j < hits.size() && hits[j].a == hits[i].a && hits[j].b == hits[i].b) ++j;
@@ -877,14 +886,12 @@ void PhysicsWorld::Impl::collectContacts() {
     auto less = [](const PairState& x, const PairState& y) { return x.a != y.a ? x.a < y.a : x.b < y.b; };
     while (i < previous.size() || j < current.size()) {
         if (j == current.size() || (i < previous.size() && less(previous[i], current[j]))) {
-            notices.push_back({NoticeKind::Exit, previous[i++]});
+            notices.push_back({NoticeKind::Exit, &previous[i++]});
         } else if (i == previous.size() || less(current[j], previous[i])) {
-            notices.push_back({NoticeKind::Enter, current[j++]});
+            notices.push_back({NoticeKind::Enter, &current[j++]});
         } else {
-            PairState s = current[j++];
-            s.trigger = previous[i++].trigger;  // a pair keeps the kind it entered with
-            current[j - 1].trigger = s.trigger;
-            notices.push_back({NoticeKind::Stay, s});
+            current[j].trigger = previous[i++].trigger;  // a pair keeps the kind it entered with
+            notices.push_back({NoticeKind::Stay, &current[j++]});
         }
     }
     std::swap(previous, current);
@@ -914,7 +921,7 @@ void fillCollision(Engine& e, Collision& out, const Collider& other, Id otherBod
 }  // namespace
 
 void PhysicsWorld::Impl::deliver(const Notice& n) {
-    const PairState& s = n.pair;
+    const PairState& s = *n.pair;
     const Hook hook = s.trigger ? (n.kind == NoticeKind::Enter  ? Hook::TriggerEnter
                                    : n.kind == NoticeKind::Stay ? Hook::TriggerStay
                                                                 : Hook::TriggerExit)

@@ -142,6 +142,13 @@ struct PhysicsWorld::Impl {
         Vec3 normal;  // from b towards a
         float distance;
     };
+    // What hits are sorted by, small enough to sort quickly: the pair's ids and the place of
+    // the hit in the order the contacts were read (seq).
+    struct HitKey {
+        uint64_t a, b;
+        uint32_t seq;
+        friend auto operator<=>(const HitKey&, const HitKey&) = default;
+    };
     // A pair in contact after a step.
     struct PairState {
         Id a, b;
@@ -151,9 +158,11 @@ struct PhysicsWorld::Impl {
         uint32_t hitBegin = 0, hitEnd = 0;  // range in hits (current step only)
     };
     enum class NoticeKind : uint8_t { Enter, Stay, Exit };
+    // A notice names its pair in `current` or `previous`, which stay as they are until the
+    // next step's contacts are collected, after every notice was delivered.
     struct Notice {
         NoticeKind kind;
-        PairState pair;
+        const PairState* pair;
     };
 
     // A pair the broadphase found where one side is a trigger and the shapes overlap.
@@ -293,7 +302,8 @@ struct PhysicsWorld::Impl {
 
     // Contact bookkeeping, reused every step.
     std::vector<TriggerOverlap> triggerOverlaps;  // filled during the step's pair search
-    std::vector<Hit> hits;
+    std::vector<Hit> hits, hitsSorted;
+    std::vector<HitKey> hitKeys;
     std::vector<PairState> current, previous;
     std::vector<Notice> notices;
     std::vector<Id> targetsA, targetsB;
