@@ -607,7 +607,7 @@ void PhysicsWorld::Impl::syncBodiesEnd(bool stepping, float step) {
         if (!bp) continue;
         BodyRec& b = *bp;
         Rigidbody* rb = b.live;
-        b.live = nullptr;
+        if (!stepping) b.live = nullptr;
         if (!rb) continue;
         if (!b.activeNow) {
             if (b.inWorld) {
@@ -717,12 +717,13 @@ void PhysicsWorld::Impl::writeBack() {
     for (auto& bp : bodies) {
         if (!bp) continue;
         BodyRec& b = *bp;
+        Rigidbody* rb = b.live;  // as the sync before the step found it
+        b.live = nullptr;
         if (!b.inWorld) continue;
         if (b.kinematic) {
             b.stepVelocity = fromBt(b.body->getLinearVelocity());
             continue;
         }
-        Rigidbody* rb = b.ref.get();
         if (!rb) continue;
         Transform& t = rb->transform();
         const btTransform& w = b.body->getWorldTransform();

@@ -97,7 +97,9 @@ struct PhysicsWorld::Impl {
         Ref<Rigidbody> ref;
         Id id;
         size_t slot = 0;            // place in `bodies`
-        Rigidbody* live = nullptr;  // resolved for the duration of one sync
+        // Resolved for the duration of one sync and, before a step, until the step's
+        // write-back (no game code runs in between).
+        Rigidbody* live = nullptr;
         std::unique_ptr<btRigidBody> body;
         std::unique_ptr<btCompoundShape> compound;
         // Solid colliders now part of the body, in registration order, and those its shape was
