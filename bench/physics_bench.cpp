@@ -209,4 +209,43 @@ BENCHMARK(BM_UnloadColliders)->Arg(100000)->Iterations(5)->Unit(benchmark::kMill
 BENCHMARK(BM_UnloadBodies)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UnloadBodies)->Arg(100000)->Iterations(5)->Unit(benchmark::kMillisecond);
 
+// The floor under the unload figures: the same N static boxes in bare Bullet, each its own
+// collision object with its own shape, stepped once and then removed and freed one by one.
+void BM_UnloadBulletObjects(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    const auto objects = static_cast<int>(state.range(0));
+    double removals = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        BulletScene scene(0);
+        std::vector<std::unique_ptr<btBoxShape>> shapes;
+        std::vector<std::unique_ptr<btCollisionObject>> boxes;
+        for (int i = 0; i < objects; ++i) {
+            shapes.push_back(std::make_unique<btBoxShape>(btVector3(0.5f, 0.5f, 0.5f)));
+            auto box = std::make_unique<btCollisionObject>();
+            box->setCollisionShape(shapes.back().get());
+            box->setWorldTransform(btTransform(btQuaternion::getIdentity(),
+                                               btVector3(float(i % 100) * 2.0f, 0, float(i / 100) * 2.0f)));
+            scene.world.addCollisionObject(box.get());
+            boxes.push_back(std::move(box));
+        }
+        scene.step();
+        state.ResumeTiming();
+        auto t0 = Clock::now();
+        for (int i = 0; i < objects; ++i) {
+            scene.world.removeCollisionObject(boxes[static_cast<size_t>(i)].get());
+            boxes[static_cast<size_t>(i)].reset();
+            shapes[static_cast<size_t>(i)].reset();
+        }
+        removals += std::chrono::duration<double, std::nano>(Clock::now() - t0).count();
+    }
+    const double perObject = removals / double(state.iterations()) / double(objects);
+    state.counters["ns_per_object"] = perObject;
+    static double at1k = 0;
+    if (objects == 1000) at1k = perObject;
+    if (at1k > 0) state.counters["vs_1k"] = perObject / at1k;
+}
+BENCHMARK(BM_UnloadBulletObjects)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UnloadBulletObjects)->Arg(100000)->Iterations(5)->Unit(benchmark::kMillisecond);
+
 }  // namespace
