@@ -57,7 +57,16 @@ constexpr std::array<platform::PrimitiveType, 5> kPrimitiveTypes = {
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ebo = 0;
     GLsizei indexCount = 0;
+    bool flatFaces = false;  // every triangle's three normals are equal
 };
+
+bool hasFlatFaces(const MeshData& m) {
+    for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+        const Vec3 n = m.vertices[m.indices[i]].normal;
+        if (m.vertices[m.indices[i + 1]].normal != n || m.vertices[m.indices[i + 2]].normal != n) return false;
+    }
+    return true;
+}
 
 // One object's part of an instanced draw (the mesh program's per-instance attributes).
 struct MeshInstance {
@@ -91,7 +100,7 @@ struct CommonUniforms {
 // where its uniforms are (-1 for those the variant leaves out).
 struct MeshVariant {
     int directional = 0, point = 0;
-    bool textured = false, fog = false, orthographic = false;
+    bool textured = false, fog = false, orthographic = false, flat = false;
 
     GLuint program = 0;
     bool failed = false;  // did not build: its objects are not drawn
@@ -101,20 +110,20 @@ struct MeshVariant {
 };
 
 constexpr size_t kMeshVariantCount =
-    size_t(scene_shaders::kMaxDirectionalLights + 1) * size_t(scene_shaders::kMaxPointLights + 1) * 8;
+    size_t(scene_shaders::kMaxDirectionalLights + 1) * size_t(scene_shaders::kMaxPointLights + 1) * 16;
 
-size_t meshVariantIndex(int directional, int point, bool textured, bool fog, bool orthographic) {
+size_t meshVariantIndex(int directional, int point, bool textured, bool fog, bool orthographic, bool flat) {
     const size_t lights = size_t(directional) * size_t(scene_shaders::kMaxPointLights + 1) + size_t(point);
-    return lights * 8 + (textured ? 4 : 0) + (fog ? 2 : 0) + (orthographic ? 1 : 0);
+    return lights * 16 + (flat ? 8 : 0) + (textured ? 4 : 0) + (fog ? 2 : 0) + (orthographic ? 1 : 0);
 }
 
 // Builds the variant's program and finds its uniforms.
 void buildMeshVariant(MeshVariant& v) {
-    char defines[160];
+    char defines[192];
     std::snprintf(defines, sizeof defines,
                   "#define MESH_DIRECTIONAL %d\n#define MESH_POINT %d\n#define MESH_TEXTURED %d\n"
-                  "#define MESH_FOG %d\n#define MESH_ORTHOGRAPHIC %d\n",
-                  v.directional, v.point, v.textured ? 1 : 0, v.fog ? 1 : 0, v.orthographic ? 1 : 0);
+                  "#define MESH_FOG %d\n#define MESH_ORTHOGRAPHIC %d\n#define MESH_FLAT %d\n",
+                  v.directional, v.point, v.textured ? 1 : 0, v.fog ? 1 : 0, v.orthographic ? 1 : 0, v.flat ? 1 : 0);
     v.program = buildProgram("scene mesh", scene_shaders::kMeshVertex, scene_shaders::kMeshFragment, defines);
     if (!v.program) {
         v.failed = true;
@@ -238,7 +247,7 @@ UiMeshPlacement uiMeshPlacement(const platform::MeshRenderer& r) {
 struct SceneRenderer::Impl {
     GLuint lineProgram = 0, sampler = 0;
     std::array<MeshVariant, kMeshVariantCount> meshVariants{};  // built when first drawn with
-    bool meshReady = false;                                      // the general variant built
+    bool meshReady = false;                                      // the fullest variants built
     CommonUniforms line;
     std::array<GpuMesh, kPrimitiveTypes.size()> meshes{};
     GLuint lineVao = 0, lineVbo = 0;
@@ -286,14 +295,15 @@ struct SceneRenderer::Impl {
 
     // The variant for these lights and this surface, built the first time it is asked for;
     // nullptr when it does not build.
-    MeshVariant* meshVariant(int directional, int point, bool textured, bool fog, bool orthographic) {
-        MeshVariant& v = meshVariants[meshVariantIndex(directional, point, textured, fog, orthographic)];
+    MeshVariant* meshVariant(int directional, int point, bool textured, bool fog, bool orthographic, bool flat) {
+        MeshVariant& v = meshVariants[meshVariantIndex(directional, point, textured, fog, orthographic, flat)];
         if (!v.program && !v.failed) {
             v.directional = directional;
             v.point = point;
             v.textured = textured;
             v.fog = fog;
             v.orthographic = orthographic;
+            v.flat = flat;
             buildMeshVariant(v);
         }
         return v.program ? &v : nullptr;
@@ -345,6 +355,7 @@ struct SceneRenderer::Impl {
             glVertexAttribDivisor(shaders::kInstanceColorSlot, 1);
             pointInstances(0);
             m.indexCount = GLsizei(data.indices.size());
+            m.flatFaces = hasFlatFaces(data);
         }
         glGenVertexArrays(1, &lineVao);
         glGenBuffers(1, &lineVbo);
@@ -570,16 +581,17 @@ struct SceneRenderer::Impl {
         const int point = withPointLights ? pointCount : 0;
         const bool fog = settings.fog && std::isfinite(settings.fogDensity) && settings.fogDensity > 0;
         // Binds the variant for a surface, setting its uniforms the first time this call
-        // draws with it (there are two at most: untextured and textured).
+        // draws with it (there are four at most: textured or not, flat faces or not).
         const MeshVariant* bound = nullptr;
-        std::array<bool, 2> primed{};
-        const auto use = [&](bool textured) -> const MeshVariant* {
-            const MeshVariant* v = meshVariant(directional, point, textured, fog, orthographic);
+        std::array<bool, 4> primed{};
+        const auto use = [&](bool textured, bool flat) -> const MeshVariant* {
+            const MeshVariant* v = meshVariant(directional, point, textured, fog, orthographic, flat);
             if (!v) return nullptr;
             if (v != bound) glUseProgram(v->program);
             bound = v;
-            if (primed[textured ? 1 : 0]) return v;
-            primed[textured ? 1 : 0] = true;
+            bool& done = primed[(textured ? 1 : 0) + (flat ? 2 : 0)];
+            if (done) return v;
+            done = true;
             glUniformMatrix4fv(v->view, 1, GL_FALSE, glm::value_ptr(view));
             glUniformMatrix4fv(v->projection, 1, GL_FALSE, glm::value_ptr(projection));
             if (v->fog) {
@@ -632,7 +644,7 @@ struct SceneRenderer::Impl {
             while (end < draws.size() && draws[end].sameCall(d)) ++end;
             const GpuMesh& gpu = meshes[d.mesh];
             const bool textured = d.texture != white;
-            if (!use(textured)) {
+            if (!use(textured, gpu.flatFaces)) {
                 first = end;
                 continue;
             }
@@ -738,9 +750,10 @@ SceneRenderer::~SceneRenderer() { delete impl_; }
 bool SceneRenderer::init() {
     Impl& im = *impl_;
     if (im.ready()) return true;
-    // The variant with every feature tells whether the sources build on this GL; the others
+    // The variants with every feature tell whether the sources build on this GL; the others
     // are built when first drawn with.
-    im.meshReady = im.meshVariant(shaders::kMaxDirectionalLights, shaders::kMaxPointLights, true, true, false);
+    im.meshReady = im.meshVariant(shaders::kMaxDirectionalLights, shaders::kMaxPointLights, true, true, false, false) &&
+                   im.meshVariant(shaders::kMaxDirectionalLights, shaders::kMaxPointLights, true, true, false, true);
     im.lineProgram = buildProgram("scene line", shaders::kLineVertex, shaders::kLineFragment);
     if (!im.ready()) {
         platform::logError("SceneRenderer: the scene programs are not available; the 3D scene is not drawn");

@@ -43,8 +43,11 @@ inline constexpr unsigned kInstanceColorSlot = 11;
 // the number of directional and point lights (the loops run a fixed count); MESH_TEXTURED,
 // whether the surface has a texture (an untextured one is its colour times white, so the
 // sample is left out); MESH_FOG and MESH_ORTHOGRAPHIC, the fog and how it measures
-// distance. A software rasteriser pays per pixel for every loop test, sample and branch
-// these remove.
+// distance; MESH_FLAT, for shapes whose faces are flat (every triangle's three normals are
+// equal): the normal and the ambient and directional light are worked out once a vertex
+// and held for the face, since they are the same at each of its pixels. A software
+// rasteriser pays per pixel for every loop test, sample, branch and normalisation these
+// remove.
 inline constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -57,7 +60,19 @@ uniform mat4 uProjection;
 #if MESH_POINT > 0
 out vec3 vWorld;
 #endif
+#if MESH_FLAT
+uniform vec3 uAmbient;
+#if MESH_DIRECTIONAL > 0
+uniform vec3 uDirectionalToLight[MESH_DIRECTIONAL];
+uniform vec3 uDirectionalColor[MESH_DIRECTIONAL];
+#endif
+flat out vec3 vLight;  // the face's ambient and directional light
+#if MESH_POINT > 0
+flat out vec3 vFaceNormal;
+#endif
+#else
 out vec3 vNormal;
+#endif
 #if MESH_FOG
 out vec3 vView;
 #endif
@@ -71,7 +86,19 @@ void main() {
 #if MESH_POINT > 0
     vWorld = world.xyz;
 #endif
+#if MESH_FLAT
+    vec3 n = normalize(aNormalMatrix * aNormal);
+    vLight = uAmbient;
+#if MESH_DIRECTIONAL > 0
+    for (int i = 0; i < MESH_DIRECTIONAL; ++i)
+        vLight += uDirectionalColor[i] * max(dot(n, uDirectionalToLight[i]), 0.0);
+#endif
+#if MESH_POINT > 0
+    vFaceNormal = n;
+#endif
+#else
     vNormal = aNormalMatrix * aNormal;
+#endif
 #if MESH_FOG
     vView = view.xyz;
 #endif
@@ -87,7 +114,14 @@ inline constexpr const char* kMeshFragment = R"(
 #if MESH_POINT > 0
 in vec3 vWorld;
 #endif
+#if MESH_FLAT
+flat in vec3 vLight;
+#if MESH_POINT > 0
+flat in vec3 vFaceNormal;
+#endif
+#else
 in vec3 vNormal;
+#endif
 #if MESH_FOG
 in vec3 vView;
 #endif
@@ -96,10 +130,12 @@ in vec2 vUv;
 uniform sampler2D uTexture;
 #endif
 flat in vec4 vColor;
+#if !MESH_FLAT
 uniform vec3 uAmbient;
 #if MESH_DIRECTIONAL > 0
 uniform vec3 uDirectionalToLight[MESH_DIRECTIONAL];  // unit vector towards the light
 uniform vec3 uDirectionalColor[MESH_DIRECTIONAL];    // colour x intensity
+#endif
 #endif
 #if MESH_POINT > 0
 uniform vec3 uPointPosition[MESH_POINT];
@@ -112,11 +148,18 @@ uniform float uFogDensity;
 #endif
 out vec4 fragColor;
 void main() {
+#if MESH_FLAT
+    vec3 light = vLight;
+#if MESH_POINT > 0
+    vec3 n = vFaceNormal;
+#endif
+#else
     vec3 n = normalize(vNormal);
     vec3 light = uAmbient;
 #if MESH_DIRECTIONAL > 0
     for (int i = 0; i < MESH_DIRECTIONAL; ++i)
         light += uDirectionalColor[i] * max(dot(n, uDirectionalToLight[i]), 0.0);
+#endif
 #endif
 #if MESH_POINT > 0
     for (int i = 0; i < MESH_POINT; ++i) {
