@@ -96,6 +96,22 @@ struct CommonUniforms {
     GLint view = -1, projection = -1, fog = -1, fogColor = -1, fogDensity = -1, orthographic = -1;
 };
 
+CommonUniforms commonUniforms(GLuint program) {
+    CommonUniforms u;
+    u.view = glGetUniformLocation(program, "uView");
+    u.projection = glGetUniformLocation(program, "uProjection");
+    u.fog = glGetUniformLocation(program, "uFog");
+    u.fogColor = glGetUniformLocation(program, "uFogColor");
+    u.fogDensity = glGetUniformLocation(program, "uFogDensity");
+    u.orthographic = glGetUniformLocation(program, "uOrthographic");
+    return u;
+}
+
+// Whether the scene is fogged: on, with a usable density.
+bool fogOn(const platform::RenderSettings& settings) {
+    return settings.fog && std::isfinite(settings.fogDensity) && settings.fogDensity > 0;
+}
+
 // One variant of the mesh program (see scene_shaders.hpp): what it was built for, and
 // where its uniforms are (-1 for those the variant leaves out).
 struct MeshVariant {
@@ -104,7 +120,7 @@ struct MeshVariant {
 
     GLuint program = 0;
     bool failed = false;  // did not build: its objects are not drawn
-    GLint view = -1, projection = -1, fogColor = -1, fogDensity = -1;
+    CommonUniforms common;  // its uFog and uOrthographic are -1: the defines stand for them
     GLint texture = -1, ambient = -1, directionalToLight = -1, directionalColor = -1;
     GLint pointPosition = -1, pointColor = -1, pointRange = -1;
 };
@@ -130,10 +146,7 @@ void buildMeshVariant(MeshVariant& v) {
         return;
     }
     const GLuint p = v.program;
-    v.view = glGetUniformLocation(p, "uView");
-    v.projection = glGetUniformLocation(p, "uProjection");
-    v.fogColor = glGetUniformLocation(p, "uFogColor");
-    v.fogDensity = glGetUniformLocation(p, "uFogDensity");
+    v.common = commonUniforms(p);
     v.texture = glGetUniformLocation(p, "uTexture");
     v.ambient = glGetUniformLocation(p, "uAmbient");
     v.directionalToLight = glGetUniformLocation(p, "uDirectionalToLight");
@@ -152,22 +165,11 @@ struct OffscreenTarget {
     bool used = false;  // drawn into this frame (unused ones are freed after the frame)
 };
 
-CommonUniforms commonUniforms(GLuint program) {
-    CommonUniforms u;
-    u.view = glGetUniformLocation(program, "uView");
-    u.projection = glGetUniformLocation(program, "uProjection");
-    u.fog = glGetUniformLocation(program, "uFog");
-    u.fogColor = glGetUniformLocation(program, "uFogColor");
-    u.fogDensity = glGetUniformLocation(program, "uFogDensity");
-    u.orthographic = glGetUniformLocation(program, "uOrthographic");
-    return u;
-}
-
 void setCommonUniforms(const CommonUniforms& u, const glm::mat4& view, const glm::mat4& projection,
                        const platform::RenderSettings& settings, bool orthographic) {
     glUniformMatrix4fv(u.view, 1, GL_FALSE, glm::value_ptr(view));
     glUniformMatrix4fv(u.projection, 1, GL_FALSE, glm::value_ptr(projection));
-    const bool fog = settings.fog && std::isfinite(settings.fogDensity) && settings.fogDensity > 0;
+    const bool fog = fogOn(settings);
     glUniform1i(u.fog, fog ? 1 : 0);
     glUniform3f(u.fogColor, settings.fogColor.r, settings.fogColor.g, settings.fogColor.b);
     glUniform1f(u.fogDensity, fog ? settings.fogDensity : 0.0f);
@@ -579,7 +581,7 @@ struct SceneRenderer::Impl {
         int calls = 0;
         const int directional = directionalCount;
         const int point = withPointLights ? pointCount : 0;
-        const bool fog = settings.fog && std::isfinite(settings.fogDensity) && settings.fogDensity > 0;
+        const bool fog = fogOn(settings);
         // Binds the variant for a surface, setting its uniforms the first time this call
         // draws with it (there are four at most: textured or not, flat faces or not).
         const MeshVariant* bound = nullptr;
@@ -592,11 +594,11 @@ struct SceneRenderer::Impl {
             bool& done = primed[(textured ? 1 : 0) + (flat ? 2 : 0)];
             if (done) return v;
             done = true;
-            glUniformMatrix4fv(v->view, 1, GL_FALSE, glm::value_ptr(view));
-            glUniformMatrix4fv(v->projection, 1, GL_FALSE, glm::value_ptr(projection));
+            glUniformMatrix4fv(v->common.view, 1, GL_FALSE, glm::value_ptr(view));
+            glUniformMatrix4fv(v->common.projection, 1, GL_FALSE, glm::value_ptr(projection));
             if (v->fog) {
-                glUniform3f(v->fogColor, settings.fogColor.r, settings.fogColor.g, settings.fogColor.b);
-                glUniform1f(v->fogDensity, settings.fogDensity);
+                glUniform3f(v->common.fogColor, settings.fogColor.r, settings.fogColor.g, settings.fogColor.b);
+                glUniform1f(v->common.fogDensity, settings.fogDensity);
             }
             const Color ambient = settings.ambientLight;
             glUniform3f(v->ambient, ambient.r, ambient.g, ambient.b);
