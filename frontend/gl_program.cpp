@@ -30,10 +30,10 @@ constexpr const char* kPrelude = "#version 300 es\nprecision highp float;\npreci
 constexpr const char* kPrelude = "#version 330 core\n";
 #endif
 
-GLuint compile(std::string_view name, GLenum stage, const char* source) {
+GLuint compile(std::string_view name, GLenum stage, const char* source, const char* defines) {
     GLuint shader = glCreateShader(stage);
-    const char* sources[2] = {kPrelude, source};
-    glShaderSource(shader, 2, sources, nullptr);
+    const char* sources[3] = {kPrelude, defines, source};
+    glShaderSource(shader, 3, sources, nullptr);
     glCompileShader(shader);
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -47,9 +47,10 @@ GLuint compile(std::string_view name, GLenum stage, const char* source) {
 
 }  // namespace
 
-GLuint buildProgram(std::string_view name, const char* vertexSource, const char* fragmentSource) {
-    GLuint vs = compile(name, GL_VERTEX_SHADER, vertexSource);
-    GLuint fs = vs ? compile(name, GL_FRAGMENT_SHADER, fragmentSource) : 0;
+GLuint buildProgram(std::string_view name, const char* vertexSource, const char* fragmentSource,
+                    const char* defines) {
+    GLuint vs = compile(name, GL_VERTEX_SHADER, vertexSource, defines);
+    GLuint fs = vs ? compile(name, GL_FRAGMENT_SHADER, fragmentSource, defines) : 0;
     if (!vs || !fs) {
         if (vs) glDeleteShader(vs);
         return 0;

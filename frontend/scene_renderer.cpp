@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <unordered_map>
@@ -56,7 +57,16 @@ constexpr std::array<platform::PrimitiveType, 5> kPrimitiveTypes = {
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ebo = 0;
     GLsizei indexCount = 0;
+    bool flatFaces = false;  // every triangle's three normals are equal
 };
+
+bool hasFlatFaces(const MeshData& m) {
+    for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+        const Vec3 n = m.vertices[m.indices[i]].normal;
+        if (m.vertices[m.indices[i + 1]].normal != n || m.vertices[m.indices[i + 2]].normal != n) return false;
+    }
+    return true;
+}
 
 // One object's part of an instanced draw (the mesh program's per-instance attributes).
 struct MeshInstance {
@@ -86,22 +96,6 @@ struct CommonUniforms {
     GLint view = -1, projection = -1, fog = -1, fogColor = -1, fogDensity = -1, orthographic = -1;
 };
 
-struct MeshUniforms {
-    CommonUniforms common;
-    GLint texture = -1, ambient = -1;
-    GLint directionalCount = -1, directionalToLight = -1, directionalColor = -1;
-    GLint pointCount = -1, pointPosition = -1, pointColor = -1, pointRange = -1;
-};
-
-// The framebuffer a camera with a target texture draws into.
-struct OffscreenTarget {
-    GLuint fbo = 0, colour = 0, depth = 0;
-    int width = 0, height = 0;
-    platform::RenderTexture::FilterMode filter = platform::RenderTexture::FilterMode::Bilinear;
-    bool complete = false;
-    bool used = false;  // drawn into this frame (unused ones are freed after the frame)
-};
-
 CommonUniforms commonUniforms(GLuint program) {
     CommonUniforms u;
     u.view = glGetUniformLocation(program, "uView");
@@ -113,11 +107,69 @@ CommonUniforms commonUniforms(GLuint program) {
     return u;
 }
 
+// Whether the scene is fogged: on, with a usable density.
+bool fogOn(const platform::RenderSettings& settings) {
+    return settings.fog && std::isfinite(settings.fogDensity) && settings.fogDensity > 0;
+}
+
+// One variant of the mesh program (see scene_shaders.hpp): what it was built for, and
+// where its uniforms are (-1 for those the variant leaves out).
+struct MeshVariant {
+    int directional = 0, point = 0;
+    bool textured = false, fog = false, orthographic = false, flat = false;
+
+    GLuint program = 0;
+    bool failed = false;  // did not build: its objects are not drawn
+    CommonUniforms common;  // its uFog and uOrthographic are -1: the defines stand for them
+    GLint texture = -1, ambient = -1, directionalToLight = -1, directionalColor = -1;
+    GLint pointPosition = -1, pointColor = -1, pointRange = -1;
+};
+
+constexpr size_t kMeshVariantCount =
+    size_t(scene_shaders::kMaxDirectionalLights + 1) * size_t(scene_shaders::kMaxPointLights + 1) * 16;
+
+size_t meshVariantIndex(int directional, int point, bool textured, bool fog, bool orthographic, bool flat) {
+    const size_t lights = size_t(directional) * size_t(scene_shaders::kMaxPointLights + 1) + size_t(point);
+    return lights * 16 + (flat ? 8 : 0) + (textured ? 4 : 0) + (fog ? 2 : 0) + (orthographic ? 1 : 0);
+}
+
+// Builds the variant's program and finds its uniforms.
+void buildMeshVariant(MeshVariant& v) {
+    char defines[192];
+    std::snprintf(defines, sizeof defines,
+                  "#define MESH_DIRECTIONAL %d\n#define MESH_POINT %d\n#define MESH_TEXTURED %d\n"
+                  "#define MESH_FOG %d\n#define MESH_ORTHOGRAPHIC %d\n#define MESH_FLAT %d\n",
+                  v.directional, v.point, v.textured ? 1 : 0, v.fog ? 1 : 0, v.orthographic ? 1 : 0, v.flat ? 1 : 0);
+    v.program = buildProgram("scene mesh", scene_shaders::kMeshVertex, scene_shaders::kMeshFragment, defines);
+    if (!v.program) {
+        v.failed = true;
+        return;
+    }
+    const GLuint p = v.program;
+    v.common = commonUniforms(p);
+    v.texture = glGetUniformLocation(p, "uTexture");
+    v.ambient = glGetUniformLocation(p, "uAmbient");
+    v.directionalToLight = glGetUniformLocation(p, "uDirectionalToLight");
+    v.directionalColor = glGetUniformLocation(p, "uDirectionalColor");
+    v.pointPosition = glGetUniformLocation(p, "uPointPosition");
+    v.pointColor = glGetUniformLocation(p, "uPointColor");
+    v.pointRange = glGetUniformLocation(p, "uPointRange");
+}
+
+// The framebuffer a camera with a target texture draws into.
+struct OffscreenTarget {
+    GLuint fbo = 0, colour = 0, depth = 0;
+    int width = 0, height = 0;
+    platform::RenderTexture::FilterMode filter = platform::RenderTexture::FilterMode::Bilinear;
+    bool complete = false;
+    bool used = false;  // drawn into this frame (unused ones are freed after the frame)
+};
+
 void setCommonUniforms(const CommonUniforms& u, const glm::mat4& view, const glm::mat4& projection,
                        const platform::RenderSettings& settings, bool orthographic) {
     glUniformMatrix4fv(u.view, 1, GL_FALSE, glm::value_ptr(view));
     glUniformMatrix4fv(u.projection, 1, GL_FALSE, glm::value_ptr(projection));
-    const bool fog = settings.fog && std::isfinite(settings.fogDensity) && settings.fogDensity > 0;
+    const bool fog = fogOn(settings);
     glUniform1i(u.fog, fog ? 1 : 0);
     glUniform3f(u.fogColor, settings.fogColor.r, settings.fogColor.g, settings.fogColor.b);
     glUniform1f(u.fogDensity, fog ? settings.fogDensity : 0.0f);
@@ -195,8 +247,9 @@ UiMeshPlacement uiMeshPlacement(const platform::MeshRenderer& r) {
 }  // namespace
 
 struct SceneRenderer::Impl {
-    GLuint meshProgram = 0, lineProgram = 0, sampler = 0;
-    MeshUniforms mesh;
+    GLuint lineProgram = 0, sampler = 0;
+    std::array<MeshVariant, kMeshVariantCount> meshVariants{};  // built when first drawn with
+    bool meshReady = false;                                      // the fullest variants built
     CommonUniforms line;
     std::array<GpuMesh, kPrimitiveTypes.size()> meshes{};
     GLuint lineVao = 0, lineVbo = 0;
@@ -234,12 +287,29 @@ struct SceneRenderer::Impl {
         if (lineVbo) glDeleteBuffers(1, &lineVbo);
         if (instanceVbo) glDeleteBuffers(1, &instanceVbo);
         if (sampler) glDeleteSamplers(1, &sampler);
-        if (meshProgram) glDeleteProgram(meshProgram);
+        for (const MeshVariant& v : meshVariants)
+            if (v.program) glDeleteProgram(v.program);
         if (lineProgram) glDeleteProgram(lineProgram);
         for (auto& [key, target] : targets) release(target);
     }
 
-    bool ready() const { return meshProgram && lineProgram; }
+    bool ready() const { return meshReady && lineProgram; }
+
+    // The variant for these lights and this surface, built the first time it is asked for;
+    // nullptr when it does not build.
+    MeshVariant* meshVariant(int directional, int point, bool textured, bool fog, bool orthographic, bool flat) {
+        MeshVariant& v = meshVariants[meshVariantIndex(directional, point, textured, fog, orthographic, flat)];
+        if (!v.program && !v.failed) {
+            v.directional = directional;
+            v.point = point;
+            v.textured = textured;
+            v.fog = fog;
+            v.orthographic = orthographic;
+            v.flat = flat;
+            buildMeshVariant(v);
+        }
+        return v.program ? &v : nullptr;
+    }
 
     static void release(OffscreenTarget& t) {
         if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
@@ -287,6 +357,7 @@ struct SceneRenderer::Impl {
             glVertexAttribDivisor(shaders::kInstanceColorSlot, 1);
             pointInstances(0);
             m.indexCount = GLsizei(data.indices.size());
+            m.flatFaces = hasFlatFaces(data);
         }
         glGenVertexArrays(1, &lineVao);
         glGenBuffers(1, &lineVbo);
@@ -508,18 +579,41 @@ struct SceneRenderer::Impl {
                    ModelOf&& modelOf, bool withPointLights = true) {
         if (list.empty()) return 0;
         int calls = 0;
-        glUseProgram(meshProgram);
-        setCommonUniforms(mesh.common, view, projection, settings, orthographic);
-        const Color ambient = settings.ambientLight;
-        glUniform3f(mesh.ambient, ambient.r, ambient.g, ambient.b);
-        glUniform1i(mesh.directionalCount, directionalCount);
-        glUniform3fv(mesh.directionalToLight, shaders::kMaxDirectionalLights, &directionalToLight[0].x);
-        glUniform3fv(mesh.directionalColor, shaders::kMaxDirectionalLights, &directionalColor[0].x);
-        glUniform1i(mesh.pointCount, withPointLights ? pointCount : 0);
-        glUniform3fv(mesh.pointPosition, shaders::kMaxPointLights, &pointPosition[0].x);
-        glUniform3fv(mesh.pointColor, shaders::kMaxPointLights, &pointColor[0].x);
-        glUniform1f(mesh.pointRange, kPointLightRange);
-        glUniform1i(mesh.texture, 0);
+        const int directional = directionalCount;
+        const int point = withPointLights ? pointCount : 0;
+        const bool fog = fogOn(settings);
+        // Binds the variant for a surface, setting its uniforms the first time this call
+        // draws with it (there are four at most: textured or not, flat faces or not).
+        const MeshVariant* bound = nullptr;
+        std::array<bool, 4> primed{};
+        const auto use = [&](bool textured, bool flat) -> const MeshVariant* {
+            const MeshVariant* v = meshVariant(directional, point, textured, fog, orthographic, flat);
+            if (!v) return nullptr;
+            if (v != bound) glUseProgram(v->program);
+            bound = v;
+            bool& done = primed[(textured ? 1 : 0) + (flat ? 2 : 0)];
+            if (done) return v;
+            done = true;
+            glUniformMatrix4fv(v->common.view, 1, GL_FALSE, glm::value_ptr(view));
+            glUniformMatrix4fv(v->common.projection, 1, GL_FALSE, glm::value_ptr(projection));
+            if (v->fog) {
+                glUniform3f(v->common.fogColor, settings.fogColor.r, settings.fogColor.g, settings.fogColor.b);
+                glUniform1f(v->common.fogDensity, settings.fogDensity);
+            }
+            const Color ambient = settings.ambientLight;
+            glUniform3f(v->ambient, ambient.r, ambient.g, ambient.b);
+            if (v->directional > 0) {
+                glUniform3fv(v->directionalToLight, v->directional, &directionalToLight[0].x);
+                glUniform3fv(v->directionalColor, v->directional, &directionalColor[0].x);
+            }
+            if (v->point > 0) {
+                glUniform3fv(v->pointPosition, v->point, &pointPosition[0].x);
+                glUniform3fv(v->pointColor, v->point, &pointColor[0].x);
+                glUniform1f(v->pointRange, kPointLightRange);
+            }
+            if (v->textured) glUniform1i(v->texture, 0);
+            return v;
+        };
         glActiveTexture(GL_TEXTURE0);
         glBindSampler(0, sampler);
         // What each object is drawn with, and its instance data, in the list's order.
@@ -544,14 +638,21 @@ struct SceneRenderer::Impl {
             glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances.size() * sizeof(MeshInstance)), instances.data(),
                          GL_STREAM_DRAW);
         }
+        // A white texture changes no colour: surfaces drawn with it use an untextured variant.
+        const GLuint white = textures.white();
         for (size_t first = 0; first < draws.size();) {
             const MeshDraw& d = draws[first];
             size_t end = first + 1;
             while (end < draws.size() && draws[end].sameCall(d)) ++end;
             const GpuMesh& gpu = meshes[d.mesh];
+            const bool textured = d.texture != white;
+            if (!use(textured, gpu.flatFaces)) {
+                first = end;
+                continue;
+            }
             // A mirroring scale turns the triangles over on screen.
             glFrontFace(d.mirrored ? GL_CW : GL_CCW);
-            glBindTexture(GL_TEXTURE_2D, d.texture);
+            if (textured) glBindTexture(GL_TEXTURE_2D, d.texture);
             glBindVertexArray(gpu.vao);
             pointInstances(first);
             glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(end - first));
@@ -651,23 +752,15 @@ SceneRenderer::~SceneRenderer() { delete impl_; }
 bool SceneRenderer::init() {
     Impl& im = *impl_;
     if (im.ready()) return true;
-    im.meshProgram = buildProgram("scene mesh", shaders::kMeshVertex, shaders::kMeshFragment);
+    // The variants with every feature tell whether the sources build on this GL; the others
+    // are built when first drawn with.
+    im.meshReady = im.meshVariant(shaders::kMaxDirectionalLights, shaders::kMaxPointLights, true, true, false, false) &&
+                   im.meshVariant(shaders::kMaxDirectionalLights, shaders::kMaxPointLights, true, true, false, true);
     im.lineProgram = buildProgram("scene line", shaders::kLineVertex, shaders::kLineFragment);
     if (!im.ready()) {
         platform::logError("SceneRenderer: the scene programs are not available; the 3D scene is not drawn");
         return false;
     }
-    const GLuint mp = im.meshProgram;
-    im.mesh.common = commonUniforms(mp);
-    im.mesh.texture = glGetUniformLocation(mp, "uTexture");
-    im.mesh.ambient = glGetUniformLocation(mp, "uAmbient");
-    im.mesh.directionalCount = glGetUniformLocation(mp, "uDirectionalCount");
-    im.mesh.directionalToLight = glGetUniformLocation(mp, "uDirectionalToLight");
-    im.mesh.directionalColor = glGetUniformLocation(mp, "uDirectionalColor");
-    im.mesh.pointCount = glGetUniformLocation(mp, "uPointCount");
-    im.mesh.pointPosition = glGetUniformLocation(mp, "uPointPosition");
-    im.mesh.pointColor = glGetUniformLocation(mp, "uPointColor");
-    im.mesh.pointRange = glGetUniformLocation(mp, "uPointRange");
     im.line = commonUniforms(im.lineProgram);
 
     glGenSamplers(1, &im.sampler);

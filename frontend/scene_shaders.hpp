@@ -38,6 +38,16 @@ inline constexpr unsigned kInstanceColorSlot = 11;
     "    return mix(uFogColor, colour, f);\n"                                 \
     "}\n"
 
+// The mesh program comes in variants, one per way of lighting and shading a surface, picked
+// by these defines before the sources (see meshDefines): MESH_DIRECTIONAL and MESH_POINT,
+// the number of directional and point lights (the loops run a fixed count); MESH_TEXTURED,
+// whether the surface has a texture (an untextured one is its colour times white, so the
+// sample is left out); MESH_FOG and MESH_ORTHOGRAPHIC, the fog and how it measures
+// distance; MESH_FLAT, for shapes whose faces are flat (every triangle's three normals are
+// equal): the normal and the ambient and directional light are worked out once a vertex
+// and held for the face, since they are the same at each of its pixels. A software
+// rasteriser pays per pixel for every loop test, sample, branch and normalisation these
+// remove.
 inline constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -47,58 +57,137 @@ layout(location = 8) in mat3 aNormalMatrix;
 layout(location = 11) in vec4 aColor;
 uniform mat4 uView;
 uniform mat4 uProjection;
+#if MESH_POINT > 0
 out vec3 vWorld;
+#endif
+#if MESH_FLAT
+uniform vec3 uAmbient;
+#if MESH_DIRECTIONAL > 0
+uniform vec3 uDirectionalToLight[MESH_DIRECTIONAL];
+uniform vec3 uDirectionalColor[MESH_DIRECTIONAL];
+#endif
+flat out vec3 vLight;  // the face's ambient and directional light
+#if MESH_POINT > 0
+flat out vec3 vFaceNormal;
+#endif
+#else
 out vec3 vNormal;
+#endif
+#if MESH_FOG
 out vec3 vView;
+#endif
+#if MESH_TEXTURED
 out vec2 vUv;
+#endif
 flat out vec4 vColor;
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
     vec4 view = uView * world;
+#if MESH_POINT > 0
     vWorld = world.xyz;
+#endif
+#if MESH_FLAT
+    vec3 n = normalize(aNormalMatrix * aNormal);
+    vLight = uAmbient;
+#if MESH_DIRECTIONAL > 0
+    for (int i = 0; i < MESH_DIRECTIONAL; ++i)
+        vLight += uDirectionalColor[i] * max(dot(n, uDirectionalToLight[i]), 0.0);
+#endif
+#if MESH_POINT > 0
+    vFaceNormal = n;
+#endif
+#else
     vNormal = aNormalMatrix * aNormal;
+#endif
+#if MESH_FOG
     vView = view.xyz;
+#endif
+#if MESH_TEXTURED
     vUv = aUv;
+#endif
     vColor = aColor;
     gl_Position = uProjection * view;
 }
 )";
 
-inline constexpr const char* kMeshFragment =
-    ""
-    "const int kMaxDirectional = 4;\n"
-    "const int kMaxPoint = 8;\n"
-    "in vec3 vWorld;\n"
-    "in vec3 vNormal;\n"
-    "in vec3 vView;\n"
-    "in vec2 vUv;\n"
-    "flat in vec4 vColor;\n"
-    "uniform sampler2D uTexture;\n"
-    "uniform vec3 uAmbient;\n"
-    "uniform int uDirectionalCount;\n"
-    "uniform vec3 uDirectionalToLight[kMaxDirectional];\n"  // unit vector towards the light
-    "uniform vec3 uDirectionalColor[kMaxDirectional];\n"    // colour x intensity
-    "uniform int uPointCount;\n"
-    "uniform vec3 uPointPosition[kMaxPoint];\n"
-    "uniform vec3 uPointColor[kMaxPoint];\n"
-    "uniform float uPointRange;\n"
-    SCENE_FOG_GLSL
-    "out vec4 fragColor;\n"
-    "void main() {\n"
-    "    vec3 n = normalize(vNormal);\n"
-    "    vec3 light = uAmbient;\n"
-    "    for (int i = 0; i < uDirectionalCount; ++i)\n"
-    "        light += uDirectionalColor[i] * max(dot(n, uDirectionalToLight[i]), 0.0);\n"
-    "    for (int i = 0; i < uPointCount; ++i) {\n"
-    "        vec3 toLight = uPointPosition[i] - vWorld;\n"
-    "        float d = length(toLight);\n"
-    "        float k = clamp(1.0 - (d * d) / (uPointRange * uPointRange), 0.0, 1.0);\n"
-    "        vec3 l = d > 1e-5 ? toLight / d : n;\n"
-    "        light += uPointColor[i] * (k * k) * max(dot(n, l), 0.0);\n"
-    "    }\n"
-    "    vec4 base = vColor * texture(uTexture, vUv);\n"
-    "    fragColor = vec4(applyFog(base.rgb * light, vView), base.a);\n"
-    "}\n";
+inline constexpr const char* kMeshFragment = R"(
+#if MESH_POINT > 0
+in vec3 vWorld;
+#endif
+#if MESH_FLAT
+flat in vec3 vLight;
+#if MESH_POINT > 0
+flat in vec3 vFaceNormal;
+#endif
+#else
+in vec3 vNormal;
+#endif
+#if MESH_FOG
+in vec3 vView;
+#endif
+#if MESH_TEXTURED
+in vec2 vUv;
+uniform sampler2D uTexture;
+#endif
+flat in vec4 vColor;
+#if !MESH_FLAT
+uniform vec3 uAmbient;
+#if MESH_DIRECTIONAL > 0
+uniform vec3 uDirectionalToLight[MESH_DIRECTIONAL];  // unit vector towards the light
+uniform vec3 uDirectionalColor[MESH_DIRECTIONAL];    // colour x intensity
+#endif
+#endif
+#if MESH_POINT > 0
+uniform vec3 uPointPosition[MESH_POINT];
+uniform vec3 uPointColor[MESH_POINT];
+uniform float uPointRange;
+#endif
+#if MESH_FOG
+uniform vec3 uFogColor;
+uniform float uFogDensity;
+#endif
+out vec4 fragColor;
+void main() {
+#if MESH_FLAT
+    vec3 light = vLight;
+#if MESH_POINT > 0
+    vec3 n = vFaceNormal;
+#endif
+#else
+    vec3 n = normalize(vNormal);
+    vec3 light = uAmbient;
+#if MESH_DIRECTIONAL > 0
+    for (int i = 0; i < MESH_DIRECTIONAL; ++i)
+        light += uDirectionalColor[i] * max(dot(n, uDirectionalToLight[i]), 0.0);
+#endif
+#endif
+#if MESH_POINT > 0
+    for (int i = 0; i < MESH_POINT; ++i) {
+        vec3 toLight = uPointPosition[i] - vWorld;
+        float d = length(toLight);
+        float k = clamp(1.0 - (d * d) / (uPointRange * uPointRange), 0.0, 1.0);
+        vec3 l = d > 1e-5 ? toLight / d : n;
+        light += uPointColor[i] * (k * k) * max(dot(n, l), 0.0);
+    }
+#endif
+#if MESH_TEXTURED
+    vec4 base = vColor * texture(uTexture, vUv);
+#else
+    vec4 base = vColor;
+#endif
+    vec3 colour = base.rgb * light;
+#if MESH_FOG
+#if MESH_ORTHOGRAPHIC
+    float d = max(vView.z, 0.0);
+#else
+    float d = length(vView);
+#endif
+    float f = clamp(exp(-uFogDensity * d), 0.0, 1.0);
+    colour = mix(uFogColor, colour, f);
+#endif
+    fragColor = vec4(colour, base.a);
+}
+)";
 
 inline constexpr const char* kLineVertex = R"(
 layout(location = 0) in vec3 aPosition;

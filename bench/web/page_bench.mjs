@@ -89,22 +89,40 @@ async function openGame(browser, url, viewport) {
 
 // The floor: a page whose WebGL 2 canvas fills the same viewport and is only cleared each
 // frame. What its main thread spends a frame is the browser's own cost of showing a canvas of
-// that size on SwiftShader (the canvas is read back for the software compositor).
-const floorPage = `<!doctype html><style>html,body{margin:0;height:100%;overflow:hidden}
+// that size on SwiftShader (the canvas is read back for the software compositor). The second
+// floor also draws one small quad a frame (a hundredth of the canvas, flat colour): a frame
+// that draws anything at all costs that much more than a frame that only clears, whatever it
+// draws (the drawing pass, its depth buffer and SwiftShader's worker threads).
+const floorPage = (draw) => `<!doctype html><style>html,body{margin:0;height:100%;overflow:hidden}
 canvas{display:block;width:100vw;height:100vh}</style><canvas id="c"></canvas><script>
 (${frameTimer})();
 const c = document.getElementById('c');
 c.width = Math.round(innerWidth * devicePixelRatio); c.height = Math.round(innerHeight * devicePixelRatio);
 const gl = c.getContext('webgl2', { antialias: false });
+const draw = ${draw};
+let program = null;
+if (draw) {
+  const shader = (type, source) => { const s = gl.createShader(type); gl.shaderSource(s, source); gl.compileShader(s); return s; };
+  program = gl.createProgram();
+  gl.attachShader(program, shader(gl.VERTEX_SHADER, '#version 300 es\\nvoid main() { vec2 p = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1)); gl_Position = vec4(p * 0.2 - 0.1, 0.0, 1.0); }'));
+  gl.attachShader(program, shader(gl.FRAGMENT_SHADER, '#version 300 es\\nprecision highp float;\\nout vec4 o;\\nvoid main() { o = vec4(1.0, 0.5, 0.2, 1.0); }'));
+  gl.linkProgram(program);
+}
 let n = 0;
-const frame = () => { n++; gl.clearColor((n % 60) / 60, 0.3, 0.5, 1); gl.clear(gl.COLOR_BUFFER_BIT | gl.DEPTH_BUFFER_BIT); requestAnimationFrame(frame); };
+const frame = () => {
+  n++;
+  gl.clearColor((n % 60) / 60, 0.3, 0.5, 1);
+  gl.clear(gl.COLOR_BUFFER_BIT | gl.DEPTH_BUFFER_BIT);
+  if (draw) { gl.useProgram(program); gl.drawArrays(gl.TRIANGLE_STRIP, 0, 4); }
+  requestAnimationFrame(frame);
+};
 requestAnimationFrame(frame);
 </script>`;
 
-async function openFloor(browser, viewport) {
+async function openFloor(browser, viewport, draw) {
   const page = await browser.newPage();
   await page.setViewport(viewport);
-  await page.setContent(floorPage);
+  await page.setContent(floorPage(draw));
   await sleep(1000);
   return page;
 }
@@ -281,13 +299,15 @@ try {
       console.log(`    ${fmt(t.perFrame)}  ${t.thread}`);
       if (process.env.BENCH_EVENTS) for (const [k, ms] of t.kinds) console.log(`              ${fmt(ms / t.ms * t.perFrame)}  ${k}`);
     }
-    const floor = await openFloor(browser, viewport);
-    const floorThreads = await traced(floor, 4000);
-    const floorMain = floorThreads.find((t) => /Renderer\/CrRendererMain/.test(t.thread));
-    const floorGpu = floorThreads.find((t) => /GPU Process\/CrGpuMain/.test(t.thread));
-    await floor.close();
-    if (floorMain) console.log(`  floor, a canvas of that size only cleared: main thread ${floorMain.perFrame.toFixed(2)} ms, ` +
-                               `GPU process ${(floorGpu?.perFrame ?? 0).toFixed(2)} ms a frame`);
+    for (const draw of [false, true]) {
+      const floor = await openFloor(browser, viewport, draw);
+      const floorThreads = await traced(floor, 4000);
+      const floorMain = floorThreads.find((t) => /Renderer\/CrRendererMain/.test(t.thread));
+      const floorGpu = floorThreads.find((t) => /GPU Process\/CrGpuMain/.test(t.thread));
+      await floor.close();
+      if (floorMain) console.log(`  floor, a canvas of that size ${draw ? 'cleared with one small quad drawn' : 'only cleared'}: ` +
+                                 `main thread ${floorMain.perFrame.toFixed(2)} ms, GPU process ${(floorGpu?.perFrame ?? 0).toFixed(2)} ms a frame`);
+    }
     const split = await cpuSplit(page, 5000, false);
     console.log('  JS and wasm on the main thread a frame, by kind (sampled):');
     for (const s of split) console.log(`    ${fmt(s.perFrame)}  ${s.kind}`);

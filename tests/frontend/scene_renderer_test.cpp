@@ -235,6 +235,38 @@ TEST_F(SceneRendererTest, SurfaceColourIsBaseColourTimesTexture) {
     }
 }
 
+// Textured and untextured surfaces draw with different programs: a frame that goes back and
+// forth between them keeps each one's lights, and a light added later counts at once.
+TEST_F(SceneRendererTest, TexturedAndPlainSurfacesMixedInOneFrameKeepTheirLight) {
+    Camera& camera = addCamera({0, 0, -3});
+    camera.orthographic = true;
+    camera.orthographicSize = 0.5f;
+    addLight();
+    auto green = std::make_shared<const platform::Texture>(platform::makeSolidTexture("green", 2, 2, {0, 0.5f, 0, 1}));
+    struct Quad {
+        float x;
+        Color color;
+        bool textured;
+    };
+    const Quad quads[] = {{-0.6f, {0.5f, 0, 0, 1}, false}, {0, Color::white(), true}, {0.6f, {0, 0, 0.5f, 1}, false}};
+    for (const Quad& q : quads) {
+        auto& r = addShape({q.x, 0, 0}, q.color, platform::PrimitiveType::Quad, {0.5f, 0.5f, 1});
+        if (q.textured) r.material.setMainTexture(green);
+    }
+    const float aspect = float(ctx.width()) / float(ctx.height());
+    const Color once[] = {{0.5f, 0, 0, 1}, {0, 0.5f, 0, 1}, {0, 0, 0.5f, 1}};
+    for (int lights = 1; lights <= 2; ++lights) {
+        SCOPED_TRACE(std::to_string(lights) + " lights");
+        if (lights == 2) addLight();
+        draw();
+        for (size_t i = 0; i < 3; ++i) {
+            const Color want{once[i].r * float(lights), once[i].g * float(lights), once[i].b * float(lights), 1};
+            const Color got = at(0.5f + quads[i].x / aspect, 0.5f);
+            EXPECT_TRUE(near(got, want)) << "quad " << i << ": " << show(got);
+        }
+    }
+}
+
 // Exponential fog by view distance: f = exp(-density * distance) of the surface remains.
 TEST_F(SceneRendererTest, FogTintsFarObjectsTowardTheFogColour) {
     addCamera({0, 0, 0});
