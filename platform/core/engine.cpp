@@ -550,10 +550,11 @@ void Engine::flushDestroyed() {
         destroyTree(*g);
     }
     destroyQueue_.clear();
-    // Holes are closed once they are a quarter of a list: each pass renumbers every entry, so
-    // waiting keeps the cost per destroyed object the same at any scene size.
-    if (objectHoles_ > 0 && objectHoles_ * 4 >= objects_.size()) compactObjects();
-    if (componentHoles_ > 0 && componentHoles_ * 4 >= components_.size()) compactComponents();
+    // Holes are closed once they are half of a list: each pass writes its new place into every
+    // entry after the first hole, memory that a large scene has out of the cache, so waiting for
+    // as many holes as live entries keeps that to about one write per destroyed object.
+    if (objectHoles_ > 0 && objectHoles_ * 2 >= objects_.size()) compactObjects();
+    if (componentHoles_ > 0 && componentHoles_ * 2 >= components_.size()) compactComponents();
     byType_.compact();
 }
 
