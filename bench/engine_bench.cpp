@@ -223,7 +223,10 @@ void BM_DestroyUnloadScaling(benchmark::State& state) {
             std::vector<GameObject*> roots;
             build(engine, n, &roots);
             const size_t stride = std::max<size_t>(1, roots.size() / kDestroyedRoots);
-            for (int r = 0; r < rounds; ++r) {
+            // Enough frames for the lists' compactions (every few dozen frames at 100k) to count
+            // at their share.
+            const int destroyRounds = 200;
+            for (int r = 0; r < destroyRounds; ++r) {
                 auto t0 = Clock::now();
                 for (size_t i = 0, k = 0; i < roots.size() && k < kDestroyedRoots; i += stride, ++k) engine.destroy(roots[i]);
                 engine.step(1.0f / 60.0f);
@@ -242,7 +245,7 @@ void BM_DestroyUnloadScaling(benchmark::State& state) {
             const double destroyed = 2.0 * double(std::min(kDestroyedRoots, roots.size()));
             figures[s].unload = unload / rounds / double(n);
             figures[s].floor = floor / rounds / double(n);
-            figures[s].destroy = (destroy - idle) / rounds / destroyed;
+            figures[s].destroy = (destroy - idle) / destroyRounds / destroyed;
         }
     }
     const char* names[] = {"1k", "10k", "100k"};
