@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <string>
 #include <vector>
 
 #include "bench/alloc_counter.hpp"
@@ -165,5 +166,99 @@ void BM_UnloadScene(benchmark::State& state) {
     state.counters["ns_per_object"] = unloads / double(state.iterations()) / double(objects);
 }
 BENCHMARK(BM_UnloadScene)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// Destroy and unload per object at 1k, 10k and 100k objects, measured in turns within one run so
+// that the ratios hold on a shared machine, beside the goal (at most 1.3 times from 1k to 100k).
+// The floor is a bare loop that reads what an unload reads of each object (the object, its child
+// and component lists, its components and their registry slots) in the same order: the cost of
+// bringing that memory in, which no unload can go below.
+void BM_DestroyUnloadScaling(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    setLogQuiet(true);
+    constexpr size_t kSizes[] = {1000, 10000, 100000};
+    constexpr size_t kDestroyedRoots = 500;  // each with a child
+    struct Figures {
+        double destroy = 0, unload = 0, floor = 0;
+    };
+    Figures figures[3];
+    auto build = [](Engine& engine, size_t objects, std::vector<GameObject*>* roots) {
+        for (size_t i = 0; i < objects / 2; ++i) {
+            GameObject& g = engine.createObject("obj");
+            g.addComponent<Filler>();
+            engine.createObject("child", &g).addComponent<Filler>();
+            if (roots) roots->push_back(&g);
+        }
+        engine.step(1.0f / 60.0f);
+    };
+    auto since = [](Clock::time_point t0) { return std::chrono::duration<double, std::nano>(Clock::now() - t0).count(); };
+    for (auto _ : state) {
+        for (size_t s = 0; s < 3; ++s) {
+            const size_t n = kSizes[s];
+            const int rounds = n >= 100000 ? 6 : n >= 10000 ? 30 : 200;
+            Engine engine;
+            for (int i = 0; i < 2; ++i) {  // the spares and the heap as a running game leaves them
+                build(engine, n, nullptr);
+                engine.unloadSceneObjectsNow();
+            }
+            double unload = 0, floor = 0, destroy = 0, idle = 0;
+            size_t sink = 0;
+            for (int r = 0; r < rounds; ++r) {
+                build(engine, n, nullptr);
+                auto t0 = Clock::now();
+                for (GameObject* g : engine.objects()) {
+                    sink += g->name().size() + g->transform().childCount();
+                    for (const Ref<GameObject>& ch : g->transform().children()) sink += ch.id().index;
+                    for (const auto& c : g->components())
+                        sink += size_t(c->enabled()) + size_t(engine.registry().resolve(c->id()) != nullptr);
+                    sink += size_t(engine.registry().resolve(g->id()) != nullptr);
+                }
+                floor += since(t0);
+                engine.unloadSceneObjectsNow();
+                build(engine, n, nullptr);
+                t0 = Clock::now();
+                engine.unloadSceneObjectsNow();
+                unload += since(t0);
+            }
+            benchmark::DoNotOptimize(sink);
+            std::vector<GameObject*> roots;
+            build(engine, n, &roots);
+            const size_t stride = std::max<size_t>(1, roots.size() / kDestroyedRoots);
+            // Enough frames for the lists' compactions (every few dozen frames at 100k) to count
+            // at their share.
+            const int destroyRounds = 200;
+            for (int r = 0; r < destroyRounds; ++r) {
+                auto t0 = Clock::now();
+                for (size_t i = 0, k = 0; i < roots.size() && k < kDestroyedRoots; i += stride, ++k) engine.destroy(roots[i]);
+                engine.step(1.0f / 60.0f);
+                destroy += since(t0);
+                for (size_t i = 0, k = 0; i < roots.size() && k < kDestroyedRoots; i += stride, ++k) {
+                    GameObject& g = engine.createObject("obj");
+                    g.addComponent<Filler>();
+                    engine.createObject("child", &g).addComponent<Filler>();
+                    roots[i] = &g;
+                }
+                engine.step(1.0f / 60.0f);
+                t0 = Clock::now();
+                engine.step(1.0f / 60.0f);
+                idle += since(t0);
+            }
+            const double destroyed = 2.0 * double(std::min(kDestroyedRoots, roots.size()));
+            figures[s].unload = unload / rounds / double(n);
+            figures[s].floor = floor / rounds / double(n);
+            figures[s].destroy = (destroy - idle) / destroyRounds / destroyed;
+        }
+    }
+    const char* names[] = {"1k", "10k", "100k"};
+    for (size_t s = 0; s < 3; ++s) {
+        state.counters[std::string("destroy_ns_") + names[s]] = figures[s].destroy;
+        state.counters[std::string("unload_ns_") + names[s]] = figures[s].unload;
+        state.counters[std::string("floor_ns_") + names[s]] = figures[s].floor;
+    }
+    state.counters["destroy_ratio"] = figures[0].destroy > 0 ? figures[2].destroy / figures[0].destroy : 0;
+    state.counters["unload_ratio"] = figures[0].unload > 0 ? figures[2].unload / figures[0].unload : 0;
+    state.counters["floor_ratio"] = figures[0].floor > 0 ? figures[2].floor / figures[0].floor : 0;
+    state.counters["ratio_goal"] = 1.3;
+}
+BENCHMARK(BM_DestroyUnloadScaling)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

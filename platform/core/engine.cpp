@@ -9,6 +9,7 @@
 #include "platform/core/input.hpp"
 #include "platform/core/local_clock.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/prefetch.hpp"
 #include "platform/navigation/navigation.hpp"
 #include "platform/navigation/engine_navigation.hpp"
 #include "platform/physics/physics.hpp"
@@ -511,25 +512,59 @@ void Engine::destroyTree(GameObject& root) {
     }
 }
 
+// Brings in the memory of the trees queued a few places ahead, in stages that each read what an
+// earlier stage asked for: an object, then its lists, then its components and children, then
+// theirs. Only a hint: the trees' shape may still change before they are reached.
+void Engine::prefetchQueued(size_t index) const {
+    constexpr size_t kObject = 16, kLists = 10, kMembers = 6, kChildLists = 3, kChildMembers = 1;
+    auto queued = [&](size_t ahead) -> GameObject* {
+        return index + ahead < destroyQueue_.size() ? destroyQueue_[index + ahead].get() : nullptr;
+    };
+    auto lists = [](const GameObject& g) {
+        prefetchForRead(g.components_.data());
+        prefetchForRead(g.transform_.children_.data());
+    };
+    auto members = [](const GameObject& g, bool children) {
+        for (const auto& c : g.components_) prefetchSpan(c.get(), sizeof(Component));
+        if (children)
+            for (const auto& ch : g.transform_.children_)
+                if (const GameObject* cg = ch.get()) prefetchSpan(cg, sizeof(GameObject));
+    };
+    if (const GameObject* g = queued(kObject)) prefetchSpan(g, sizeof(GameObject));
+    if (const GameObject* g = queued(kLists)) lists(*g);
+    if (const GameObject* g = queued(kMembers)) members(*g, true);
+    if (const GameObject* g = queued(kChildLists))
+        for (const auto& ch : g->transform_.children_)
+            if (const GameObject* cg = ch.get()) lists(*cg);
+    if (const GameObject* g = queued(kChildMembers))
+        for (const auto& ch : g->transform_.children_)
+            if (const GameObject* cg = ch.get()) members(*cg, false);
+}
+
 void Engine::flushDestroyed() {
     // Objects destroyed by destruction hooks are handled in the same flush.
     for (size_t i = 0; i < destroyQueue_.size(); ++i) {
+        prefetchQueued(i);
         GameObject* g = destroyQueue_[i].get();
         if (!g) continue;
         destroyTree(*g);
     }
     destroyQueue_.clear();
-    // Holes are closed once they are a quarter of a list: each pass renumbers every entry, so
-    // waiting keeps the cost per destroyed object the same at any scene size.
-    if (objectHoles_ > 0 && objectHoles_ * 4 >= objects_.size()) compactObjects();
-    if (componentHoles_ > 0 && componentHoles_ * 4 >= components_.size()) compactComponents();
+    // Holes are closed once they are half of a list: each pass writes its new place into every
+    // entry after the first hole, memory that a large scene has out of the cache, so waiting for
+    // as many holes as live entries keeps that to about one write per destroyed object.
+    if (objectHoles_ > 0 && objectHoles_ * 2 >= objects_.size()) compactObjects();
+    if (componentHoles_ > 0 && componentHoles_ * 2 >= components_.size()) compactComponents();
     byType_.compact();
 }
 
 void Engine::compactObjects() const {
+    // Every object after the first hole gets its new place written: ask for the objects ahead.
+    constexpr size_t kAhead = 16;
     uint32_t kept = 0;
-    for (GameObject* g : objects_)
-        if (g) {
+    for (size_t i = 0; i < objects_.size(); ++i)
+        if (GameObject* g = objects_[i]) {
+            if (i + kAhead < objects_.size() && objects_[i + kAhead]) prefetchForWrite(&objects_[i + kAhead]->slot_);
             g->slot_ = kept;
             objects_[kept++] = g;
         }
@@ -538,9 +573,11 @@ void Engine::compactObjects() const {
 }
 
 void Engine::compactComponents() {
+    constexpr size_t kAhead = 16;
     uint32_t kept = 0;
-    for (Component* c : components_)
-        if (c) {
+    for (size_t i = 0; i < components_.size(); ++i)
+        if (Component* c = components_[i]) {
+            if (i + kAhead < components_.size() && components_[i + kAhead]) prefetchForWrite(&components_[i + kAhead]->slot_);
             c->slot_ = kept;
             components_[kept++] = c;
         }
@@ -549,8 +586,15 @@ void Engine::compactComponents() {
 }
 
 void Engine::unloadSceneObjectsNow() {
-    for (GameObject* g : objects_)
+    // Each object is read for its parent, and a root's tree is marked: ask ahead for both.
+    constexpr size_t kObject = 16, kChildren = 8;
+    for (size_t i = 0; i < objects_.size(); ++i) {
+        if (i + kObject < objects_.size() && objects_[i + kObject]) prefetchSpan(objects_[i + kObject], sizeof(GameObject));
+        if (i + kChildren < objects_.size() && objects_[i + kChildren])
+            prefetchForRead(objects_[i + kChildren]->transform_.children_.data());
+        GameObject* g = objects_[i];
         if (g && !g->transform().parent() && !g->persistent_) destroy(g);
+    }
     flushDestroyed();
     trimSpares();
 }

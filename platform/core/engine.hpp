@@ -199,6 +199,7 @@ private:
     void runInvokes();
     void flushDestroyed();
     void destroyTree(GameObject& root);
+    void prefetchQueued(size_t index) const;
     void registerComponent(Component& c);
     void callDisable(Component& c);
     void callEnable(Component& c);

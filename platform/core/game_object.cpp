@@ -1,8 +1,32 @@
 #include "platform/core/game_object.hpp"
 
+#include <new>
+
+#include "platform/core/block_pool.hpp"
 #include "platform/core/engine.hpp"
 
 namespace platform {
+
+namespace {
+// One pool for every engine's objects, made on first use and never destroyed, so that no object
+// outlives it whatever the order of static destruction.
+BlockPool& objectPool() {
+    static BlockPool* pool = new BlockPool(sizeof(GameObject));
+    return *pool;
+}
+}  // namespace
+
+void* GameObject::operator new(std::size_t size) {
+    if (size > objectPool().blockSize()) return ::operator new(size);
+    return objectPool().allocate();
+}
+
+void GameObject::operator delete(void* p, std::size_t size) noexcept {
+    if (size > objectPool().blockSize())
+        ::operator delete(p);
+    else
+        objectPool().release(p);
+}
 
 GameObject::GameObject(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)), transform_(*this) {}
 

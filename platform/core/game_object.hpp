@@ -1,5 +1,6 @@
 #pragma once
 // A scene object: name, tag, active flag, transform, components.
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -101,6 +102,11 @@ public:
     }
     // Clears the reported mark once the physics world has looked at the object.
     void clearPhysicsNote() { physicsNoted_ = false; }
+
+    // Scene objects are kept in slabs (see BlockPool): freeing many, as an unload beyond the
+    // engine's spares does, returns whole slabs, and objects made in a row lie in a row.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
 
 private:
     friend class Engine;

@@ -259,3 +259,102 @@ TEST_F(EngineTest, DestructionHooksMaySearchTheSceneWhileOthersGo) {
     EXPECT_EQ(found, &keeper);
     EXPECT_EQ(tagged, 11u);
 }
+
+// A scene unload: destruction hooks tree by tree in creation order (each tree parent first), what
+// a hook destroys meanwhile goes in the same unload (once, even when it was going anyway), the
+// persistent tree stays, and no handle to anything that went resolves afterwards.
+TEST_F(EngineTest, UnloadRunsHooksTreeByTreeTakesWhatHooksDestroyAndLeavesNoLiveHandle) {
+    engine.time().fixedDeltaTime = 1.0f;
+    auto& a = make("a");
+    auto& a1 = make("a1", &a.gameObject());
+    make("a2", &a1.gameObject());
+    auto& b = make("b");
+    auto& keep = make("keep");
+    auto& kept = make("kept", &keep.gameObject());
+    engine.dontDestroyOnLoad(keep.gameObject());
+    make("c");
+    std::vector<Ref<Object>> gone;
+    for (GameObject* g : engine.objects())
+        if (!g->persistent() && g->transform().parent() != &keep.gameObject()) {
+            gone.emplace_back(g);
+            for (auto& comp : g->components()) gone.emplace_back(comp.get());
+        }
+    ASSERT_EQ(gone.size(), 10u);
+    Ref<GameObject> keptChild = kept.gameObject();
+    engine.step(0.1f);
+    calls.clear();
+    // a's hook destroys b (queued already) and the persistent tree's child (not queued).
+    struct Destroyer : Behaviour<Destroyer> {
+        std::vector<GameObject*> targets;
+        void onDestroy() override {
+            for (GameObject* t : targets) engine().destroy(t);
+        }
+    };
+    a.gameObject().addComponent<Destroyer>().targets = {&b.gameObject(), &kept.gameObject()};
+    engine.step(0.1f);
+    calls.clear();
+    engine.unloadSceneObjectsNow();
+    EXPECT_EQ(calls, (std::vector<std::string>{"a:disable", "a:destroy", "a1:disable", "a1:destroy", "a2:disable",
+                                               "a2:destroy", "b:disable", "b:destroy", "c:disable", "c:destroy",
+                                               "kept:disable", "kept:destroy"}));
+    for (const Ref<Object>& r : gone) EXPECT_FALSE(r.alive());
+    EXPECT_FALSE(keptChild.alive());
+    EXPECT_EQ(engine.objectCount(), 1u);
+    EXPECT_EQ(engine.find("keep"), &keep.gameObject());
+    EXPECT_EQ(keep.gameObject().transform().childCount(), 0u);
+}
+
+// A child and its parent destroyed in the same frame, in either order: each hook runs once, the
+// parent's hooks first, and neither handle resolves afterwards.
+TEST_F(EngineTest, ChildDestroyedWithItsParentInTheSameFrame) {
+    engine.time().fixedDeltaTime = 1.0f;
+    for (bool childFirst : {true, false}) {
+        SCOPED_TRACE(childFirst ? "child first" : "parent first");
+        auto& keeper = make("keeper");
+        auto& p = make("p");
+        auto& ch = make("ch", &p.gameObject());
+        Ref<GameObject> parentRef = p.gameObject(), childRef = ch.gameObject();
+        Ref<Recorder> childComponent = ch;
+        engine.step(0.1f);
+        calls.clear();
+        keeper.onUpdate = [&](Recorder&) {
+            if (childFirst) engine.destroy(childRef);
+            engine.destroy(parentRef);
+            if (!childFirst) engine.destroy(childRef);
+        };
+        engine.step(0.1f);
+        keeper.onUpdate = nullptr;
+        const std::vector<std::string> childThenParent{"keeper:update", "keeper:late", "ch:disable", "ch:destroy",
+                                                      "p:disable", "p:destroy"};
+        const std::vector<std::string> parentThenChild{"keeper:update", "keeper:late", "p:disable", "p:destroy",
+                                                      "ch:disable", "ch:destroy"};
+        EXPECT_EQ(calls, childFirst ? childThenParent : parentThenChild);
+        EXPECT_FALSE(parentRef.alive());
+        EXPECT_FALSE(childRef.alive());
+        EXPECT_FALSE(childComponent.alive());
+        EXPECT_EQ(engine.objectCount(), 1u);
+        engine.destroyAllNow();
+    }
+}
+
+// An unload larger than the engine keeps as spares frees the rest; nothing of it resolves, and
+// the next scene of the same size is made and runs (under the address sanitizer, any use of a
+// freed object would stop here).
+TEST_F(EngineTest, UnloadBeyondTheSparesFreesTheRestAndTheNextSceneRuns) {
+    g_calls = nullptr;
+    for (int round = 0; round < 2; ++round) {
+        std::vector<Ref<Object>> refs;
+        for (int i = 0; i < 12000; ++i) {
+            GameObject& root = engine.createObject("root");
+            auto& r = root.addComponent<Recorder>();
+            GameObject& child = engine.createObject("child", &root);
+            auto& rc = child.addComponent<Recorder>();
+            if (i % 97 == 0) refs.insert(refs.end(), {Ref<Object>(&root), Ref<Object>(&r), Ref<Object>(&child), Ref<Object>(&rc)});
+        }
+        engine.step(0.1f);
+        EXPECT_EQ(engine.objectCount(), 24000u);
+        engine.unloadSceneObjectsNow();
+        EXPECT_EQ(engine.objectCount(), 0u);
+        for (const Ref<Object>& r : refs) EXPECT_FALSE(r.alive());
+    }
+}

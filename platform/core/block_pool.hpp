@@ -1,0 +1,48 @@
+#pragma once
+// Blocks of one size carved from slabs of 64 KiB, for storage that is made and freed in large
+// numbers (scene objects). Handing a block out or taking it back costs a few instructions; a slab
+// whose blocks have all come back is freed whole, so a large scene that goes gives its memory back
+// in one call per slab instead of one per object. A fresh slab hands out its blocks in address
+// order: objects made one after another lie one after another, and walks in creation order read
+// memory in order. Not thread-safe: scene objects live on the engine's main thread.
+#include <cstddef>
+#include <cstdint>
+
+namespace platform {
+
+class BlockPool {
+public:
+    explicit BlockPool(size_t blockSize);
+    ~BlockPool();  // frees every slab; no block may be in use
+    BlockPool(const BlockPool&) = delete;
+    BlockPool& operator=(const BlockPool&) = delete;
+
+    // A block of blockSize bytes, aligned for any object of at most that size (8 bytes).
+    void* allocate();
+    // Takes back a block from allocate() of this pool.
+    void release(void* block);
+
+    size_t blockSize() const { return blockSize_; }
+    size_t blocksInUse() const { return inUse_; }
+    size_t slabCount() const { return slabs_; }
+    size_t blocksPerSlab() const { return perSlab_; }
+
+private:
+    struct Slab;
+    static constexpr size_t kSlabBytes = 64 * 1024;
+    Slab* newSlab();
+    void freeSlab(Slab* slab);
+    void link(Slab* slab);
+    void unlink(Slab* slab);
+    unsigned char* blockAt(Slab* slab, uint32_t index) const;
+
+    size_t blockSize_;
+    size_t stride_;      // a block and the slab pointer before it
+    size_t perSlab_;
+    size_t blocksOffset_;
+    Slab* open_ = nullptr;  // slabs with a free block, the most recently used first
+    size_t inUse_ = 0;
+    size_t slabs_ = 0;
+};
+
+}  // namespace platform
