@@ -101,9 +101,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
 
 Engine::~Engine() {
     destroyAllNow();
-    for (GameObject* g : spareObjects_) delete g;
-    spareObjects_.clear();
-    spareComponents_.clear();
+    spares_.clear();
     for (auto& s : sequences_)
         if (s.handle) s.handle.destroy();
     sequences_.clear();
@@ -136,16 +134,22 @@ void Engine::setClock(std::unique_ptr<LocalClock> clock) {
 // ---------------------------------------------------------------- objects
 
 GameObject& Engine::createObject(std::string name, GameObject* parent) {
-    GameObject& g = spareObjects_.empty() ? listObject(*new GameObject(*this, std::move(name))) : newObject(name);
+    GameObject* spare = spares_.takeAny();
+    if (spare) spare->reuse(name);
+    GameObject& g = listObject(spare ? *spare : *new GameObject(*this, std::move(name)));
     if (parent) g.transform().setParent(parent, false);
     return g;
 }
 
-GameObject& Engine::newObject(std::string_view name) {
-    if (spareObjects_.empty()) return listObject(*new GameObject(*this, std::string(name)));
-    GameObject* g = spareObjects_.back();
-    spareObjects_.pop_back();
-    g->reuse(name);
+GameObject& Engine::newCopy(const GameObject& source, bool root) {
+    const uint64_t shape = SparePool::shapeOf(source, root);
+    GameObject* g = spares_.takeShaped(shape);
+    if (!g) g = spares_.takeAny();
+    if (g)
+        g->reuse(source.name_);
+    else
+        g = new GameObject(*this, source.name_);
+    g->spareShape_ = shape;
     return listObject(*g);
 }
 
@@ -156,40 +160,24 @@ GameObject& Engine::listObject(GameObject& g) {
     return g;
 }
 
-std::unique_ptr<Component> Engine::copyComponent(const Component& source) {
+std::unique_ptr<Component> Engine::copyComponent(const Component& source, std::unique_ptr<Component> old) {
     const uint32_t bucket = source.typeBucket_;
     if (bucket != UINT32_MAX && source.reusesStorage()) {
-        SpareComponents& spares = sparesFor(bucket);
-        ++spares.copied;
-        if (!spares.kept.empty()) {
-            std::unique_ptr<Component> copy = std::move(spares.kept.back());
-            spares.kept.pop_back();
-            if (copy->copyFrom(source)) return copy;
+        if (old && old->typeBucket_ == bucket) {
+            spares_.noteCopied(bucket);
+            if (old->copyFrom(source)) return old;
+        } else {
+            if (old) spares_.keepComponent(std::move(old));
+            if (std::unique_ptr<Component> copy = spares_.takeComponent(bucket); copy && copy->copyFrom(source)) return copy;
         }
+    } else if (old) {
+        spares_.keepComponent(std::move(old));
     }
     return source.clone();
 }
 
-Engine::SpareComponents& Engine::sparesFor(uint32_t bucket) {
-    if (spareComponents_.size() <= bucket) spareComponents_.resize(bucket + 1);
-    return spareComponents_[bucket];
-}
-
 // Keeps a destroyed object and its components for reuse (they are past every hook and list).
-void Engine::retire(GameObject* object) {
-    for (auto& c : object->components_) {
-        const uint32_t bucket = c->typeBucket_;
-        if (bucket == UINT32_MAX || !c->reusesStorage()) continue;
-        if (SpareComponents& spares = sparesFor(bucket); spares.kept.size() < kMaxSparesPerType)
-            spares.kept.push_back(std::move(c));
-    }
-    object->components_.clear();
-    if (spareObjects_.size() >= kMaxSpareObjects) {
-        delete object;
-        return;
-    }
-    spareObjects_.push_back(object);
-}
+void Engine::retire(GameObject* object) { spares_.keep(object); }
 
 GameObject& Engine::createTemplate(std::string name) {
     GameObject& g = createObject(std::move(name));
@@ -337,6 +325,7 @@ struct Engine::CloneScratch {
     std::vector<std::pair<const GameObject*, GameObject*>> pairs, stack;
     CloneMap map;
     std::vector<std::pair<const Component*, Id>> reservedComponents;
+    std::vector<std::unique_ptr<Component>> oldComponents;  // a reused copy's, while it is copied again
 };
 
 GameObject& Engine::cloneTree(const GameObject& original, GameObject* parent) {
@@ -359,7 +348,7 @@ GameObject& Engine::cloneTree(const GameObject& original, GameObject* parent) {
     stack.clear();
     // Pass 1: every object of the tree, and ids for every component.
     auto copyObject = [&](const GameObject& src, GameObject* dstParent) -> GameObject& {
-        GameObject& dst = newObject(src.name_);
+        GameObject& dst = newCopy(src, dstParent == nullptr);
         dst.tag_ = src.tag_;
         dst.active_ = src.active_;
         dst.transform_.localPosition_ = src.transform_.localPosition_;
@@ -397,11 +386,18 @@ GameObject& Engine::cloneTree(const GameObject& original, GameObject* parent) {
     {
         CloneScope scope(map);
         size_t k = 0;
+        auto& old = scratch.oldComponents;
         for (auto& [src, dst] : pairs) {
+            // A spare kept by its shape brings the components of its last life, one per source component.
+            old.clear();
+            for (auto& c : dst->components_) old.push_back(std::move(c));
+            dst->components_.clear();
+            size_t n = 0;
             for (auto& c : src->components_) {
                 if (c->destroyed_) continue;
                 Id reserved = reservedComponents[k++].second;
-                std::unique_ptr<Component> copy = copyComponent(*c);
+                std::unique_ptr<Component> copy = copyComponent(*c, n < old.size() ? std::move(old[n]) : nullptr);
+                ++n;
                 copy->owner_ = dst;
                 registry_.bind(reserved, *copy);
                 registerComponent(*copy);
@@ -409,7 +405,9 @@ GameObject& Engine::cloneTree(const GameObject& original, GameObject* parent) {
                 awakeDue_ = true;
                 dst->components_.push_back(std::move(copy));
             }
+            for (; n < old.size(); ++n) spares_.keepComponent(std::move(old[n]));
         }
+        old.clear();
     }
     if (parent) root.transform().setParent(parent, false);
     return root;
@@ -555,13 +553,7 @@ void Engine::unloadSceneObjectsNow() {
     trimSpares();
 }
 
-void Engine::trimSpares() {
-    for (SpareComponents& spares : spareComponents_) {
-        const size_t keep = std::max(spares.copied, kMinSparesPerType);
-        if (spares.kept.size() > keep) spares.kept.resize(keep);
-        spares.copied = 0;
-    }
-}
+void Engine::trimSpares() { spares_.trim(); }
 
 void Engine::destroyAllNow() {
     for (int pass = 0; pass < 4 && objectCount() > 0; ++pass) {
