@@ -145,10 +145,13 @@ GameObject& Engine::newCopy(const GameObject& source, bool root) {
     const uint64_t shape = SparePool::shapeOf(source, root);
     GameObject* g = spares_.takeShaped(shape);
     if (!g) g = spares_.takeAny();
-    if (g)
+    if (g) {
         g->reuse(source.name_);
-    else
-        g = new GameObject(*this, source.name_);
+    } else {
+        g = new GameObject(*this, source.name_);  // its lists made once at the size they need
+        g->components_.reserve(source.components_.size());
+        g->transform_.children_.reserve(source.transform_.childCount());
+    }
     g->spareShape_ = shape;
     return listObject(*g);
 }
@@ -178,6 +181,47 @@ std::unique_ptr<Component> Engine::copyComponent(const Component& source, std::u
 
 // Keeps a destroyed object and its components for reuse (they are past every hook and list).
 void Engine::retire(GameObject* object) { spares_.keep(object); }
+
+void Engine::prepareSpares(const GameObject& templateRoot) {
+    // First the nodes whose shape no copy ever had (a template may hold several alike), then
+    // a spare for each.
+    struct Node {
+        const GameObject* node;
+        uint64_t shape;
+    };
+    std::vector<Node> fresh;
+    std::vector<const GameObject*> stack{&templateRoot};
+    while (!stack.empty()) {
+        const GameObject& node = *stack.back();
+        stack.pop_back();
+        for (const auto& ch : node.transform_.children())
+            if (const GameObject* g = ch.get(); g && !g->destroyQueued_) stack.push_back(g);
+        const uint64_t shape = SparePool::shapeOf(node, &node == &templateRoot);
+        if (!spares_.knows(shape)) fresh.push_back({&node, shape});
+    }
+    for (const Node& n : fresh) {
+        if (spares_.objectCount() >= SparePool::kMaxObjects) return;
+        const GameObject& node = *n.node;
+        auto* g = new GameObject(*this, node.name_);
+        if (&node == &templateRoot) g->name_.reserve(node.name_.size() + std::string_view("(Clone)").size());
+        g->spareShape_ = n.shape;
+        g->transform_.children_.reserve(node.transform_.childCount());
+        g->components_.reserve(node.components_.size());
+        for (const auto& c : node.components_) {
+            if (c->destroyed_ || c->typeBucket_ == UINT32_MAX || !c->reusesStorage()) continue;
+            std::unique_ptr<Component> spare = c->clone();
+            spare->typeBucket_ = c->typeBucket_;
+            spare->destroyed_ = true;
+            g->components_.push_back(std::move(spare));
+        }
+        spares_.keep(g);
+    }
+}
+
+void Engine::prepareTemplateSpares() {
+    for (GameObject* g : objects_)
+        if (g && g->templateRoot_ && !g->destroyQueued_) prepareSpares(*g);
+}
 
 GameObject& Engine::createTemplate(std::string name) {
     GameObject& g = createObject(std::move(name));
@@ -396,8 +440,15 @@ GameObject& Engine::cloneTree(const GameObject& original, GameObject* parent) {
             for (auto& c : src->components_) {
                 if (c->destroyed_) continue;
                 Id reserved = reservedComponents[k++].second;
-                std::unique_ptr<Component> copy = copyComponent(*c, n < old.size() ? std::move(old[n]) : nullptr);
-                ++n;
+                // The old component in this place, or else the first old one of the same type.
+                size_t from = n++;
+                if (from >= old.size() || !old[from] || old[from]->typeBucket_ != c->typeBucket_)
+                    for (size_t i = 0; i < old.size(); ++i)
+                        if (old[i] && old[i]->typeBucket_ == c->typeBucket_) {
+                            from = i;
+                            break;
+                        }
+                std::unique_ptr<Component> copy = copyComponent(*c, from < old.size() ? std::move(old[from]) : nullptr);
                 copy->owner_ = dst;
                 registry_.bind(reserved, *copy);
                 registerComponent(*copy);
@@ -405,7 +456,8 @@ GameObject& Engine::cloneTree(const GameObject& original, GameObject* parent) {
                 awakeDue_ = true;
                 dst->components_.push_back(std::move(copy));
             }
-            for (; n < old.size(); ++n) spares_.keepComponent(std::move(old[n]));
+            for (auto& left : old)
+                if (left) spares_.keepComponent(std::move(left));
         }
         old.clear();
     }

@@ -163,6 +163,11 @@ public:
     void quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
 
+    // Internal, at a scene load and when a resource is built: a template of which no copy was
+    // ever made gets one spare copy's storage (never registered: no id, no hook, nothing a
+    // scene can see), so that its first copy in play allocates nothing.
+    void prepareSpares(const GameObject& templateRoot);
+    void prepareTemplateSpares();  // every template of the scene
     // Internal: called by GameObject / Component.
     void onComponentAdded(Component& c);
     void onActiveChanged(GameObject& object, bool wasActiveInHierarchy);

@@ -54,6 +54,8 @@ public:
     void clear();
 
     size_t objectCount() const { return objects_; }
+    // Whether copies of the shape were ever made or kept.
+    bool knows(uint64_t shape) const { return shaped_.count(shape) != 0; }
 
 private:
     struct Shaped {

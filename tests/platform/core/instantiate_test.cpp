@@ -35,6 +35,17 @@ struct Stamp : Behaviour<Stamp> {
 };
 
 struct Other : Behaviour<Other> {};
+
+// Counts the copies its class makes by construction (a reused one is assigned instead).
+struct Counted : Behaviour<Counted> {
+    static inline int constructed = 0;
+    int value = 0;
+    int awakes = 0;
+    Counted() = default;
+    Counted(const Counted& other) : Behaviour(other), value(other.value) { ++constructed; }
+    Counted& operator=(const Counted&) = default;
+    void awake() override { ++awakes; }
+};
 }  // namespace
 
 TEST(Instantiate, CopiesTreeAndRemapsInternalReferences) {
@@ -213,6 +224,41 @@ TEST(Instantiate, ACopyTakesBackTheSparesOfItsOwnShape) {
     engine.scenes().loadNow("Course");
     engine.step(0.1f);
     EXPECT_EQ(coins(), firstLoad) << "the reload's copies reuse the last load's";
+}
+
+// A scene load makes the storage of one copy of each template never copied before, unseen by
+// the scene, so that the template's first copy in play makes nothing; a second copy alive at
+// the same time makes its own.
+TEST(Instantiate, ASceneLoadMakesOneSpareCopyOfEachTemplate) {
+    Engine engine;
+    Counted::constructed = 0;
+    Ref<GameObject> burst;
+    engine.scenes().add("Burst", [&burst](Engine& e) {
+        GameObject& tpl = e.createTemplate("Burst");
+        burst = tpl;
+        for (int i = 0; i < 3; ++i) e.createObject("Particle", &tpl).addComponent<Counted>().value = 7;
+    });
+    engine.scenes().loadNow("Burst");
+    EXPECT_EQ(Counted::constructed, 3) << "one spare per particle";
+    const size_t objects = engine.objectCount();
+    engine.step(0.1f);
+    EXPECT_EQ(engine.findObjectsOfType<Counted>().size(), 0u) << "spares are not in the scene";
+
+    GameObject& first = engine.instantiate(*burst);
+    EXPECT_EQ(Counted::constructed, 3) << "the first copy takes the spares";
+    EXPECT_EQ(engine.objectCount(), objects + 4);
+    engine.step(0.1f);
+    ASSERT_EQ(first.transform().childCount(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        const Counted* c = first.transform().child(i)->getComponent<Counted>();
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->value, 7);
+        EXPECT_EQ(c->awakes, 1);
+    }
+    engine.instantiate(*burst);
+    EXPECT_EQ(Counted::constructed, 6);
+    engine.scenes().loadNow("Burst");
+    EXPECT_EQ(Counted::constructed, 6) << "a reload finds the last load's copies kept";
 }
 
 TEST(Resources, LoadAllIsOrderedByPathAndBuildsOnce) {
