@@ -28,11 +28,16 @@ uint64_t SparePool::shapeOf(const GameObject& source, bool root) {
 }
 
 GameObject* SparePool::takeShaped(uint64_t shape) {
-    auto [it, inserted] = shaped_.try_emplace(shape);
+    auto it = shaped_.try_emplace(shape).first;
     Shaped& s = it->second;
     ++s.copied;
-    if (inserted) s.kept.reserve(4);  // with the first copy, which allocates anyway
-    if (s.kept.empty()) return nullptr;
+    if (s.kept.empty()) {
+        // The caller makes one more object of the shape, which allocates anyway: room is made
+        // now for keeping every one, so that destroying them later allocates nothing.
+        ++s.objects;
+        if (s.kept.capacity() < s.objects) s.kept.reserve(std::max<size_t>(2 * s.objects, 4));
+        return nullptr;
+    }
     GameObject* g = s.kept.back();
     s.kept.pop_back();
     --shapedCount_;
@@ -52,6 +57,7 @@ GameObject* SparePool::takeAny() {
             g = s.kept.back();
             s.kept.pop_back();
             --shapedCount_;
+            --s.objects;
             stripComponents(*g);
             break;
         }
@@ -88,11 +94,16 @@ void SparePool::stripComponents(GameObject& object) {
 }
 
 void SparePool::keep(GameObject* object) {
-    if (object->spareShape_ != 0 && objects_ < kMaxObjects) {
-        shaped_[object->spareShape_].kept.push_back(object);
-        ++shapedCount_;
-        ++objects_;
-        return;
+    if (object->spareShape_ != 0) {
+        Shaped& s = shaped_[object->spareShape_];
+        if (objects_ < kMaxObjects) {
+            s.kept.push_back(object);
+            s.objects = std::max(s.objects, s.kept.size());  // one made for the pool itself
+            ++shapedCount_;
+            ++objects_;
+            return;
+        }
+        if (s.objects > 0) --s.objects;
     }
     stripComponents(*object);
     if (objects_ >= kMaxObjects) {
@@ -111,6 +122,7 @@ void SparePool::trim() {
             delete s.kept.back();  // its components go with it
             s.kept.pop_back();
             --shapedCount_;
+            --s.objects;
             --objects_;
         }
         s.copied = 0;

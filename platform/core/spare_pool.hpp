@@ -61,6 +61,7 @@ private:
     struct Shaped {
         std::vector<GameObject*> kept;
         size_t copied = 0;  // copies of the shape made since the last unload
+        size_t objects = 0;  // objects of the shape, kept or alive: the room `kept` is given
     };
     struct Typed {
         std::vector<std::unique_ptr<Component>> kept;
