@@ -144,13 +144,18 @@ GameObject& Engine::createObject(std::string name, GameObject* parent) {
 GameObject& Engine::newCopy(const GameObject& source, bool root) {
     const uint64_t shape = SparePool::shapeOf(source, root);
     GameObject* g = spares_.takeShaped(shape);
-    if (!g) g = spares_.takeAny();
     if (g) {
         g->reuse(source.name_);
     } else {
-        g = new GameObject(*this, source.name_);  // its lists made once at the size they need
+        // Another shape's spare or a new object: its lists grow once, to the size they need.
+        g = spares_.takeAny();
+        if (g)
+            g->reuse(source.name_);
+        else
+            g = new GameObject(*this, source.name_);
         g->components_.reserve(source.components_.size());
         g->transform_.children_.reserve(source.transform_.childCount());
+        if (root) g->name_.reserve(source.name_.size() + std::string_view("(Clone)").size());
     }
     g->spareShape_ = shape;
     return listObject(*g);
