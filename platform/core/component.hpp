@@ -99,6 +99,7 @@ private:
     friend class GameObject;
     friend class ComponentIndex;
     friend class HookList;
+    friend class SparePool;
     enum : uint8_t { kHookOut, kHookJoining, kHookListed };
     static constexpr uint16_t hookBit(Hook h) { return static_cast<uint16_t>(1u << static_cast<unsigned>(h)); }
     bool lacksHook(Hook h) const { return (lacksHooks_ & hookBit(h)) != 0; }

@@ -9,13 +9,25 @@ uint32_t detail::nextTypeKey() {
     return next.fetch_add(1);
 }
 
+namespace {
+// Room made ahead for look-up types and for the types each one answers for, so that types
+// registered and queries made later rarely grow the lists.
+constexpr size_t kQueriesAhead = 64;
+constexpr size_t kTypesAhead = 64;
+}  // namespace
+
+ComponentIndex::ComponentIndex() {
+    queries_.reserve(kQueriesAhead);
+    queryByKey_.reserve(kQueriesAhead * 4);
+}
+
 void ComponentIndex::add(Component& c) {
     const std::type_index type(typeid(c));
     auto [it, inserted] = bucketByType_.try_emplace(type, static_cast<uint32_t>(buckets_.size()));
     const uint32_t b = it->second;
     if (inserted) {
         buckets_.emplace_back();
-        buckets_[b].match.assign(queries_.size(), Match::Unknown);
+        for (Query& q : queries_) q.match.push_back(Match::Unknown);
         buckets_[b].unknown = queries_.size();
     }
     Bucket& bucket = buckets_[b];
@@ -25,7 +37,7 @@ void ComponentIndex::add(Component& c) {
     ++bucket.live;
     if (bucket.unknown > 0)
         for (uint32_t q = 0; q < queries_.size(); ++q)
-            if (buckets_[b].match[q] == Match::Unknown) test(b, q, c);
+            if (queries_[q].match[b] == Match::Unknown) test(b, q, c);
 }
 
 void ComponentIndex::remove(Component& c) {
@@ -65,10 +77,12 @@ uint32_t ComponentIndex::addQuery(uint32_t key, Matcher matches) {
     const auto q = static_cast<uint32_t>(queries_.size());
     if (queryByKey_.size() <= key) queryByKey_.resize(key + 1, 0);
     queryByKey_[key] = q + 1;
-    queries_.push_back(Query{matches, {}});
+    queries_.push_back(Query{matches, {}, {}});
+    queries_[q].buckets.reserve(4);
+    queries_[q].match.reserve(buckets_.size() + kTypesAhead);
+    queries_[q].match.assign(buckets_.size(), Match::Unknown);
     for (uint32_t b = 0; b < buckets_.size(); ++b) {
         Bucket& bucket = buckets_[b];
-        bucket.match.push_back(Match::Unknown);
         ++bucket.unknown;
         // A type is tested on one of its members; one with none left waits for the next.
         for (Component* c : bucket.members)
@@ -83,7 +97,7 @@ uint32_t ComponentIndex::addQuery(uint32_t key, Matcher matches) {
 void ComponentIndex::test(uint32_t bucket, uint32_t query, const Component& sample) {
     Bucket& b = buckets_[bucket];
     const bool yes = queries_[query].matches(sample);
-    b.match[query] = yes ? Match::Yes : Match::No;
+    queries_[query].match[bucket] = yes ? Match::Yes : Match::No;
     --b.unknown;
     if (yes) queries_[query].buckets.push_back(bucket);
 }

@@ -27,7 +27,7 @@ uint32_t typeKey() {
 
 class ComponentIndex {
 public:
-    ComponentIndex() = default;
+    ComponentIndex();
     ComponentIndex(const ComponentIndex&) = delete;
     ComponentIndex& operator=(const ComponentIndex&) = delete;
 
@@ -71,12 +71,14 @@ private:
         std::vector<Component*> members;  // creation order, holes until compact()
         size_t live = 0;
         size_t unknown = 0;               // queries not yet tested against this type
-        std::vector<Match> match;         // per query
         bool holes = false;
     };
+    // A query keeps its answer per type, so that the first look-up for a type in play makes
+    // one list of its own rather than growing one in every type's.
     struct Query {
         Matcher matches;
         std::vector<uint32_t> buckets;
+        std::vector<Match> match;  // per bucket
     };
 
     static uint64_t serialOf(const Component& c) { return c.serial_; }

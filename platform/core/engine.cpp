@@ -102,9 +102,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
 
 Engine::~Engine() {
     destroyAllNow();
-    for (GameObject* g : spareObjects_) delete g;
-    spareObjects_.clear();
-    spareComponents_.clear();
+    spares_.clear();
     for (auto& s : sequences_)
         if (s.handle) s.handle.destroy();
     sequences_.clear();
@@ -137,16 +135,30 @@ void Engine::setClock(std::unique_ptr<LocalClock> clock) {
 // ---------------------------------------------------------------- objects
 
 GameObject& Engine::createObject(std::string name, GameObject* parent) {
-    GameObject& g = spareObjects_.empty() ? listObject(*new GameObject(*this, std::move(name))) : newObject(name);
+    GameObject* spare = spares_.takeAny();
+    if (spare) spare->reuse(name);
+    GameObject& g = listObject(spare ? *spare : *new GameObject(*this, std::move(name)));
     if (parent) g.transform().setParent(parent, false);
     return g;
 }
 
-GameObject& Engine::newObject(std::string_view name) {
-    if (spareObjects_.empty()) return listObject(*new GameObject(*this, std::string(name)));
-    GameObject* g = spareObjects_.back();
-    spareObjects_.pop_back();
-    g->reuse(name);
+GameObject& Engine::newCopy(const GameObject& source, bool root) {
+    const uint64_t shape = SparePool::shapeOf(source, root);
+    GameObject* g = spares_.takeShaped(shape);
+    if (g) {
+        g->reuse(source.name_);
+    } else {
+        // Another shape's spare or a new object: its lists grow once, to the size they need.
+        g = spares_.takeAny();
+        if (g)
+            g->reuse(source.name_);
+        else
+            g = new GameObject(*this, source.name_);
+        g->components_.reserve(source.components_.size());
+        g->transform_.children_.reserve(source.transform_.childCount());
+        if (root) g->name_.reserve(source.name_.size() + std::string_view("(Clone)").size());
+    }
+    g->spareShape_ = shape;
     return listObject(*g);
 }
 
@@ -157,39 +169,64 @@ GameObject& Engine::listObject(GameObject& g) {
     return g;
 }
 
-std::unique_ptr<Component> Engine::copyComponent(const Component& source) {
+std::unique_ptr<Component> Engine::copyComponent(const Component& source, std::unique_ptr<Component> old) {
     const uint32_t bucket = source.typeBucket_;
     if (bucket != UINT32_MAX && source.reusesStorage()) {
-        SpareComponents& spares = sparesFor(bucket);
-        ++spares.copied;
-        if (!spares.kept.empty()) {
-            std::unique_ptr<Component> copy = std::move(spares.kept.back());
-            spares.kept.pop_back();
-            if (copy->copyFrom(source)) return copy;
+        if (old && old->typeBucket_ == bucket) {
+            spares_.noteCopied(bucket);
+            if (old->copyFrom(source)) return old;
+        } else {
+            if (old) spares_.keepComponent(std::move(old));
+            if (std::unique_ptr<Component> copy = spares_.takeComponent(bucket); copy && copy->copyFrom(source)) return copy;
         }
+    } else if (old) {
+        spares_.keepComponent(std::move(old));
     }
     return source.clone();
 }
 
-Engine::SpareComponents& Engine::sparesFor(uint32_t bucket) {
-    if (spareComponents_.size() <= bucket) spareComponents_.resize(bucket + 1);
-    return spareComponents_[bucket];
+// Keeps a destroyed object and its components for reuse (they are past every hook and list).
+void Engine::retire(GameObject* object) { spares_.keep(object); }
+
+void Engine::prepareSpares(const GameObject& templateRoot) {
+    // First the nodes whose shape no copy ever had (a template may hold several alike), then
+    // a spare for each.
+    struct Node {
+        const GameObject* node;
+        uint64_t shape;
+    };
+    std::vector<Node> fresh;
+    std::vector<const GameObject*> stack{&templateRoot};
+    while (!stack.empty()) {
+        const GameObject& node = *stack.back();
+        stack.pop_back();
+        for (const auto& ch : node.transform_.children())
+            if (const GameObject* g = ch.get(); g && !g->destroyQueued_) stack.push_back(g);
+        const uint64_t shape = SparePool::shapeOf(node, &node == &templateRoot);
+        if (!spares_.knows(shape)) fresh.push_back({&node, shape});
+    }
+    for (const Node& n : fresh) {
+        if (spares_.objectCount() >= SparePool::kMaxObjects) return;
+        const GameObject& node = *n.node;
+        auto* g = new GameObject(*this, node.name_);
+        if (&node == &templateRoot) g->name_.reserve(node.name_.size() + std::string_view("(Clone)").size());
+        g->spareShape_ = n.shape;
+        g->transform_.children_.reserve(node.transform_.childCount());
+        g->components_.reserve(node.components_.size());
+        for (const auto& c : node.components_) {
+            if (c->destroyed_ || c->typeBucket_ == UINT32_MAX || !c->reusesStorage()) continue;
+            std::unique_ptr<Component> spare = c->clone();
+            spare->typeBucket_ = c->typeBucket_;
+            spare->destroyed_ = true;
+            g->components_.push_back(std::move(spare));
+        }
+        spares_.keep(g);
+    }
 }
 
-// Keeps a destroyed object and its components for reuse (they are past every hook and list).
-void Engine::retire(GameObject* object) {
-    for (auto& c : object->components_) {
-        const uint32_t bucket = c->typeBucket_;
-        if (bucket == UINT32_MAX || !c->reusesStorage()) continue;
-        if (SpareComponents& spares = sparesFor(bucket); spares.kept.size() < kMaxSparesPerType)
-            spares.kept.push_back(std::move(c));
-    }
-    object->components_.clear();
-    if (spareObjects_.size() >= kMaxSpareObjects) {
-        delete object;
-        return;
-    }
-    spareObjects_.push_back(object);
+void Engine::prepareTemplateSpares() {
+    for (GameObject* g : objects_)
+        if (g && g->templateRoot_ && !g->destroyQueued_) prepareSpares(*g);
 }
 
 GameObject& Engine::createTemplate(std::string name) {
@@ -338,6 +375,7 @@ struct Engine::CloneScratch {
     std::vector<std::pair<const GameObject*, GameObject*>> pairs, stack;
     CloneMap map;
     std::vector<std::pair<const Component*, Id>> reservedComponents;
+    std::vector<std::unique_ptr<Component>> oldComponents;  // a reused copy's, while it is copied again
 };
 
 GameObject& Engine::cloneTree(const GameObject& original, GameObject* parent) {
@@ -360,7 +398,7 @@ GameObject& Engine::cloneTree(const GameObject& original, GameObject* parent) {
     stack.clear();
     // Pass 1: every object of the tree, and ids for every component.
     auto copyObject = [&](const GameObject& src, GameObject* dstParent) -> GameObject& {
-        GameObject& dst = newObject(src.name_);
+        GameObject& dst = newCopy(src, dstParent == nullptr);
         dst.tag_ = src.tag_;
         dst.active_ = src.active_;
         dst.transform_.localPosition_ = src.transform_.localPosition_;
@@ -398,11 +436,25 @@ GameObject& Engine::cloneTree(const GameObject& original, GameObject* parent) {
     {
         CloneScope scope(map);
         size_t k = 0;
+        auto& old = scratch.oldComponents;
         for (auto& [src, dst] : pairs) {
+            // A spare kept by its shape brings the components of its last life, one per source component.
+            old.clear();
+            for (auto& c : dst->components_) old.push_back(std::move(c));
+            dst->components_.clear();
+            size_t n = 0;
             for (auto& c : src->components_) {
                 if (c->destroyed_) continue;
                 Id reserved = reservedComponents[k++].second;
-                std::unique_ptr<Component> copy = copyComponent(*c);
+                // The old component in this place, or else the first old one of the same type.
+                size_t from = n++;
+                if (from >= old.size() || !old[from] || old[from]->typeBucket_ != c->typeBucket_)
+                    for (size_t i = 0; i < old.size(); ++i)
+                        if (old[i] && old[i]->typeBucket_ == c->typeBucket_) {
+                            from = i;
+                            break;
+                        }
+                std::unique_ptr<Component> copy = copyComponent(*c, from < old.size() ? std::move(old[from]) : nullptr);
                 copy->owner_ = dst;
                 registry_.bind(reserved, *copy);
                 registerComponent(*copy);
@@ -410,7 +462,10 @@ GameObject& Engine::cloneTree(const GameObject& original, GameObject* parent) {
                 awakeDue_ = true;
                 dst->components_.push_back(std::move(copy));
             }
+            for (auto& left : old)
+                if (left) spares_.keepComponent(std::move(left));
         }
+        old.clear();
     }
     if (parent) root.transform().setParent(parent, false);
     return root;
@@ -599,13 +654,7 @@ void Engine::unloadSceneObjectsNow() {
     trimSpares();
 }
 
-void Engine::trimSpares() {
-    for (SpareComponents& spares : spareComponents_) {
-        const size_t keep = std::max(spares.copied, kMinSparesPerType);
-        if (spares.kept.size() > keep) spares.kept.resize(keep);
-        spares.copied = 0;
-    }
-}
+void Engine::trimSpares() { spares_.trim(); }
 
 void Engine::destroyAllNow() {
     for (int pass = 0; pass < 4 && objectCount() > 0; ++pass) {

@@ -18,6 +18,7 @@
 #include "platform/core/ref.hpp"
 #include "platform/core/registry.hpp"
 #include "platform/core/sequence.hpp"
+#include "platform/core/spare_pool.hpp"
 #include "platform/core/time.hpp"
 
 namespace platform {
@@ -162,6 +163,11 @@ public:
     void quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
 
+    // Internal, at a scene load and when a resource is built: a template of which no copy was
+    // ever made gets one spare copy's storage (never registered: no id, no hook, nothing a
+    // scene can see), so that its first copy in play allocates nothing.
+    void prepareSpares(const GameObject& templateRoot);
+    void prepareTemplateSpares();  // every template of the scene
     // Internal: called by GameObject / Component.
     void onComponentAdded(Component& c);
     void onActiveChanged(GameObject& object, bool wasActiveInHierarchy);
@@ -204,9 +210,11 @@ private:
     void callDisable(Component& c);
     void callEnable(Component& c);
     GameObject& cloneTree(const GameObject& original, GameObject* parent);
-    GameObject& newObject(std::string_view name);  // a spare one reused, or a new one
+    GameObject& newCopy(const GameObject& source, bool root);  // a spare one reused, or a new one
     GameObject& listObject(GameObject& object);     // gives it an id and a place in the list
-    std::unique_ptr<Component> copyComponent(const Component& source);
+    // A copy of the source: made of `old` (a spare copy's component in its place) when it
+    // is of the source's type, else of a spare of that type, else new.
+    std::unique_ptr<Component> copyComponent(const Component& source, std::unique_ptr<Component> old);
     void retire(GameObject* object);
     void syncWaitClock();
     void reportPhysicsChange(GameObject& g);
@@ -240,21 +248,10 @@ private:
     std::vector<std::unique_ptr<CloneScratch>> cloneScratch_;  // one per nested instantiation
     size_t cloneDepth_ = 0;
     std::vector<Component*> snapshot_;        // reused per phase
-    // Destroyed objects and components, reused by the next ones made (a component by its
-    // type, made a copy by assignment), so that instantiating a template in play allocates
-    // nothing once an earlier copy was destroyed. A scene unload keeps of each type as many
-    // as the scene copied (at least kMinSparesPerType): what the next scene is likely to need.
-    static constexpr size_t kMaxSpareObjects = 16384;
-    static constexpr size_t kMaxSparesPerType = 16384;
-    static constexpr size_t kMinSparesPerType = 64;
-    std::vector<GameObject*> spareObjects_;
-    struct SpareComponents {
-        std::vector<std::unique_ptr<Component>> kept;
-        size_t copied = 0;  // copies of the type made since the last scene unload
-    };
-    std::vector<SpareComponents> spareComponents_;  // by type bucket of byType_
+    // Destroyed objects and components, reused by the next ones made (see SparePool), so that
+    // instantiating a template in play allocates nothing once an earlier copy was destroyed.
+    SparePool spares_;
     void trimSpares();
-    SpareComponents& sparesFor(uint32_t bucket);
     HookList fixedUpdates_{Hook::FixedUpdate}, updates_{Hook::Update}, lateUpdates_{Hook::LateUpdate};
     // Something may have woken since the creation hooks last ran: a component was added or an
     // object activated. Waiting components on inactive objects are not looked at until then.

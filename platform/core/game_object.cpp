@@ -43,7 +43,7 @@ void GameObject::reuse(std::string_view name) {
     physicsNoted_ = false;  // a note left by the destroyed object would hide this one's changes
     physicsRecords_ = 0;
     slot_ = 0;
-    components_.clear();
+    spareShape_ = 0;
     transform_.reset();
 }
 

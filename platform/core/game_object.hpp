@@ -111,9 +111,11 @@ public:
 private:
     friend class Engine;
     friend class Transform;
+    friend class SparePool;
     GameObject(Engine& engine, std::string name);
-    // Puts a destroyed object (no components, out of every list) back as a fresh one would
-    // be made, keeping its strings' and lists' storage.
+    // Puts a destroyed object (out of every list) back as a fresh one would be made, keeping
+    // its strings' and lists' storage. Components left on it (a spare kept by its shape keeps
+    // its old ones) are the caller's to take off.
     void reuse(std::string_view name);
     void attach(std::unique_ptr<Component> c);
     // Works activeInHierarchy out again for this object and, where it changed, its children.
@@ -139,6 +141,7 @@ private:
     bool physicsNoted_ = false;  // reported to the physics world since it last looked
     uint32_t slot_ = 0;  // place in the engine's list of objects
     uint32_t physicsRecords_ = 0;
+    uint64_t spareShape_ = 0;  // shape of what it was copied from (SparePool), 0 if made
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
 };

@@ -22,6 +22,9 @@ Id Registry::reserve() {
     } else {
         index = static_cast<uint32_t>(slots_.size());
         slots_.push_back({});
+        // Every slot may be freed at once: the free list is given room as the slots grow,
+        // so that freeing never allocates.
+        if (free_.capacity() < slots_.capacity()) free_.reserve(slots_.capacity());
     }
     uint32_t gen = g_nextGeneration.fetch_add(1);
     slots_[index] = Slot{nullptr, gen};

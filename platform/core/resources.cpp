@@ -18,6 +18,7 @@ GameObject* Resources::materialize(const std::string& path) {
     engine_.dontDestroyOnLoad(root);
     it->second.builder(root);
     it->second.built = Ref<GameObject>(root);
+    engine_.prepareSpares(root);
     return &root;
 }
 

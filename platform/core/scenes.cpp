@@ -71,6 +71,7 @@ void SceneManager::doLoad(int index) {
     active_ = index;
     ++loads_;
     scenes_[index].builder(engine_);
+    engine_.prepareTemplateSpares();
     auto listeners = listeners_;
     for (auto& l : listeners) l(previous, scenes_[index].name);
 }

@@ -9,6 +9,7 @@
 
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
+#include "platform/physics/bullet_memory.hpp"
 #include "platform/physics/physics_internal.hpp"
 #include "platform/physics/shape_overlap.hpp"
 
@@ -1010,7 +1011,9 @@ void PhysicsWorld::Impl::deliverContacts() {
 
 // ------------------------------------------------------------------ PhysicsWorld
 
-PhysicsWorld::PhysicsWorld(Engine& engine) : impl_(std::make_unique<Impl>(engine)) {}
+PhysicsWorld::PhysicsWorld(Engine& engine) : impl_(std::make_unique<Impl>(engine)) {
+    static_cast<void>(bullet_memory::installed());  // links in the recycling of Bullet's blocks, set up before main
+}
 PhysicsWorld::~PhysicsWorld() = default;
 
 Vec3 PhysicsWorld::gravity() const { return impl_->gravity; }

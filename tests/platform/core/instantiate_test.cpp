@@ -1,9 +1,11 @@
 // Deep copies of templates and live objects, with references remapped into the copy.
 #include "platform/core/engine.hpp"
 #include "platform/core/resources.hpp"
+#include "platform/core/scenes.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,17 @@ struct Stamp : Behaviour<Stamp> {
 };
 
 struct Other : Behaviour<Other> {};
+
+// Counts the copies its class makes by construction (a reused one is assigned instead).
+struct Counted : Behaviour<Counted> {
+    static inline int constructed = 0;
+    int value = 0;
+    int awakes = 0;
+    Counted() = default;
+    Counted(const Counted& other) : Behaviour(other), value(other.value) { ++constructed; }
+    Counted& operator=(const Counted&) = default;
+    void awake() override { ++awakes; }
+};
 }  // namespace
 
 TEST(Instantiate, CopiesTreeAndRemapsInternalReferences) {
@@ -152,6 +165,100 @@ TEST(Instantiate, ReusedCopyRunsItsHooksAfterOlderObjects) {
     engine.step(0.1f);
     engine.step(0.1f);
     EXPECT_EQ(order, (std::vector<std::string>{"b", "c", "b", "c"}));
+}
+
+// Spares are kept by the shape they were copied from: a copy takes back the objects and
+// components of an earlier copy of its own template, whatever was destroyed after it, so
+// its lists and names hold it without growing; and a scene's copies outlive its reload.
+TEST(Instantiate, ACopyTakesBackTheSparesOfItsOwnShape) {
+    Engine engine;
+    GameObject& small = engine.createTemplate("Small");
+    small.addComponent<Link>();
+    GameObject& big = engine.createTemplate("Big, with a name past the short-string buffer");
+    big.addComponent<Stamp>();
+    big.addComponent<Other>();
+    engine.createObject("left", &big).addComponent<Link>();
+    engine.createObject("right", &big);
+    auto addresses = [](GameObject& root) {
+        std::vector<const void*> out{&root};
+        for (auto& c : root.components()) out.push_back(c.get());
+        for (size_t i = 0; i < root.transform().childCount(); ++i) {
+            out.push_back(root.transform().child(i));
+            for (auto& c : root.transform().child(i)->components()) out.push_back(c.get());
+        }
+        return out;
+    };
+    GameObject& a = engine.instantiate(small);
+    GameObject& b = engine.instantiate(big);
+    engine.step(0.1f);
+    const auto smallBefore = addresses(a), bigBefore = addresses(b);
+    engine.destroy(&a);
+    engine.step(0.1f);
+    engine.destroy(&b);  // kept after the small copy: the last one in
+    engine.step(0.1f);
+    GameObject& a2 = engine.instantiate(small);
+    GameObject& b2 = engine.instantiate(big);
+    EXPECT_EQ(addresses(a2), smallBefore);
+    EXPECT_EQ(addresses(b2), bigBefore);
+    EXPECT_EQ(b2.name(), "Big, with a name past the short-string buffer(Clone)");
+    ASSERT_EQ(b2.transform().childCount(), 2u);
+    EXPECT_NE(b2.transform().child(0)->getComponent<Link>(), nullptr);
+    EXPECT_EQ(b2.transform().child(1)->components().size(), 0u);
+
+    engine.scenes().add("Course", [](Engine& e) {
+        GameObject& tpl = e.createTemplate("Coin");
+        tpl.addComponent<Stamp>();
+        for (int i = 0; i < 3; ++i) e.instantiate(tpl);
+    });
+    auto coins = [&] {
+        std::vector<const void*> out;
+        for (GameObject* g : engine.objects())
+            if (g->name() == "Coin(Clone)") out.push_back(g->getComponent<Stamp>());
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    engine.scenes().loadNow("Course");
+    engine.step(0.1f);
+    const auto firstLoad = coins();
+    ASSERT_EQ(firstLoad.size(), 3u);
+    engine.scenes().loadNow("Course");
+    engine.step(0.1f);
+    EXPECT_EQ(coins(), firstLoad) << "the reload's copies reuse the last load's";
+}
+
+// A scene load makes the storage of one copy of each template never copied before, unseen by
+// the scene, so that the template's first copy in play makes nothing; a second copy alive at
+// the same time makes its own.
+TEST(Instantiate, ASceneLoadMakesOneSpareCopyOfEachTemplate) {
+    Engine engine;
+    Counted::constructed = 0;
+    Ref<GameObject> burst;
+    engine.scenes().add("Burst", [&burst](Engine& e) {
+        GameObject& tpl = e.createTemplate("Burst");
+        burst = tpl;
+        for (int i = 0; i < 3; ++i) e.createObject("Particle", &tpl).addComponent<Counted>().value = 7;
+    });
+    engine.scenes().loadNow("Burst");
+    EXPECT_EQ(Counted::constructed, 3) << "one spare per particle";
+    const size_t objects = engine.objectCount();
+    engine.step(0.1f);
+    EXPECT_EQ(engine.findObjectsOfType<Counted>().size(), 0u) << "spares are not in the scene";
+
+    GameObject& first = engine.instantiate(*burst);
+    EXPECT_EQ(Counted::constructed, 3) << "the first copy takes the spares";
+    EXPECT_EQ(engine.objectCount(), objects + 4);
+    engine.step(0.1f);
+    ASSERT_EQ(first.transform().childCount(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        const Counted* c = first.transform().child(i)->getComponent<Counted>();
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->value, 7);
+        EXPECT_EQ(c->awakes, 1);
+    }
+    engine.instantiate(*burst);
+    EXPECT_EQ(Counted::constructed, 6);
+    engine.scenes().loadNow("Burst");
+    EXPECT_EQ(Counted::constructed, 6) << "a reload finds the last load's copies kept";
 }
 
 TEST(Resources, LoadAllIsOrderedByPathAndBuildsOnce) {
