@@ -154,12 +154,16 @@ GameObject& Engine::newCopy(const GameObject& source, bool root) {
             g->reuse(source.name_);
         else
             g = new GameObject(*this, source.name_);
-        g->components_.reserve(source.components_.size());
-        g->transform_.children_.reserve(source.transform_.childCount());
-        if (root) g->name_.reserve(source.name_.size() + std::string_view("(Clone)").size());
+        sizeListsFor(*g, source, root);
     }
     g->spareShape_ = shape;
     return listObject(*g);
+}
+
+void Engine::sizeListsFor(GameObject& g, const GameObject& source, bool root) {
+    g.components_.reserve(source.components_.size());
+    g.transform_.children_.reserve(source.transform_.childCount());
+    if (root) g.name_.reserve(source.name_.size() + kCloneSuffix.size());
 }
 
 GameObject& Engine::listObject(GameObject& g) {
@@ -185,9 +189,6 @@ std::unique_ptr<Component> Engine::copyComponent(const Component& source, std::u
     return source.clone();
 }
 
-// Keeps a destroyed object and its components for reuse (they are past every hook and list).
-void Engine::retire(GameObject* object) { spares_.keep(object); }
-
 void Engine::prepareSpares(const GameObject& templateRoot) {
     // First the nodes whose shape no copy ever had (a template may hold several alike), then
     // a spare for each.
@@ -209,10 +210,8 @@ void Engine::prepareSpares(const GameObject& templateRoot) {
         if (spares_.objectCount() >= SparePool::kMaxObjects) return;
         const GameObject& node = *n.node;
         auto* g = new GameObject(*this, node.name_);
-        if (&node == &templateRoot) g->name_.reserve(node.name_.size() + std::string_view("(Clone)").size());
         g->spareShape_ = n.shape;
-        g->transform_.children_.reserve(node.transform_.childCount());
-        g->components_.reserve(node.components_.size());
+        sizeListsFor(*g, node, &node == &templateRoot);
         for (const auto& c : node.components_) {
             if (c->destroyed_ || c->typeBucket_ == UINT32_MAX || !c->reusesStorage()) continue;
             std::unique_ptr<Component> spare = c->clone();
@@ -473,7 +472,7 @@ GameObject& Engine::cloneTree(const GameObject& original, GameObject* parent) {
 
 GameObject& Engine::instantiate(const GameObject& original, Vec3 position, Quat rotation, GameObject* parent) {
     GameObject& root = cloneTree(original, nullptr);
-    root.name_.append("(Clone)");
+    root.name_.append(kCloneSuffix);
     if (parent) root.transform().setParent(parent, false);
     root.transform().setPosition(position);
     root.transform().setRotation(rotation);
@@ -482,7 +481,7 @@ GameObject& Engine::instantiate(const GameObject& original, Vec3 position, Quat 
 
 GameObject& Engine::instantiate(const GameObject& original, GameObject* parent) {
     GameObject& root = cloneTree(original, nullptr);
-    root.name_.append("(Clone)");
+    root.name_.append(kCloneSuffix);
     if (parent) root.transform().setParent(parent, false);
     return root;
 }
@@ -563,7 +562,7 @@ void Engine::destroyTree(GameObject& root) {
             objects_[g->slot_] = nullptr;
             ++objectHoles_;
         }
-        retire(g);
+        spares_.keep(g);  // it and its components are past every hook and list
     }
 }
 
@@ -651,10 +650,8 @@ void Engine::unloadSceneObjectsNow() {
         if (g && !g->transform().parent() && !g->persistent_) destroy(g);
     }
     flushDestroyed();
-    trimSpares();
+    spares_.trim();
 }
-
-void Engine::trimSpares() { spares_.trim(); }
 
 void Engine::destroyAllNow() {
     for (int pass = 0; pass < 4 && objectCount() > 0; ++pass) {

@@ -212,10 +212,12 @@ private:
     GameObject& cloneTree(const GameObject& original, GameObject* parent);
     GameObject& newCopy(const GameObject& source, bool root);  // a spare one reused, or a new one
     GameObject& listObject(GameObject& object);     // gives it an id and a place in the list
+    // Gives a new copy's lists and name room for what a copy of `source` holds, made once.
+    static void sizeListsFor(GameObject& g, const GameObject& source, bool root);
+    static constexpr std::string_view kCloneSuffix = "(Clone)";  // ends an instantiated root's name
     // A copy of the source: made of `old` (a spare copy's component in its place) when it
     // is of the source's type, else of a spare of that type, else new.
     std::unique_ptr<Component> copyComponent(const Component& source, std::unique_ptr<Component> old);
-    void retire(GameObject* object);
     void syncWaitClock();
     void reportPhysicsChange(GameObject& g);
     template <class F>
@@ -251,7 +253,6 @@ private:
     // Destroyed objects and components, reused by the next ones made (see SparePool), so that
     // instantiating a template in play allocates nothing once an earlier copy was destroyed.
     SparePool spares_;
-    void trimSpares();
     HookList fixedUpdates_{Hook::FixedUpdate}, updates_{Hook::Update}, lateUpdates_{Hook::LateUpdate};
     // Something may have woken since the creation hooks last ran: a component was added or an
     // object activated. Waiting components on inactive objects are not looked at until then.
