@@ -40,7 +40,8 @@ void geometrySignature(const std::vector<NavMeshSource*>& sources, std::vector<f
         const glm::mat4 m = s->transform().localToWorldMatrix();
         for (int c = 0; c < 4; ++c)
             for (int r = 0; r < 3; ++r) out.push_back(m[c][r]);
-        out.insert(out.end(), {box->center.x, box->center.y, box->center.z, box->size.x, box->size.y, box->size.z,
+        const Vec3 center = box->center, size = box->size;
+        out.insert(out.end(), {center.x, center.y, center.z, size.x, size.y, size.z,
                                s->walkable ? 1.0f : 0.0f, float(s->area)});
     }
 }
@@ -61,15 +62,16 @@ void buildWalkableGeometry(const std::vector<NavMeshSource*>& sources, const Nav
             area = 0;
         }
         const glm::mat4 m = s->transform().localToWorldMatrix();
-        const Vec3 half = box->size * 0.5f;
+        const Vec3 center = box->center;
+        const Vec3 half = box->size.get() * 0.5f;
         const int base = int(out.verts.size() / 3);
         Vec3 corner[8];
         for (int i = 0; i < 8; ++i) {
-            const Vec3 local = box->center + Vec3(i & 1 ? half.x : -half.x, i & 2 ? half.y : -half.y, i & 4 ? half.z : -half.z);
+            const Vec3 local = center + Vec3(i & 1 ? half.x : -half.x, i & 2 ? half.y : -half.y, i & 4 ? half.z : -half.z);
             corner[i] = Vec3(m * glm::vec4(local, 1.0f));
             out.verts.insert(out.verts.end(), {corner[i].x, corner[i].y, corner[i].z});
         }
-        const Vec3 middle = Vec3(m * glm::vec4(box->center, 1.0f));
+        const Vec3 middle = Vec3(m * glm::vec4(center, 1.0f));
         static const int faces[6][4] = {{0, 1, 3, 2}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 3, 7, 5}};
         for (const auto& f : faces)
             for (int t = 0; t < 2; ++t) {

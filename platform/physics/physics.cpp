@@ -49,7 +49,7 @@ void partPlacement(const Collider& c, const GameObject& bodyObject, Vec3& pos, Q
         r = g->transform().localRotation() * r;
     }
     m = glm::scale(glm::mat4(1.0f), bodyObject.transform().lossyScale()) * m;
-    pos = Vec3(m * Vec4(c.center, 1.0f));
+    pos = Vec3(m * Vec4(c.center.get(), 1.0f));
     rot = glm::normalize(r);
 }
 
@@ -93,31 +93,6 @@ void PhysicsWorld::Impl::DynamicsWorld::removeRigidBody(btRigidBody* body) {
 }
 
 // ------------------------------------------------------------------ records
-
-PhysicsWorld::Impl::SeenSettings::Shape PhysicsWorld::Impl::SeenSettings::shapeOf(const Collider& c) {
-    if (dynamic_cast<const BoxCollider*>(&c)) return Shape::Box;
-    if (dynamic_cast<const SphereCollider*>(&c)) return Shape::Sphere;
-    return Shape::Other;
-}
-
-namespace {
-Vec3 shapeSetting(const Collider& c, PhysicsWorld::Impl::SeenSettings::Shape shape) {
-    using Shape = PhysicsWorld::Impl::SeenSettings::Shape;
-    if (shape == Shape::Box) return static_cast<const BoxCollider&>(c).size;
-    if (shape == Shape::Sphere) return Vec3(static_cast<const SphereCollider&>(c).radius);
-    return c.shapeSettings();
-}
-}  // namespace
-
-void PhysicsWorld::Impl::SeenSettings::take(const Collider& c) {
-    trigger = c.isTrigger;
-    center = c.center;
-    size = shapeSetting(c, shape);
-}
-
-bool PhysicsWorld::Impl::SeenSettings::differs(const Collider& c) const {
-    return c.isTrigger != trigger || c.center != center || shapeSetting(c, shape) != size;
-}
 
 PhysicsWorld::Impl::Impl(Engine& e) : engine(e) {
     world.setGravity(toBt(gravity));
@@ -294,7 +269,6 @@ void PhysicsWorld::Impl::dropCollider(size_t index) {
     if (c.objectInWorld) world.removeCollisionObject(c.object.get());
     c.objectInWorld = false;
     if (colliderBySlot[c.id.index] == &c) colliderBySlot[c.id.index] = nullptr;
-    seen[index].id = Id{};
     // The place stays empty until the next sync closes the gaps, so that dropping costs the
     // same at any number of colliders.
     keepSpare(std::move(colliders[index]));
@@ -381,11 +355,9 @@ void PhysicsWorld::Impl::compactColliders() {
     for (size_t i = 0; i < colliders.size(); ++i)
         if (colliders[i]) {
             colliders[i]->slot = kept;
-            seen[kept] = seen[i];
             colliders[kept++] = std::move(colliders[i]);
         }
     colliders.resize(kept);
-    seen.resize(kept);
     colliderHoles = 0;
 }
 
@@ -414,19 +386,8 @@ void PhysicsWorld::Impl::queueSubtree(GameObject& root) {
 
 void PhysicsWorld::Impl::syncColliders() {
     if (colliderHoles > 0) compactColliders();
-    // Game code assigns a collider's settings directly: one cheap compare each finds those
-    // that changed. Everything else that matters is reported (objectChanged, bodies).
-    const Registry& registry = engine.registry();
-    for (size_t i = 0; i < seen.size(); ++i) {
-        const SeenSettings& s = seen[i];
-        if (s.id.isNull()) continue;
-        auto* c = static_cast<const Collider*>(registry.resolve(s.id));
-        if (!c) {  // destroyed without unregistering
-            dropCollider(i);
-            continue;
-        }
-        if (s.differs(*c)) queue(*colliders[i]);
-    }
+    // Everything that matters is reported: settings assigned (settingsChanged), objects moved,
+    // switched or re-parented (objectChanged), bodies that came or went.
     for (const Ref<GameObject>& ref : changedObjects)
         if (GameObject* g = ref.get()) {
             g->clearPhysicsNote();
@@ -440,15 +401,21 @@ void PhysicsWorld::Impl::syncColliders() {
         if (ColliderRec* r = findCollider(id)) visiting.push_back(r);
     queuedColliders.clear();
     std::sort(visiting.begin(), visiting.end(), [](const ColliderRec* x, const ColliderRec* y) { return x->slot < y->slot; });
+    bool dead = false;
     for (ColliderRec* r : visiting) {
         r->queued = false;
-        if (Collider* c = r->ref.get()) syncCollider(*r, *c);
+        if (Collider* c = r->ref.get())
+            syncCollider(*r, *c);
+        else
+            dead = true;  // destroyed without unregistering
     }
+    if (dead)
+        for (ColliderRec* r : visiting)
+            if (!r->ref.get() && colliders[r->slot].get() == r) dropCollider(r->slot);
 }
 
 void PhysicsWorld::Impl::syncCollider(ColliderRec& r, Collider& c) {
     using Mode = ColliderRec::Mode;
-    seen[r.slot].take(c);
     bool use = engine.usable(c);
     BodyRec* attached = nullptr;
     if (use) {
@@ -496,7 +463,7 @@ void PhysicsWorld::Impl::syncCollider(ColliderRec& r, Collider& c) {
     if (want == Mode::Part) {
         bool moved = false;
         if (r.body != attached || change != r.placementChange || hierarchy != r.placementHierarchy ||
-            c.center != r.placementCenter) {
+            c.center.get() != r.placementCenter) {
             Vec3 pos;
             Quat rot;
             partPlacement(c, attached->live->gameObject(), pos, rot);
@@ -537,7 +504,7 @@ void PhysicsWorld::Impl::syncCollider(ColliderRec& r, Collider& c) {
     if (r.object->getCollisionFlags() != flags) r.object->setCollisionFlags(flags);
     const Transform& t = c.transform();
     bool entering = !r.objectInWorld;
-    bool move = entering || !r.placed || attached || t.changeCount() != r.lastChange || c.center != r.lastCenter;
+    bool move = entering || !r.placed || attached || t.changeCount() != r.lastChange || c.center.get() != r.lastCenter;
     bool moved = false;
     if (move) {
         const btTransform placement = toBt(c.worldCenter(), t.rotation());
@@ -1056,10 +1023,6 @@ void PhysicsWorld::add(Collider& collider) {
         w.colliderBySlot.resize(std::max<size_t>(rec->id.index + 1, w.colliderBySlot.size() * 2), nullptr);
     w.colliderBySlot[rec->id.index] = rec.get();
     w.queue(*rec);
-    Impl::SeenSettings seen;
-    seen.id = rec->id;
-    seen.shape = Impl::SeenSettings::shapeOf(collider);
-    w.seen.push_back(seen);
     w.colliders.push_back(std::move(rec));
     collider.gameObject().addPhysicsRecord();
 }
@@ -1073,6 +1036,10 @@ void PhysicsWorld::remove(Collider& collider) {
 }
 
 void PhysicsWorld::objectChanged(GameObject& object) { impl_->changedObjects.emplace_back(&object); }
+
+void PhysicsWorld::settingsChanged(Collider& collider) {
+    if (Impl::ColliderRec* rec = impl_->findCollider(collider.id())) impl_->queue(*rec);
+}
 
 void PhysicsWorld::add(Rigidbody& body) {
     if (!body.id().isNull()) impl_->ensureBody(body);

@@ -82,6 +82,8 @@ public:
     // the next sync. The sync visits only such colliders, those whose settings changed, and
     // triggers that follow a body.
     void objectChanged(GameObject& object);
+    // A setting of the collider was assigned a new value (see ColliderSetting).
+    void settingsChanged(Collider& collider);
 
     // Internal: the Bullet side, used by the physics components.
     struct Impl;

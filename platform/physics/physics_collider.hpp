@@ -6,9 +6,11 @@
 
 #include "platform/core/component.hpp"
 #include "platform/core/math.hpp"
+#include "platform/physics/collider_setting.hpp"
 
 namespace platform {
 
+class PhysicsWorld;
 class Rigidbody;
 
 // World-scaled shape of a collider, as physics builds it.
@@ -18,10 +20,12 @@ struct ColliderGeometry {
     float radius = 0;        // sphere: radius times the largest |lossy scale| axis
 };
 
+// The settings are ColliderSetting values: assigned as plain fields, and an assignment that
+// changes one is seen at the next physics step.
 class Collider : public Component {
 public:
-    bool isTrigger = false;  // reports overlaps (onTrigger*) and never pushes anything
-    Vec3 center{0.0f};       // in the object's local space (scaled with it)
+    ColliderSetting<bool> isTrigger{this, false};  // reports overlaps (onTrigger*) and never pushes anything
+    ColliderSetting<Vec3> center{this, Vec3(0.0f)};  // in the object's local space (scaled with it)
 
     // World axis-aligned box of the shape, computed from the transform (no physics step needed).
     virtual Bounds bounds() const = 0;
@@ -40,13 +44,27 @@ public:
 
 protected:
     Collider() = default;
-    Collider(const Collider&) = default;
-    Collider& operator=(const Collider&) = default;
+    Collider(const Collider& other) : Component(other), isTrigger(this, other.isTrigger), center(this, other.center) {}
+    Collider& operator=(const Collider& other) {
+        Component::operator=(other);
+        isTrigger = other.isTrigger;
+        center = other.center;
+        return *this;
+    }
+
+private:
+    friend void noteColliderSettingChanged(Collider& collider);
+    // The world keeping a record of this collider: set while it is registered (awake to
+    // onDestroy), never copied.
+    PhysicsWorld* world_ = nullptr;
 };
 
 class BoxCollider : public Collider {
 public:
-    Vec3 size{1.0f};
+    ColliderSetting<Vec3> size{this, Vec3(1.0f)};
+    BoxCollider() = default;
+    BoxCollider(const BoxCollider& other) : Collider(other), size(this, other.size) {}
+    BoxCollider& operator=(const BoxCollider&) = default;
     Bounds bounds() const override;
     ColliderGeometry geometry() const override;
     Vec3 shapeSettings() const override { return size; }
@@ -57,7 +75,10 @@ public:
 
 class SphereCollider : public Collider {
 public:
-    float radius = 0.5f;  // scaled by the largest |lossy scale| axis
+    ColliderSetting<float> radius{this, 0.5f};  // scaled by the largest |lossy scale| axis
+    SphereCollider() = default;
+    SphereCollider(const SphereCollider& other) : Collider(other), radius(this, other.radius) {}
+    SphereCollider& operator=(const SphereCollider&) = default;
     Bounds bounds() const override;
     ColliderGeometry geometry() const override;
     Vec3 shapeSettings() const override { return Vec3(radius); }

@@ -15,17 +15,28 @@ Rigidbody* Collider::attachedRigidbody() const { return gameObject().getComponen
 
 Vec3 Collider::worldCenter() const {
     const Transform& t = transform();
-    if (center == Vec3(0.0f)) return t.position();
-    return Vec3(t.localToWorldMatrix() * Vec4(center, 1.0f));
+    const Vec3 c = center;
+    if (c == Vec3(0.0f)) return t.position();
+    return Vec3(t.localToWorldMatrix() * Vec4(c, 1.0f));
 }
 
-void Collider::awake() { engine().physics().add(*this); }
-void Collider::onDestroy() { engine().physics().remove(*this); }
+void Collider::awake() {
+    world_ = &engine().physics();
+    world_->add(*this);
+}
+void Collider::onDestroy() {
+    if (world_) world_->remove(*this);
+    world_ = nullptr;
+}
+
+void noteColliderSettingChanged(Collider& collider) {
+    if (collider.world_) collider.world_->settingsChanged(collider);
+}
 
 ColliderGeometry BoxCollider::geometry() const {
     ColliderGeometry g;
     g.kind = ColliderGeometry::Kind::Box;
-    g.halfExtents = glm::abs(size * transform().lossyScale()) * 0.5f;
+    g.halfExtents = glm::abs(size.get() * transform().lossyScale()) * 0.5f;
     return g;
 }
 

@@ -78,21 +78,6 @@ struct PhysicsWorld::Impl {
         }
     };
 
-    // A collider's public settings as of its last visit. Game code assigns them directly, so
-    // each sync compares them all to see which colliders changed: kept apart from the records,
-    // in one array in step with `colliders`, the compare reads little memory, and the shape's
-    // setting is read without a virtual call where the collider's kind is known.
-    struct SeenSettings {
-        enum class Shape : uint8_t { Box, Sphere, Other };
-        Id id;  // null where a collider was dropped
-        Shape shape = Shape::Other;
-        bool trigger = false;
-        Vec3 center{0.0f}, size{0.0f};
-        static Shape shapeOf(const Collider& c);
-        void take(const Collider& c);
-        bool differs(const Collider& c) const;
-    };
-
     struct BodyRec {
         Ref<Rigidbody> ref;
         Id id;
@@ -248,7 +233,6 @@ struct PhysicsWorld::Impl {
     btCollisionObject queryObject;
 
     std::vector<std::unique_ptr<ColliderRec>> colliders;  // registration order; null where one was dropped
-    std::vector<SeenSettings> seen;                       // one for each place in `colliders`
     size_t colliderHoles = 0;
     // Records by their component's registry slot (Id::index): the sync looks colliders up
     // for every object reported changed, and an array costs one load where a hash costs many.

@@ -726,6 +726,38 @@ TEST_F(PhysicsTest, EveryKindOfColliderChangeIsSeenAtTheNextStep) {
         {"its body removed", true, [](GameObject& b, GameObject&) { b.addComponent<Rigidbody>().isKinematic = true; },
          [](GameObject& b, GameObject&) { b.getComponent<Rigidbody>()->setEnabled(false); },
          "cstay:box"},  // static now and still touching; a box left in the removed body would exit
+        // Settings are seen when assigned: the cases where no record was listening then.
+        {"resized before it was ever active, then activated", false, [](GameObject& b, GameObject&) { b.setActive(false); },
+         [](GameObject& b, GameObject&) {
+             b.getComponent<BoxCollider>()->size = {11, 1, 1};
+             b.setActive(true);
+         },
+         "center:box"},
+        {"resized while inactive, then activated", false,
+         [](GameObject& b, GameObject&) {
+             b.engine().step(kStep);
+             b.setActive(false);
+         },
+         [](GameObject& b, GameObject&) {
+             b.getComponent<BoxCollider>()->size = {11, 1, 1};
+             b.setActive(true);
+         },
+         "center:box"},
+        {"resized while disabled, then enabled", false,
+         [](GameObject& b, GameObject&) { b.getComponent<BoxCollider>()->setEnabled(false); },
+         [](GameObject& b, GameObject&) {
+             b.getComponent<BoxCollider>()->size = {11, 1, 1};
+             b.getComponent<BoxCollider>()->setEnabled(true);
+         },
+         "center:box"},
+        {"resized and back, then moved onto the ball", false, none,
+         [](GameObject& b, GameObject&) {
+             auto* box = b.getComponent<BoxCollider>();
+             box->size = {11, 1, 1};
+             box->size = {1, 1, 1};
+             box->center = {-5, 0, 0};
+         },
+         "center:box"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -763,4 +795,74 @@ TEST_F(PhysicsTest, ColliderMadeATriggerStopsHoldingUpABallAtTheNextStep) {
     floor.getComponent<BoxCollider>()->isTrigger = true;
     steps(1);
     EXPECT_LT(body->velocity().y, -0.15f) << "falling through";
+}
+
+// A setting belongs to its own collider: a copy takes its source's settings as they are when
+// it is made (also when it reuses a destroyed copy's storage), and what is assigned to one
+// copy moves neither its source nor the other copies. A ray down at x = 5 hits a box only
+// while that box is 11 wide; one at x = 0 ignores triggers.
+TEST_F(PhysicsTest, CopiesTakeTheSettingsTheirSourceHasAndKeepTheirOwn) {
+    GameObject& slab = engine.createTemplate("slab");
+    slab.addComponent<BoxCollider>();
+    auto wide = [&](float z) {
+        RaycastHit hit;
+        return physics.raycast({5, 3, z}, {0, -1, 0}, 10, hit, false);
+    };
+    auto solidAt = [&](float z) {
+        RaycastHit hit;
+        return physics.raycast({0, 3, z}, {0, -1, 0}, 10, hit, false);
+    };
+    GameObject& a = engine.instantiate(slab, {0, 0, 0}, kIdentityRotation);
+    steps(1);
+    ASSERT_TRUE(solidAt(0));
+    ASSERT_FALSE(wide(0));
+
+    slab.getComponent<BoxCollider>()->size = {11, 1, 1};  // the template, after a copy was made
+    GameObject& b = engine.instantiate(slab, {0, 0, 10}, kIdentityRotation);
+    steps(1);
+    EXPECT_FALSE(wide(0)) << "the earlier copy keeps its size";
+    EXPECT_TRUE(wide(10)) << "a new copy takes the template's size";
+
+    a.getComponent<BoxCollider>()->size = {11, 1, 1};
+    b.getComponent<BoxCollider>()->isTrigger = true;
+    steps(1);
+    EXPECT_TRUE(wide(0));
+    EXPECT_FALSE(solidAt(10)) << "a trigger now";
+    EXPECT_TRUE(slab.getComponent<BoxCollider>()->isTrigger == false) << "the template is untouched";
+
+    // A copy made into the storage of a destroyed one starts from the template as it is now.
+    engine.destroy(&a);
+    steps(1);
+    slab.getComponent<BoxCollider>()->center = {0, 0, 20};
+    GameObject& c = engine.instantiate(slab, {0, 0, 0}, kIdentityRotation);
+    steps(1);
+    EXPECT_TRUE(wide(20));
+    EXPECT_FALSE(solidAt(0));
+    c.getComponent<BoxCollider>()->center = {0, 0, 0};
+    steps(1);
+    EXPECT_TRUE(wide(0));
+}
+
+// A collider that is part of a body leaves the body's shape at the next step once it is made
+// a trigger, and goes back into it once solid again; a sphere's radius is seen the same way.
+TEST_F(PhysicsTest, PartOfABodyMadeATriggerOrResizedIsSeenAtTheNextStep) {
+    GameObject& holder = engine.createObject("holder");
+    holder.addComponent<Rigidbody>().isKinematic = true;
+    GameObject& part = engine.createObject("part", &holder);
+    part.transform().setLocalPosition({3, 0, 0});
+    auto& sphere = part.addComponent<SphereCollider>();
+    sphere.radius = 0.5f;
+    RaycastHit hit;
+    auto solidAt = [&](float x) { return physics.raycast({x, 5, 0}, {0, -1, 0}, 10, hit, false); };
+    steps(1);
+    ASSERT_TRUE(solidAt(3));
+    sphere.isTrigger = true;
+    steps(1);
+    EXPECT_FALSE(solidAt(3));
+    EXPECT_TRUE(physics.raycast({3, 5, 0}, {0, -1, 0}, 10, hit, true)) << "still there as a trigger";
+    sphere.isTrigger = false;
+    sphere.radius = 2;
+    steps(1);
+    EXPECT_TRUE(solidAt(4.5f));
+    EXPECT_EQ(&hit.collider->gameObject(), &part);
 }
