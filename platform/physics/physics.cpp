@@ -362,6 +362,11 @@ void PhysicsWorld::Impl::compactColliders() {
 }
 
 void PhysicsWorld::Impl::queue(ColliderRec& r) {
+    r.changed = true;
+    queueToFollow(r);
+}
+
+void PhysicsWorld::Impl::queueToFollow(ColliderRec& r) {
     if (r.queued) return;
     r.queued = true;
     queuedColliders.push_back(r.id);
@@ -404,10 +409,15 @@ void PhysicsWorld::Impl::syncColliders() {
     bool dead = false;
     for (ColliderRec* r : visiting) {
         r->queued = false;
-        if (Collider* c = r->ref.get())
-            syncCollider(*r, *c);
-        else
+        const bool changed = r->changed;
+        r->changed = false;
+        Collider* c = r->ref.get();
+        if (!c)
             dead = true;  // destroyed without unregistering
+        else if (!changed && syncingForStep && r->mode == ColliderRec::Mode::Standalone && r->attached)
+            followBody(*r, *c);
+        else
+            syncCollider(*r, *c);
     }
     if (dead)
         for (ColliderRec* r : visiting)
@@ -433,10 +443,11 @@ void PhysicsWorld::Impl::syncCollider(ColliderRec& r, Collider& c) {
     bool shapeChanged = false;
     const uint64_t change = want != Mode::Off ? c.transform().changeCount() : 0;
     const uint64_t hierarchy = engine.hierarchyVersion();
-    if (want != Mode::Off && (!r.shape || change != r.shapeChange || hierarchy != r.shapeHierarchy ||
-                              c.shapeSettings() != r.shapeSettings)) {
-        r.shapeChange = change;
-        r.shapeHierarchy = hierarchy;
+    // The shape depends on the world scale and the shape's settings only, so an object that
+    // moved or turned keeps it without working its geometry out again.
+    const Vec3 scale = want != Mode::Off ? c.transform().lossyScale() : Vec3(0.0f);
+    if (want != Mode::Off && (!r.shape || scale != r.shapeScale || c.shapeSettings() != r.shapeSettings)) {
+        r.shapeScale = scale;
         r.shapeSettings = c.shapeSettings();
         ColliderGeometry g = c.geometry();
         if (!r.shape || !sameGeometry(g, r.builtFor)) {
@@ -527,7 +538,19 @@ void PhysicsWorld::Impl::syncCollider(ColliderRec& r, Collider& c) {
         updateBox(r.object.get());
     }
     // A trigger that follows a body goes where the body went: it is looked at every sync.
-    if (attached) queue(r);
+    if (attached) queueToFollow(r);
+}
+
+// A trigger that follows its body, at a sync before a step with nothing else about it
+// changed since its last visit (any change queues it as changed): only its placement moves.
+// This is what syncCollider does for it then: the step works out its box.
+void PhysicsWorld::Impl::followBody(ColliderRec& r, Collider& c) {
+    const Transform& t = c.transform();
+    const btTransform placement = toBt(c.worldCenter(), t.rotation());
+    if (!(placement == r.object->getWorldTransform())) r.object->setWorldTransform(placement);
+    r.lastChange = t.changeCount();
+    r.lastCenter = c.center;
+    queueToFollow(r);
 }
 
 void PhysicsWorld::Impl::rebuildBodyShape(BodyRec& b) {

@@ -5,6 +5,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -45,10 +46,10 @@ struct PhysicsWorld::Impl {
         size_t linkedAt = 0;  // place in nearest->linked
         uint64_t resolvedHierarchy = UINT64_MAX;
         uint64_t resolvedBodies = UINT64_MAX;
-        // What the shape and the placement in the body were last worked out from: the
-        // transform's change count (which parents' changes raise too), the hierarchy version
-        // and the collider's settings.
-        uint64_t shapeChange = UINT64_MAX, shapeHierarchy = UINT64_MAX;
+        // What the shape was last worked out from (the world scale and the shape's settings),
+        // and the placement in the body: the transform's change count (which parents' changes
+        // raise too), the hierarchy version and the center.
+        Vec3 shapeScale{std::nanf("")};
         Vec3 shapeSettings{0.0f};
         uint64_t placementChange = UINT64_MAX, placementHierarchy = UINT64_MAX;
         Vec3 placementCenter{0.0f};
@@ -59,6 +60,8 @@ struct PhysicsWorld::Impl {
         Vec3 partPos{0.0f};           // Part: placement in the body's frame
         Quat partRot = kIdentityRotation;
         bool queued = false;          // on the list of colliders the next sync visits
+        // Queued for a change (not only to follow its body): the next sync looks at everything.
+        bool changed = false;
         // Contact hooks that no component hearing about this collider has (as found by the
         // last notice of each kind): such notices are not worked out again while the objects'
         // components and the collider's body stay the same (hierarchy version, body id).
@@ -198,7 +201,9 @@ struct PhysicsWorld::Impl {
     void syncBodiesBegin(bool stepping);
     void syncColliders();
     void syncCollider(ColliderRec& r, Collider& c);
+    void followBody(ColliderRec& r, Collider& c);
     void queue(ColliderRec& r);
+    void queueToFollow(ColliderRec& r);
     void queueObject(const GameObject& g);
     void queueSubtree(GameObject& root);
     void syncBodiesEnd(bool stepping, float step);

@@ -750,6 +750,24 @@ TEST_F(PhysicsTest, EveryKindOfColliderChangeIsSeenAtTheNextStep) {
              b.getComponent<BoxCollider>()->setEnabled(true);
          },
          "center:box"},
+        {"a trigger following its body, center moved", false,
+         [](GameObject& b, GameObject& h) {
+             h.addComponent<Rigidbody>().isKinematic = true;
+             b.getComponent<BoxCollider>()->isTrigger = true;
+         },
+         [](GameObject& b, GameObject&) { b.getComponent<BoxCollider>()->center = {-5, 0, 0}; }, "tenter:box"},
+        {"a trigger following its body, resized", false,
+         [](GameObject& b, GameObject& h) {
+             h.addComponent<Rigidbody>().isKinematic = true;
+             b.getComponent<BoxCollider>()->isTrigger = true;
+         },
+         [](GameObject& b, GameObject&) { b.getComponent<BoxCollider>()->size = {11, 1, 1}; }, "tenter:box"},
+        {"a trigger following its body, the body moved", false,
+         [](GameObject& b, GameObject& h) {
+             h.addComponent<Rigidbody>().isKinematic = true;
+             b.getComponent<BoxCollider>()->isTrigger = true;
+         },
+         [](GameObject&, GameObject& h) { h.getComponent<Rigidbody>()->movePosition({-5, 0, 0}); }, "tenter:box"},
         {"resized and back, then moved onto the ball", false, none,
          [](GameObject& b, GameObject&) {
              auto* box = b.getComponent<BoxCollider>();
