@@ -269,6 +269,7 @@ void PhysicsWorld::Impl::dropCollider(size_t index) {
     if (c.objectInWorld) world.removeCollisionObject(c.object.get());
     c.objectInWorld = false;
     if (colliderBySlot[c.id.index] == &c) colliderBySlot[c.id.index] = nullptr;
+    unlinkFromObject(c);
     // The place stays empty until the next sync closes the gaps, so that dropping costs the
     // same at any number of colliders.
     keepSpare(std::move(colliders[index]));
@@ -373,8 +374,27 @@ void PhysicsWorld::Impl::queueToFollow(ColliderRec& r) {
 }
 
 void PhysicsWorld::Impl::queueObject(const GameObject& g) {
-    for (auto& comp : g.components())
-        if (ColliderRec* r = findCollider(comp->id())) queue(*r);
+    const Id id = g.id();
+    if (id.index >= collidersByObject.size()) return;
+    for (ColliderRec* r = collidersByObject[id.index]; r; r = r->nextOnObject)
+        if (r->owner == id) queue(*r);
+}
+
+void PhysicsWorld::Impl::linkToObject(ColliderRec& r) {
+    const size_t at = r.owner.index;
+    if (at >= collidersByObject.size()) collidersByObject.resize(std::max<size_t>(at + 1, collidersByObject.size() * 2), nullptr);
+    r.nextOnObject = collidersByObject[at];
+    collidersByObject[at] = &r;
+}
+
+void PhysicsWorld::Impl::unlinkFromObject(ColliderRec& r) {
+    if (r.owner.index >= collidersByObject.size()) return;
+    for (ColliderRec** link = &collidersByObject[r.owner.index]; *link; link = &(*link)->nextOnObject)
+        if (*link == &r) {
+            *link = r.nextOnObject;
+            break;
+        }
+    r.nextOnObject = nullptr;
 }
 
 void PhysicsWorld::Impl::queueSubtree(GameObject& root) {
@@ -1045,6 +1065,8 @@ void PhysicsWorld::add(Collider& collider) {
     if (rec->id.index >= w.colliderBySlot.size())
         w.colliderBySlot.resize(std::max<size_t>(rec->id.index + 1, w.colliderBySlot.size() * 2), nullptr);
     w.colliderBySlot[rec->id.index] = rec.get();
+    rec->owner = collider.gameObject().id();
+    w.linkToObject(*rec);
     w.queue(*rec);
     w.colliders.push_back(std::move(rec));
     collider.gameObject().addPhysicsRecord();

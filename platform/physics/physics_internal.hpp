@@ -31,6 +31,8 @@ struct PhysicsWorld::Impl {
         enum class Mode : uint8_t { Off, Standalone, Part };
         Ref<Collider> ref;
         Id id;
+        Id owner;                      // the collider's object
+        ColliderRec* nextOnObject = nullptr;  // the object's next collider (collidersByObject)
         size_t slot = 0;  // place in `colliders`
         Mode mode = Mode::Off;
         std::unique_ptr<btCollisionShape> shape;
@@ -242,6 +244,12 @@ struct PhysicsWorld::Impl {
     // Records by their component's registry slot (Id::index): the sync looks colliders up
     // for every object reported changed, and an array costs one load where a hash costs many.
     std::vector<ColliderRec*> colliderBySlot;
+    // The colliders of each object, by the object's registry slot, chained through
+    // nextOnObject: an object reported changed finds its colliders without looking at each
+    // of its components.
+    std::vector<ColliderRec*> collidersByObject;
+    void linkToObject(ColliderRec& r);
+    void unlinkFromObject(ColliderRec& r);
     std::vector<std::unique_ptr<BodyRec>> bodies;  // registration order; null where one was dropped
     size_t bodyHoles = 0;
     std::unordered_map<Id, BodyRec*> bodyById;
