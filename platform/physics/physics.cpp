@@ -60,6 +60,21 @@ float dampingFor(float drag, float step) {
     return 1.0f - std::pow(keep, 1.0f / step);
 }
 
+// A collider's world placement and scale as Collider::worldCenter, Transform::rotation and
+// Transform::lossyScale give them, with the parent looked up once: for an object without a
+// parent they are its local values.
+struct WorldPlacement {
+    Vec3 center, scale;
+    Quat rotation;
+};
+WorldPlacement worldPlacementOf(const Collider& c) {
+    const Transform& t = c.transform();
+    if (t.parent()) return {c.worldCenter(), t.lossyScale(), t.rotation()};
+    const Vec3 offset = c.center;
+    return {offset == Vec3(0.0f) ? t.localPosition() : Vec3(t.localToWorldMatrix() * Vec4(offset, 1.0f)), t.localScale(),
+            t.localRotation()};
+}
+
 }  // namespace
 
 // ------------------------------------------------------------------ the Bullet world
@@ -465,9 +480,9 @@ void PhysicsWorld::Impl::syncCollider(ColliderRec& r, Collider& c) {
     const uint64_t hierarchy = engine.hierarchyVersion();
     // The shape depends on the world scale and the shape's settings only, so an object that
     // moved or turned keeps it without working its geometry out again.
-    const Vec3 scale = want != Mode::Off ? c.transform().lossyScale() : Vec3(0.0f);
-    if (want != Mode::Off && (!r.shape || scale != r.shapeScale || c.shapeSettings() != r.shapeSettings)) {
-        r.shapeScale = scale;
+    const WorldPlacement pose = want != Mode::Off ? worldPlacementOf(c) : WorldPlacement{};
+    if (want != Mode::Off && (!r.shape || pose.scale != r.shapeScale || c.shapeSettings() != r.shapeSettings)) {
+        r.shapeScale = pose.scale;
         r.shapeSettings = c.shapeSettings();
         ColliderGeometry g = c.geometry();
         if (!r.shape || !sameGeometry(g, r.builtFor)) {
@@ -538,7 +553,7 @@ void PhysicsWorld::Impl::syncCollider(ColliderRec& r, Collider& c) {
     bool move = entering || !r.placed || attached || t.changeCount() != r.lastChange || c.center.get() != r.lastCenter;
     bool moved = false;
     if (move) {
-        const btTransform placement = toBt(c.worldCenter(), t.rotation());
+        const btTransform placement = toBt(pose.center, pose.rotation);
         moved = !(placement == r.object->getWorldTransform());
         if (moved) r.object->setWorldTransform(placement);
         r.lastChange = t.changeCount();
@@ -566,7 +581,8 @@ void PhysicsWorld::Impl::syncCollider(ColliderRec& r, Collider& c) {
 // This is what syncCollider does for it then: the step works out its box.
 void PhysicsWorld::Impl::followBody(ColliderRec& r, Collider& c) {
     const Transform& t = c.transform();
-    const btTransform placement = toBt(c.worldCenter(), t.rotation());
+    const WorldPlacement pose = worldPlacementOf(c);
+    const btTransform placement = toBt(pose.center, pose.rotation);
     if (!(placement == r.object->getWorldTransform())) r.object->setWorldTransform(placement);
     r.lastChange = t.changeCount();
     r.lastCenter = c.center;
