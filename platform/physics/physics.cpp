@@ -63,10 +63,7 @@ float dampingFor(float drag, float step) {
 // A collider's world placement and scale as Collider::worldCenter, Transform::rotation and
 // Transform::lossyScale give them, with the parent looked up once: for an object without a
 // parent they are its local values.
-struct WorldPlacement {
-    Vec3 center, scale;
-    Quat rotation;
-};
+using WorldPlacement = PhysicsWorld::Impl::WorldPlacement;
 WorldPlacement worldPlacementOf(const Collider& c) {
     const Transform& t = c.transform();
     if (t.parent()) return {c.worldCenter(), t.lossyScale(), t.rotation()};
@@ -389,10 +386,12 @@ void PhysicsWorld::Impl::queueToFollow(ColliderRec& r) {
 }
 
 void PhysicsWorld::Impl::queueObject(const GameObject& g) {
+    // An object's own changes (moved, switched, activated, going) are all seen by the checks
+    // of moveStandalone, so they do not mark the collider changed.
     const Id id = g.id();
     if (id.index >= collidersByObject.size()) return;
     for (ColliderRec* r = collidersByObject[id.index]; r; r = r->nextOnObject)
-        if (r->owner == id) queue(*r);
+        if (r->owner == id) queueToFollow(*r);
 }
 
 void PhysicsWorld::Impl::linkToObject(ColliderRec& r) {
@@ -449,9 +448,7 @@ void PhysicsWorld::Impl::syncColliders() {
         Collider* c = r->ref.get();
         if (!c)
             dead = true;  // destroyed without unregistering
-        else if (!changed && syncingForStep && r->mode == ColliderRec::Mode::Standalone && r->attached)
-            followBody(*r, *c);
-        else
+        else if (changed || !moveStandalone(*r, *c))
             syncCollider(*r, *c);
     }
     if (dead)
@@ -548,6 +545,14 @@ void PhysicsWorld::Impl::syncCollider(ColliderRec& r, Collider& c) {
     int flags = btCollisionObject::CF_STATIC_OBJECT;
     if (r.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     if (r.object->getCollisionFlags() != flags) r.object->setCollisionFlags(flags);
+    placeStandalone(r, c, pose);
+}
+
+// Places a standalone collider's object (entering the world if it is not in it) where its
+// collider is, brings its box up to date where no step will, and keeps a trigger that
+// follows its body queued. Its mode, shape and flags are as syncCollider set them.
+void PhysicsWorld::Impl::placeStandalone(ColliderRec& r, Collider& c, const WorldPlacement& pose) {
+    BodyRec* attached = r.attached;
     const Transform& t = c.transform();
     bool entering = !r.objectInWorld;
     bool move = entering || !r.placed || attached || t.changeCount() != r.lastChange || c.center.get() != r.lastCenter;
@@ -576,17 +581,18 @@ void PhysicsWorld::Impl::syncCollider(ColliderRec& r, Collider& c) {
     if (attached) queueToFollow(r);
 }
 
-// A trigger that follows its body, at a sync before a step with nothing else about it
-// changed since its last visit (any change queues it as changed): only its placement moves.
-// This is what syncCollider does for it then: the step works out its box.
-void PhysicsWorld::Impl::followBody(ColliderRec& r, Collider& c) {
-    const Transform& t = c.transform();
+// A standalone collider (static, or a trigger following its body) that was only moved or
+// only follows its body: when nothing that decides its mode, shape or flags differs from its
+// last visit, only its placement is brought up to date, with the calls into Bullet
+// syncCollider would make. False when something may differ; syncCollider looks then.
+bool PhysicsWorld::Impl::moveStandalone(ColliderRec& r, Collider& c) {
+    if (r.mode != ColliderRec::Mode::Standalone || !r.objectInWorld || !r.placed || !engine.usable(c)) return false;
+    if (r.resolvedHierarchy != engine.hierarchyVersion() || r.resolvedBodies != bodiesVersion) return false;
+    if ((r.nearest && r.nearest->activeNow ? r.nearest : nullptr) != r.attached) return false;
     const WorldPlacement pose = worldPlacementOf(c);
-    const btTransform placement = toBt(pose.center, pose.rotation);
-    if (!(placement == r.object->getWorldTransform())) r.object->setWorldTransform(placement);
-    r.lastChange = t.changeCount();
-    r.lastCenter = c.center;
-    queueToFollow(r);
+    if (!(pose.scale == r.shapeScale)) return false;
+    placeStandalone(r, c, pose);
+    return true;
 }
 
 void PhysicsWorld::Impl::rebuildBodyShape(BodyRec& b) {

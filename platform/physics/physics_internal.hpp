@@ -62,7 +62,8 @@ struct PhysicsWorld::Impl {
         Vec3 partPos{0.0f};           // Part: placement in the body's frame
         Quat partRot = kIdentityRotation;
         bool queued = false;          // on the list of colliders the next sync visits
-        // Queued for a change (not only to follow its body): the next sync looks at everything.
+        // Queued for a change other than its object's own (settings, bodies, registration):
+        // the next sync looks at everything.
         bool changed = false;
         // Contact hooks that no component hearing about this collider has (as found by the
         // last notice of each kind): such notices are not worked out again while the objects'
@@ -203,7 +204,12 @@ struct PhysicsWorld::Impl {
     void syncBodiesBegin(bool stepping);
     void syncColliders();
     void syncCollider(ColliderRec& r, Collider& c);
-    void followBody(ColliderRec& r, Collider& c);
+    struct WorldPlacement {
+        Vec3 center, scale;
+        Quat rotation;
+    };
+    void placeStandalone(ColliderRec& r, Collider& c, const WorldPlacement& pose);
+    bool moveStandalone(ColliderRec& r, Collider& c);
     void queue(ColliderRec& r);
     void queueToFollow(ColliderRec& r);
     void queueObject(const GameObject& g);
