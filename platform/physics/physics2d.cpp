@@ -253,6 +253,10 @@ void Physics2D::step() {
         logWarning("Physics2D::step called from a trigger notice; ignored");
         return;
     }
+    if (w.colliders.order.empty() && w.bodies.order.empty()) {
+        w.previous.clear();  // what a step with nothing in it leaves: no pairs
+        return;
+    }
     w.stepping = true;
     w.moveBodies(w.engine.time().fixedDeltaTime);
     w.collect();
