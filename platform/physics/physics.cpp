@@ -425,14 +425,8 @@ void PhysicsWorld::Impl::queueSubtree(GameObject& root) {
 
 void PhysicsWorld::Impl::syncColliders() {
     if (colliderHoles > 0) compactColliders();
-    // Everything that matters is reported: settings assigned (settingsChanged), objects moved,
-    // switched or re-parented (objectChanged), bodies that came or went.
-    for (const Ref<GameObject>& ref : changedObjects)
-        if (GameObject* g = ref.get()) {
-            g->clearPhysicsNote();
-            queueObject(*g);
-        }
-    changedObjects.clear();
+    // Everything that matters was reported and queued: settings assigned (settingsChanged),
+    // objects moved, switched or re-parented (objectChanged), bodies that came or went.
     // Visited in registration order, so Bullet sees the same calls in the same order as if
     // every collider were looked at.
     visiting.clear();
@@ -446,6 +440,7 @@ void PhysicsWorld::Impl::syncColliders() {
         const bool changed = r->changed;
         r->changed = false;
         Collider* c = r->ref.get();
+        if (c) c->gameObject().clearPhysicsNote();  // its object's next change is reported again
         if (!c)
             dead = true;  // destroyed without unregistering
         else if (changed || !moveStandalone(*r, *c))
@@ -1102,7 +1097,7 @@ void PhysicsWorld::remove(Collider& collider) {
     }
 }
 
-void PhysicsWorld::objectChanged(GameObject& object) { impl_->changedObjects.emplace_back(&object); }
+void PhysicsWorld::objectChanged(GameObject& object) { impl_->queueObject(object); }
 
 void PhysicsWorld::settingsChanged(Collider& collider) {
     if (Impl::ColliderRec* rec = impl_->findCollider(collider.id())) impl_->queue(*rec);

@@ -260,9 +260,9 @@ struct PhysicsWorld::Impl {
     size_t bodyHoles = 0;
     std::unordered_map<Id, BodyRec*> bodyById;
     // What the next sync looks at: colliders queued by id (a dropped one is simply not found
-    // again), objects the engine reported changed, and scratch lists reused every sync.
+    // again; those of an object the engine reports changed are queued at once), and scratch
+    // lists reused every sync.
     std::vector<Id> queuedColliders;
-    std::vector<Ref<GameObject>> changedObjects;
     std::vector<ColliderRec*> visiting;
     std::vector<GameObject*> subtreeScratch;
     // Records of removed colliders and bodies (with the body map's entries) that the next ones
