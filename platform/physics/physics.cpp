@@ -374,17 +374,6 @@ void PhysicsWorld::Impl::compactColliders() {
     colliderHoles = 0;
 }
 
-void PhysicsWorld::Impl::queue(ColliderRec& r) {
-    r.changed = true;
-    queueToFollow(r);
-}
-
-void PhysicsWorld::Impl::queueToFollow(ColliderRec& r) {
-    if (r.queued) return;
-    r.queued = true;
-    queuedColliders.push_back(r.id);
-}
-
 void PhysicsWorld::Impl::queueObject(const GameObject& g) {
     // An object's own changes (moved, switched, activated, going) are all seen by the checks
     // of moveStandalone, so they do not mark the collider changed.

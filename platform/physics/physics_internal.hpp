@@ -210,8 +210,17 @@ struct PhysicsWorld::Impl {
     };
     void placeStandalone(ColliderRec& r, Collider& c, const WorldPlacement& pose);
     bool moveStandalone(ColliderRec& r, Collider& c);
-    void queue(ColliderRec& r);
-    void queueToFollow(ColliderRec& r);
+    // Queues a collider for the next sync: for a change (queue), or only because it may have
+    // moved (queueToFollow: its object was reported, or it follows its body).
+    void queue(ColliderRec& r) {
+        r.changed = true;
+        queueToFollow(r);
+    }
+    void queueToFollow(ColliderRec& r) {
+        if (r.queued) return;
+        r.queued = true;
+        queuedColliders.push_back(r.id);
+    }
     void queueObject(const GameObject& g);
     void queueSubtree(GameObject& root);
     void syncBodiesEnd(bool stepping, float step);
