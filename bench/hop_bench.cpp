@@ -95,7 +95,9 @@ BENCHMARK(BM_GamePlayFrameInPlay)->Unit(benchmark::kMicrosecond)->Iterations(200
 //    the layer asks for it or a step works it out (as it does for a kinematic body). The box
 //    of a dynamic body that code moved, which the layer updates before the step although the
 //    step does it again, stays the layer's, as do the sync, the write-back and the contact
-//    notices. The clock reads of that measurement
+//    notices. Queueing a moved object's colliders happens when the move is reported, in the
+//    game code that moves it (a few table look-ups an object), so outside both windows, as
+//    assigning a collider setting does. The clock reads of that measurement
 //    are taken out again (calibrated on empty calls): each timed call adds `outside` to the
 //    layer's time and `inside` to Bullet's.
 struct PhysicsClock {
