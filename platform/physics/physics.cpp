@@ -728,7 +728,7 @@ void PhysicsWorld::Impl::writeBack() {
         if (!rb) continue;
         Transform& t = rb->transform();
         const btTransform& w = b.body->getWorldTransform();
-        t.setFromPhysics(fromBt(w.getOrigin()), rb->freezeRotation ? t.rotation() : fromBt(w.getRotation()));
+        t.setFromPhysics(fromBt(w.getOrigin()), rb->freezeRotation ? t.rotation() : fromBt(w.getBasis()));
         b.lastChange = t.changeCount();
     }
 }

@@ -5,6 +5,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -19,6 +20,39 @@ inline btQuaternion toBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
 inline Vec3 fromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 inline Quat fromBt(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
 inline btTransform toBt(Vec3 p, Quat q) { return btTransform(toBt(q), toBt(p)); }
+
+// A rotation matrix as a quaternion: the same operations in the same order as Bullet's own
+// conversion (btMatrix3x3::getRotation), so the result is the same to the bit, but with each
+// case's axes written out instead of indexed through remainders.
+inline Quat fromBt(const btMatrix3x3& m) {
+    const float m00 = m[0].x(), m01 = m[0].y(), m02 = m[0].z();
+    const float m10 = m[1].x(), m11 = m[1].y(), m12 = m[1].z();
+    const float m20 = m[2].x(), m21 = m[2].y(), m22 = m[2].z();
+    const float trace = m00 + m11 + m22;
+    if (trace > 0.0f) {
+        float s = std::sqrt(trace + 1.0f);
+        const float w = s * 0.5f;
+        s = 0.5f / s;
+        return Quat(w, (m21 - m12) * s, (m02 - m20) * s, (m10 - m01) * s);
+    }
+    // The axis of the largest diagonal element is the one worked out from the square root.
+    if (m00 < m11 ? m11 < m22 : m00 < m22) {
+        float s = std::sqrt(m22 - m00 - m11 + 1.0f);
+        const float z = s * 0.5f;
+        s = 0.5f / s;
+        return Quat((m10 - m01) * s, (m02 + m20) * s, (m12 + m21) * s, z);
+    }
+    if (m00 < m11) {
+        float s = std::sqrt(m11 - m22 - m00 + 1.0f);
+        const float y = s * 0.5f;
+        s = 0.5f / s;
+        return Quat((m02 - m20) * s, (m01 + m10) * s, y, (m21 + m12) * s);
+    }
+    float s = std::sqrt(m00 - m11 - m22 + 1.0f);
+    const float x = s * 0.5f;
+    s = 0.5f / s;
+    return Quat((m21 - m12) * s, x, (m10 + m01) * s, (m20 + m02) * s);
+}
 
 struct PhysicsWorld::Impl {
     // Bullet user index telling which record a collision object's user pointer names.
