@@ -745,6 +745,13 @@ void PhysicsWorld::Impl::prepareQueries() {
 
 namespace {
 
+Hook hookOf(bool trigger, PhysicsWorld::Impl::NoticeKind kind) {
+    using Kind = PhysicsWorld::Impl::NoticeKind;
+    if (trigger) return kind == Kind::Enter ? Hook::TriggerEnter : kind == Kind::Stay ? Hook::TriggerStay : Hook::TriggerExit;
+    return kind == Kind::Enter ? Hook::CollisionEnter : kind == Kind::Stay ? Hook::CollisionStay : Hook::CollisionExit;
+}
+uint16_t hookBit(Hook hook) { return static_cast<uint16_t>(1u << static_cast<unsigned>(hook)); }
+
 bool isTriggerObject(const btCollisionObject& o) {
     return o.getUserIndex() == PhysicsWorld::Impl::kColliderObject &&
            (o.getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
@@ -822,7 +829,7 @@ void PhysicsWorld::Impl::collectContacts() {
             // The notice rule: some side has a rigid body, and not both the same one.
             if (!r0->attached && !r1->attached) continue;
             if (r0->attached && r0->attached == r1->attached) continue;
-            Hit h;
+            Hit& h = hits.emplace_back();  // filled in place: a copy made on the stack stalls on its reload
             h.seq = seq++;
             h.distance = p.getDistance();
             if (r0->id < r1->id) {
@@ -836,7 +843,6 @@ void PhysicsWorld::Impl::collectContacts() {
                 h.pointOnB = fromBt(p.getPositionWorldOnA());
                 h.normal = -fromBt(p.m_normalWorldOnB);
             }
-            hits.push_back(h);
         }
     }
     for (const TriggerOverlap& o : triggerOverlaps) {
@@ -848,27 +854,38 @@ void PhysicsWorld::Impl::collectContacts() {
             h.a = o.r1->id, h.b = o.r0->id, h.ra = o.r1, h.rb = o.r0;
         hits.push_back(h);
     }
-    auto hitOrder = [](const Hit& x, const Hit& y) {
+    // Hits in pair order (within a pair in the order read) through `hitOrder`, their places
+    // in `hits`. Manifolds keep their places from step to step while contacts last, so last
+    // step's order mostly still sorts them: checking that costs one pass, and the sorted order
+    // is the only one that passes. Else the manifolds' own order is tried, and last the small
+    // keys are sorted.
+    auto before = [](const Hit& x, const Hit& y) {
         if (x.a != y.a) return x.a < y.a;
         if (x.b != y.b) return x.b < y.b;
         return x.seq < y.seq;
     };
-    // Manifolds mostly come in pair order already; checking is cheaper than sorting. Else the
-    // small keys are sorted and the hits copied into their order once.
-    if (!std::is_sorted(hits.begin(), hits.end(), hitOrder)) {
-        auto key = [](Id id) { return (uint64_t(id.index) << 32) | id.generation; };
-        hitKeys.clear();
-        for (const Hit& h : hits) hitKeys.push_back({key(h.a), key(h.b), h.seq});
-        std::sort(hitKeys.begin(), hitKeys.end());
-        hitsSorted.clear();
-        for (const HitKey& k : hitKeys) hitsSorted.push_back(hits[k.seq]);  // seq: the place in `hits`
-        std::swap(hits, hitsSorted);
+    auto sorts = [&](auto place) {
+        for (size_t k = 1; k < hits.size(); ++k)
+            if (!before(hits[place(k - 1)], hits[place(k)])) return false;
+        return true;
+    };
+    if (hitOrder.size() != hits.size() || !sorts([&](size_t k) { return hitOrder[k]; })) {
+        hitOrder.resize(hits.size());
+        if (sorts([](size_t k) { return k; })) {
+            for (size_t k = 0; k < hits.size(); ++k) hitOrder[k] = static_cast<uint32_t>(k);
+        } else {
+            auto key = [](Id id) { return (uint64_t(id.index) << 32) | id.generation; };
+            hitKeys.clear();
+            for (const Hit& h : hits) hitKeys.push_back({key(h.a), key(h.b), h.seq});
+            std::sort(hitKeys.begin(), hitKeys.end());
+            for (size_t k = 0; k < hits.size(); ++k) hitOrder[k] = hitKeys[k].seq;  // seq: the place in `hits`
+        }
     }
     for (size_t i = 0; i < hits.size();) {
+        const Hit& h = hits[hitOrder[i]];
         size_t j = i + 1;
-        while (j < hits.size() && hits[j].a == hits[i].a && hits[j].b == hits[i].b) ++j;
-        const Hit& h = hits[i];
-        PairState s;
+        while (j < hits.size() && hits[hitOrder[j]].a == h.a && hits[hitOrder[j]].b == h.b) ++j;
+        PairState& s = current.emplace_back();
         s.a = h.a;
         s.b = h.b;
         s.bodyA = h.ra->attached ? h.ra->attached->id : Id{};
@@ -878,24 +895,35 @@ void PhysicsWorld::Impl::collectContacts() {
         s.trigger = h.ra->trigger || h.rb->trigger;
         s.hitBegin = static_cast<uint32_t>(i);
         s.hitEnd = static_cast<uint32_t>(j);
-        current.push_back(s);
         i = j;
     }
 
-    // Both sets are sorted by (a, b): one merge gives enter, stay and exit in pair order.
-    notices.clear();
+    // Both sets are sorted by (a, b): one merge gives enter, stay and exit in pair order. A
+    // notice of a pair in contact now is marked quiet here already, from the hits' records,
+    // which stay valid until the first hook runs.
+    notices.resize(previous.size() + current.size());  // at most one notice a pair
+    size_t count = 0;
+    noticesVersion = engine.hierarchyVersion();
+    auto quietNow = [&](NoticeKind kind, const PairState& s) {
+        const Hit& h = hits[hitOrder[s.hitBegin]];
+        const uint16_t bit = hookBit(hookOf(s.trigger, kind));
+        return h.ra->quiet(bit, noticesVersion, s.bodyA) && h.rb->quiet(bit, noticesVersion, s.bodyB);
+    };
     size_t i = 0, j = 0;
     auto less = [](const PairState& x, const PairState& y) { return x.a != y.a ? x.a < y.a : x.b < y.b; };
     while (i < previous.size() || j < current.size()) {
         if (j == current.size() || (i < previous.size() && less(previous[i], current[j]))) {
-            notices.push_back({NoticeKind::Exit, &previous[i++]});
+            notices[count++] = {NoticeKind::Exit, &previous[i++], false};
         } else if (i == previous.size() || less(current[j], previous[i])) {
-            notices.push_back({NoticeKind::Enter, &current[j++]});
+            notices[count++] = {NoticeKind::Enter, &current[j], quietNow(NoticeKind::Enter, current[j])};
+            ++j;
         } else {
             current[j].trigger = previous[i++].trigger;  // a pair keeps the kind it entered with
-            notices.push_back({NoticeKind::Stay, &current[j++]});
+            notices[count++] = {NoticeKind::Stay, &current[j], quietNow(NoticeKind::Stay, current[j])};
+            ++j;
         }
     }
+    notices.resize(count);
     std::swap(previous, current);
 }
 
@@ -922,21 +950,25 @@ void fillCollision(Engine& e, Collision& out, const Collider& other, Id otherBod
 
 }  // namespace
 
+
+// A pair whose sides were both found without a listener for this hook, and whose objects
+// have the same components since, costs no more (most pairs resting in contact).
+bool PhysicsWorld::Impl::quietNotice(const Notice& n) const {
+    const PairState& s = *n.pair;
+    const uint16_t bit = hookBit(hookOf(s.trigger, n.kind));
+    const uint64_t version = engine.hierarchyVersion();
+    const ColliderRec* recA = findCollider(s.a);
+    const ColliderRec* recB = findCollider(s.b);
+    return recA && recB && recA->quiet(bit, version, s.bodyA) && recB->quiet(bit, version, s.bodyB);
+}
+
 void PhysicsWorld::Impl::deliver(const Notice& n) {
     const PairState& s = *n.pair;
-    const Hook hook = s.trigger ? (n.kind == NoticeKind::Enter  ? Hook::TriggerEnter
-                                   : n.kind == NoticeKind::Stay ? Hook::TriggerStay
-                                                                : Hook::TriggerExit)
-                                : (n.kind == NoticeKind::Enter  ? Hook::CollisionEnter
-                                   : n.kind == NoticeKind::Stay ? Hook::CollisionStay
-                                                                : Hook::CollisionExit);
-    // A pair whose sides were both found without a listener for this hook, and whose objects
-    // have the same components since, costs no more (most pairs resting in contact).
-    const uint16_t bit = static_cast<uint16_t>(1u << static_cast<unsigned>(hook));
+    const Hook hook = hookOf(s.trigger, n.kind);
+    const uint16_t bit = hookBit(hook);
     const uint64_t version = engine.hierarchyVersion();
     ColliderRec* recA = findCollider(s.a);
     ColliderRec* recB = findCollider(s.b);
-    if (recA && recB && recA->quiet(bit, version, s.bodyA) && recB->quiet(bit, version, s.bodyB)) return;
     Collider* a = resolveCollider(engine, s.a);
     Collider* b = resolveCollider(engine, s.b);
     if (!a || !b || pendingDestroy(*a) || pendingDestroy(*b)) return;
@@ -982,7 +1014,7 @@ void PhysicsWorld::Impl::deliver(const Notice& n) {
     fillCollision(engine, collisionB, *a, s.bodyA, s.velocityB - s.velocityA);
     if (n.kind != NoticeKind::Exit) {
         for (uint32_t k = s.hitBegin; k < s.hitEnd; ++k) {
-            const Hit& h = hits[k];
+            const Hit& h = hits[hitOrder[k]];
             collisionA.contacts.push_back({h.pointOnB, h.normal, h.distance});
             collisionB.contacts.push_back({h.pointOnA, -h.normal, h.distance});
         }
@@ -1006,7 +1038,12 @@ void PhysicsWorld::Impl::deliver(const Notice& n) {
 void PhysicsWorld::Impl::deliverContacts() {
     // `notices` and `hits` are not touched again until the next step, so hooks may destroy,
     // deactivate, add components or run queries freely.
-    for (const Notice& n : notices) deliver(n);
+    // A notice found quiet when the contacts were collected stays so while the objects have
+    // the same components (markQuiet only adds to a record's quiet hooks at one version).
+    for (const Notice& n : notices) {
+        if (n.quiet && engine.hierarchyVersion() == noticesVersion) continue;
+        if (!quietNotice(n)) deliver(n);
+    }
 }
 
 // ------------------------------------------------------------------ PhysicsWorld

@@ -24,7 +24,7 @@ inline btTransform toBt(Vec3 p, Quat q) { return btTransform(toBt(q), toBt(p)); 
 // A rotation matrix as a quaternion: the same operations in the same order as Bullet's own
 // conversion (btMatrix3x3::getRotation), so the result is the same to the bit, but with each
 // case's axes written out instead of indexed through remainders.
-inline Quat fromBt(const btMatrix3x3& m) {
+[[gnu::always_inline]] inline Quat fromBt(const btMatrix3x3& m) {
     const float m00 = m[0].x(), m01 = m[0].y(), m02 = m[0].z();
     const float m10 = m[1].x(), m11 = m[1].y(), m12 = m[1].z();
     const float m20 = m[2].x(), m21 = m[2].y(), m22 = m[2].z();
@@ -191,7 +191,7 @@ struct PhysicsWorld::Impl {
         Id bodyA, bodyB;
         bool trigger = false;
         Vec3 velocityA{0.0f}, velocityB{0.0f};
-        uint32_t hitBegin = 0, hitEnd = 0;  // range in hits (current step only)
+        uint32_t hitBegin = 0, hitEnd = 0;  // range in hitOrder (current step only)
     };
     enum class NoticeKind : uint8_t { Enter, Stay, Exit };
     // A notice names its pair in `current` or `previous`, which stay as they are until the
@@ -199,6 +199,7 @@ struct PhysicsWorld::Impl {
     struct Notice {
         NoticeKind kind;
         const PairState* pair;
+        bool quiet;  // no listener on either side, as of noticesVersion
     };
 
     // A pair the broadphase found where one side is a trigger and the shapes overlap.
@@ -267,6 +268,7 @@ struct PhysicsWorld::Impl {
     void testTriggerPair(const btCollisionObject& o0, const btCollisionObject& o1);
     void collectContacts();
     void deliverContacts();
+    bool quietNotice(const Notice& n) const;
     void deliver(const Notice& n);
     bool pendingDestroy(const Component& c) const;
     void prepareQueries();
@@ -338,10 +340,12 @@ struct PhysicsWorld::Impl {
 
     // Contact bookkeeping, reused every step.
     std::vector<TriggerOverlap> triggerOverlaps;  // filled during the step's pair search
-    std::vector<Hit> hits, hitsSorted;
+    std::vector<Hit> hits;         // in the order read
+    std::vector<uint32_t> hitOrder;  // places in `hits`, in pair order
     std::vector<HitKey> hitKeys;
     std::vector<PairState> current, previous;
     std::vector<Notice> notices;
+    uint64_t noticesVersion = 0;  // the hierarchy version when the notices were made
     std::vector<Id> targetsA, targetsB;
     Collision collisionA, collisionB;
 };
