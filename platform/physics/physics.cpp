@@ -367,7 +367,7 @@ void PhysicsWorld::Impl::syncBodiesBegin(bool stepping) {
         if (b.activeNow != wasActive) queueSubtree(rb->gameObject());
         b.moveApplied = false;
         if (!stepping || !b.activeNow || !(b.hasMovePosition || b.hasMoveRotation)) continue;
-        Transform& t = rb->transform();
+        Transform& t = rb->gameObject().transform();
         b.moveTargetPosition = b.hasMovePosition ? b.movePosition : t.position();
         b.moveTargetRotation = b.hasMoveRotation ? b.moveRotation : t.rotation();
         b.hasMovePosition = b.hasMoveRotation = false;
@@ -618,7 +618,7 @@ void PhysicsWorld::Impl::syncBodiesEnd(bool stepping, float step) {
             }
             continue;
         }
-        Transform& t = rb->transform();
+        Transform& t = rb->gameObject().transform();
         if (!b.body) {
             btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, &emptyShape, btVector3(0.1f, 0.1f, 0.1f));
             b.body = std::make_unique<btRigidBody>(info);
@@ -714,7 +714,10 @@ void PhysicsWorld::Impl::applyStepRequests(BodyRec& b, Rigidbody& rb, float step
     b.torque = b.angularAcceleration = b.torqueImpulse = b.deltaAngular = Vec3(0.0f);
 }
 
+// Worked out first and then written in the same order: each pass is short enough that one
+// body's square roots and divisions run alongside the next one's instead of one after another.
 void PhysicsWorld::Impl::writeBack() {
+    writes.clear();
     for (auto& bp : bodies) {
         if (!bp) continue;
         BodyRec& b = *bp;
@@ -726,10 +729,18 @@ void PhysicsWorld::Impl::writeBack() {
             continue;
         }
         if (!rb) continue;
-        Transform& t = rb->transform();
-        const btTransform& w = b.body->getWorldTransform();
-        t.setFromPhysics(fromBt(w.getOrigin()), rb->freezeRotation ? t.rotation() : fromBt(w.getBasis()));
-        b.lastChange = t.changeCount();
+        const btTransform& placement = b.body->getWorldTransform();
+        BodyWrite& w = writes.emplace_back();
+        w.rec = &b;
+        w.transform = &rb->gameObject().transform();
+        w.position = fromBt(placement.getOrigin());
+        w.keepRotation = rb->freezeRotation;
+        if (!w.keepRotation) w.rotation = fromBt(placement.getBasis());
+    }
+    for (const BodyWrite& w : writes) {
+        Transform& t = *w.transform;
+        t.setFromPhysics(w.position, w.keepRotation ? t.rotation() : w.rotation);
+        w.rec->lastChange = t.changeCount();
     }
 }
 

@@ -128,13 +128,29 @@ struct PhysicsWorld::Impl {
     };
 
     struct BodyRec {
+        // What the passes over the bodies every step read come first, in two cache lines.
         Ref<Rigidbody> ref;
         Id id;
-        size_t slot = 0;            // place in `bodies`
         // Resolved for the duration of one sync and, before a step, until the step's
         // write-back (no game code runs in between).
         Rigidbody* live = nullptr;
         std::unique_ptr<btRigidBody> body;
+        bool inWorld = false;
+        bool activeNow = false;
+        bool needsRebuild = true;
+        bool kinematic = false;
+        bool massDirty = true;
+        // Requests for the next step (hasRequests: any of the forces, torques or changes set).
+        bool hasRequests = false;
+        bool hasMovePosition = false, hasMoveRotation = false, moveApplied = false;
+        float appliedMass = -1;
+        uint64_t lastChange = 0;
+        int appliedFreeze = -1;
+        float appliedDrag = -1, appliedAngularDrag = -1, appliedDampingStep = -1;
+        Vec3 appliedGravity{0.0f};
+        Vec3 stepVelocity{0.0f};  // velocity used for contact notices of the last step
+
+        size_t slot = 0;  // place in `bodies`
         std::unique_ptr<btCompoundShape> compound;
         // Solid colliders now part of the body, in registration order, and those its shape was
         // built from; a change of members asks for the shape to be built again (needsRebuild).
@@ -143,29 +159,15 @@ struct PhysicsWorld::Impl {
         // Colliders whose nearest body this is (in no order): the only ones that can name the
         // body as theirs, so removing a body costs the same at any number of colliders.
         std::vector<ColliderRec*> linked;
-        bool inWorld = false;
-        bool activeNow = false;
-        bool needsRebuild = true;
-        bool kinematic = false;
-        bool massDirty = true;
         bool warnedMass = false;
-        float appliedMass = -1;
-        uint64_t lastChange = 0;
-        Vec3 appliedGravity{0.0f};
-        float appliedDrag = -1, appliedAngularDrag = -1, appliedDampingStep = -1;
-        int appliedFreeze = -1;
         // State kept until the Bullet body exists.
         Vec3 velocity{0.0f}, angularVelocity{0.0f};
-        // Requests for the next step (hasRequests: any of the forces, torques or changes set).
-        bool hasRequests = false;
         Vec3 force{0.0f}, linearAcceleration{0.0f}, impulse{0.0f}, deltaVelocity{0.0f};
         Vec3 torque{0.0f}, angularAcceleration{0.0f}, torqueImpulse{0.0f}, deltaAngular{0.0f};
-        bool hasMovePosition = false, hasMoveRotation = false, moveApplied = false;
         Vec3 movePosition{0.0f};
         Quat moveRotation = kIdentityRotation;
         Vec3 moveTargetPosition{0.0f};
         Quat moveTargetRotation = kIdentityRotation;
-        Vec3 stepVelocity{0.0f};  // velocity used for contact notices of the last step
     };
 
     // A touching point between two colliders, oriented so that `a` has the smaller id.
@@ -337,6 +339,16 @@ struct PhysicsWorld::Impl {
     bool aabbsStale = false;
     bool syncingForStep = false;  // the sync under way comes before a step
     bool simulating = false;
+
+    // A dynamic body's placement after a step, on its way to the transform (writeBack).
+    struct BodyWrite {
+        BodyRec* rec;
+        Transform* transform;
+        Vec3 position;
+        Quat rotation;
+        bool keepRotation;  // freezeRotation: the transform keeps its own
+    };
+    std::vector<BodyWrite> writes;
 
     // Contact bookkeeping, reused every step.
     std::vector<TriggerOverlap> triggerOverlaps;  // filled during the step's pair search
