@@ -912,7 +912,8 @@ void PhysicsWorld::Impl::collectContacts() {
     // Both sets are sorted by (a, b): one merge gives enter, stay and exit in pair order. A
     // notice of a pair in contact now is marked quiet here already, from the hits' records,
     // which stay valid until the first hook runs.
-    notices.resize(previous.size() + current.size());  // at most one notice a pair
+    // At most one notice a pair; the list only grows, and noticeCount says how much is used.
+    if (notices.size() < previous.size() + current.size()) notices.resize(previous.size() + current.size());
     size_t count = 0;
     noticesVersion = engine.hierarchyVersion();
     auto quietNow = [&](NoticeKind kind, const PairState& s) {
@@ -934,7 +935,7 @@ void PhysicsWorld::Impl::collectContacts() {
             ++j;
         }
     }
-    notices.resize(count);
+    noticeCount = count;
     std::swap(previous, current);
 }
 
@@ -1051,7 +1052,8 @@ void PhysicsWorld::Impl::deliverContacts() {
     // deactivate, add components or run queries freely.
     // A notice found quiet when the contacts were collected stays so while the objects have
     // the same components (markQuiet only adds to a record's quiet hooks at one version).
-    for (const Notice& n : notices) {
+    for (size_t i = 0; i < noticeCount; ++i) {
+        const Notice& n = notices[i];
         if (n.quiet && engine.hierarchyVersion() == noticesVersion) continue;
         if (!quietNotice(n)) deliver(n);
     }

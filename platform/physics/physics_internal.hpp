@@ -356,7 +356,8 @@ struct PhysicsWorld::Impl {
     std::vector<uint32_t> hitOrder;  // places in `hits`, in pair order
     std::vector<HitKey> hitKeys;
     std::vector<PairState> current, previous;
-    std::vector<Notice> notices;
+    std::vector<Notice> notices;  // the first noticeCount are this step's
+    size_t noticeCount = 0;
     uint64_t noticesVersion = 0;  // the hierarchy version when the notices were made
     std::vector<Id> targetsA, targetsB;
     Collision collisionA, collisionB;
