@@ -5,8 +5,10 @@
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "bench/alloc_counter.hpp"
@@ -104,6 +106,38 @@ struct BulletScene {
         }
     }
     void step() { world.stepSimulation(kStep, 0, kStep); }
+
+    // The least a layer with begin / leave notices must do after a step: read Bullet's
+    // manifolds for the pairs that touch, and compare them with the step before's (both
+    // sorted) to find the pairs that began and left. Lists are kept, so nothing allocates.
+    std::vector<std::pair<const void*, const void*>> touching, touchingBefore;
+    size_t began = 0, left = 0;
+    void findBeginAndLeave() {
+        touching.clear();
+        btDispatcher& d = *world.getDispatcher();
+        for (int m = 0; m < d.getNumManifolds(); ++m) {
+            const btPersistentManifold& manifold = *d.getManifoldByIndexInternal(m);
+            for (int k = 0; k < manifold.getNumContacts(); ++k)
+                if (manifold.getContactPoint(k).getDistance() <= kContactSlop) {
+                    const void* a = manifold.getBody0();
+                    const void* b = manifold.getBody1();
+                    touching.emplace_back(std::min(a, b), std::max(a, b));
+                    break;
+                }
+        }
+        std::sort(touching.begin(), touching.end());
+        size_t i = 0, j = 0;
+        while (i < touchingBefore.size() || j < touching.size()) {
+            if (j == touching.size() || (i < touchingBefore.size() && touchingBefore[i] < touching[j])) {
+                ++left, ++i;
+            } else if (i == touchingBefore.size() || touching[j] < touchingBefore[i]) {
+                ++began, ++j;
+            } else {
+                ++i, ++j;
+            }
+        }
+        std::swap(touching, touchingBefore);
+    }
 };
 
 template <class Scene>
@@ -131,13 +165,16 @@ void PhysicsLayerStep(benchmark::State& state) { runSteps<LayerScene>(state); }
 void PhysicsBulletStep(benchmark::State& state) { runSteps<BulletScene>(state); }
 
 // Both scenes step side by side through the same drops; the counters give the time per step
-// of each and their ratio (layer / Bullet).
+// of each and their ratio (layer / Bullet). The layer also finds which touching pairs began,
+// stayed and left for the contact hooks, which bare Bullet does not: bullet_contacts_us is
+// the least that costs on the bare side (findBeginAndLeave, timed apart from the step), and
+// ratio_with_contacts compares the layer with the step and that together.
 void PhysicsLayerVsBullet(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     const int bodies = static_cast<int>(state.range(0));
     LayerScene layer(bodies);
     BulletScene bullet(bodies);
-    Clock::duration layerTime{}, bulletTime{};
+    Clock::duration layerTime{}, bulletTime{}, contactsTime{};
     int n = 0;
     for (auto _ : state) {
         if (++n % kStepsPerDrop == 0) {
@@ -149,15 +186,21 @@ void PhysicsLayerVsBullet(benchmark::State& state) {
         auto t1 = Clock::now();
         bullet.step();
         auto t2 = Clock::now();
+        bullet.findBeginAndLeave();
+        auto t3 = Clock::now();
         layerTime += t1 - t0;
         bulletTime += t2 - t1;
+        contactsTime += t3 - t2;
     }
+    benchmark::DoNotOptimize(bullet.began + bullet.left);
     double steps = static_cast<double>(state.iterations());
-    double layerUs = std::chrono::duration<double, std::micro>(layerTime).count() / steps;
-    double bulletUs = std::chrono::duration<double, std::micro>(bulletTime).count() / steps;
+    auto perStep = [&](Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count() / steps; };
+    const double layerUs = perStep(layerTime), bulletUs = perStep(bulletTime), contactsUs = perStep(contactsTime);
     state.counters["layer_us"] = layerUs;
     state.counters["bullet_us"] = bulletUs;
+    state.counters["bullet_contacts_us"] = contactsUs;
     state.counters["ratio"] = bulletUs > 0 ? layerUs / bulletUs : 0;
+    state.counters["ratio_with_contacts"] = bulletUs > 0 ? layerUs / (bulletUs + contactsUs) : 0;
     state.counters["ratio_goal"] = kRatioGoal;
 }
 
