@@ -763,6 +763,13 @@ Hook hookOf(bool trigger, PhysicsWorld::Impl::NoticeKind kind) {
 }
 uint16_t hookBit(Hook hook) { return static_cast<uint16_t>(1u << static_cast<unsigned>(hook)); }
 
+// A body whose shape is a compound of several colliders' parts: which one a contact point
+// touches depends on the point.
+bool hasParts(const btCollisionObject& o) {
+    return o.getUserIndex() == PhysicsWorld::Impl::kBodyObject &&
+           static_cast<const PhysicsWorld::Impl::BodyRec*>(o.getUserPointer())->compound != nullptr;
+}
+
 bool isTriggerObject(const btCollisionObject& o) {
     return o.getUserIndex() == PhysicsWorld::Impl::kColliderObject &&
            (o.getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
@@ -831,11 +838,16 @@ void PhysicsWorld::Impl::collectContacts() {
     for (int m = 0; m < manifolds; ++m) {
         btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
         int n = manifold->getNumContacts();
+        // A side that stands for one collider (not a compound of parts) is the same at every point.
+        const btCollisionObject* o0 = manifold->getBody0();
+        const btCollisionObject* o1 = manifold->getBody1();
+        ColliderRec* one0 = n > 0 && !hasParts(*o0) ? colliderFor(o0, -1) : nullptr;
+        ColliderRec* one1 = n > 0 && !hasParts(*o1) ? colliderFor(o1, -1) : nullptr;
         for (int k = 0; k < n; ++k) {
             const btManifoldPoint& p = manifold->getContactPoint(k);
             if (p.getDistance() > kContactSlop) continue;
-            ColliderRec* r0 = colliderFor(manifold->getBody0(), p.m_index0);
-            ColliderRec* r1 = colliderFor(manifold->getBody1(), p.m_index1);
+            ColliderRec* r0 = one0 ? one0 : colliderFor(o0, p.m_index0);
+            ColliderRec* r1 = one1 ? one1 : colliderFor(o1, p.m_index1);
             if (!r0 || !r1 || r0 == r1) continue;
             // The notice rule: some side has a rigid body, and not both the same one.
             if (!r0->attached && !r1->attached) continue;
