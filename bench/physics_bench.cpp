@@ -166,10 +166,11 @@ void PhysicsBulletStep(benchmark::State& state) { runSteps<BulletScene>(state); 
 
 // Both scenes step side by side through the same drops; the counters give the time per step
 // of each and their ratio (layer / Bullet). The layer also finds which touching pairs began,
-// stayed and left for the contact hooks, which bare Bullet does not: bullet_contacts_us is
-// the least that costs on the bare side (findBeginAndLeave, timed apart from the step), and
-// ratio_with_contacts compares the layer with the step and that together.
-void PhysicsLayerVsBullet(benchmark::State& state) {
+// stayed and left, for the contact hooks, which bare Bullet does not. The WithContacts
+// variant has the bare side do the least that takes too (findBeginAndLeave, counted in
+// bullet_us and shown apart as bullet_contacts_us). It is a separate run, since that pass
+// between the steps also changes what the layer's step finds in the caches.
+void layerVsBullet(benchmark::State& state, bool bareFindsContacts) {
     using Clock = std::chrono::steady_clock;
     const int bodies = static_cast<int>(state.range(0));
     LayerScene layer(bodies);
@@ -186,29 +187,32 @@ void PhysicsLayerVsBullet(benchmark::State& state) {
         auto t1 = Clock::now();
         bullet.step();
         auto t2 = Clock::now();
-        bullet.findBeginAndLeave();
-        auto t3 = Clock::now();
         layerTime += t1 - t0;
         bulletTime += t2 - t1;
-        contactsTime += t3 - t2;
+        if (bareFindsContacts) {
+            bullet.findBeginAndLeave();
+            contactsTime += Clock::now() - t2;
+        }
     }
     benchmark::DoNotOptimize(bullet.began + bullet.left);
     double steps = static_cast<double>(state.iterations());
     auto perStep = [&](Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count() / steps; };
-    const double layerUs = perStep(layerTime), bulletUs = perStep(bulletTime), contactsUs = perStep(contactsTime);
+    const double layerUs = perStep(layerTime), bulletUs = perStep(bulletTime + contactsTime);
     state.counters["layer_us"] = layerUs;
     state.counters["bullet_us"] = bulletUs;
-    state.counters["bullet_contacts_us"] = contactsUs;
+    if (bareFindsContacts) state.counters["bullet_contacts_us"] = perStep(contactsTime);
     state.counters["ratio"] = bulletUs > 0 ? layerUs / bulletUs : 0;
-    state.counters["ratio_with_contacts"] = bulletUs > 0 ? layerUs / (bulletUs + contactsUs) : 0;
     state.counters["ratio_goal"] = kRatioGoal;
 }
+void PhysicsLayerVsBullet(benchmark::State& state) { layerVsBullet(state, false); }
+void PhysicsLayerVsBulletWithContacts(benchmark::State& state) { layerVsBullet(state, true); }
 
 }  // namespace
 
 BENCHMARK(PhysicsLayerStep)->Arg(10)->Arg(100)->Arg(1000);
 BENCHMARK(PhysicsBulletStep)->Arg(10)->Arg(100)->Arg(1000);
 BENCHMARK(PhysicsLayerVsBullet)->Arg(10)->Arg(100)->Arg(1000);
+BENCHMARK(PhysicsLayerVsBulletWithContacts)->Arg(10)->Arg(100)->Arg(1000);
 
 namespace {
 
