@@ -661,7 +661,16 @@ void PhysicsWorld::Impl::syncBodiesEnd(bool stepping, float step) {
             if (!stepping || !b.kinematic) updateBodyBox(b, stepping);
         }
         b.lastChange = t.changeCount();
-        if (stepping) applyStepRequests(b, *rb, step);
+        if (!stepping) continue;
+        // Most steps of a dynamic body ask for nothing and change none of its settings: then
+        // only the velocity for the contact notices is read, without the call.
+        if (!b.kinematic && !b.hasRequests && (rb->useGravity ? gravity : Vec3(0.0f)) == b.appliedGravity &&
+            rb->drag == b.appliedDrag && rb->angularDrag == b.appliedAngularDrag && step == b.appliedDampingStep &&
+            (rb->freezeRotation ? 1 : 0) == b.appliedFreeze) {
+            b.stepVelocity = fromBt(b.body->getLinearVelocity());
+            continue;
+        }
+        applyStepRequests(b, *rb, step);
     }
 }
 
