@@ -5,8 +5,10 @@
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "bench/alloc_counter.hpp"
@@ -104,6 +106,38 @@ struct BulletScene {
         }
     }
     void step() { world.stepSimulation(kStep, 0, kStep); }
+
+    // The least a layer with begin / leave notices must do after a step: read Bullet's
+    // manifolds for the pairs that touch, and compare them with the step before's (both
+    // sorted) to find the pairs that began and left. Lists are kept, so nothing allocates.
+    std::vector<std::pair<const void*, const void*>> touching, touchingBefore;
+    size_t began = 0, left = 0;
+    void findBeginAndLeave() {
+        touching.clear();
+        btDispatcher& d = *world.getDispatcher();
+        for (int m = 0; m < d.getNumManifolds(); ++m) {
+            const btPersistentManifold& manifold = *d.getManifoldByIndexInternal(m);
+            for (int k = 0; k < manifold.getNumContacts(); ++k)
+                if (manifold.getContactPoint(k).getDistance() <= kContactSlop) {
+                    const void* a = manifold.getBody0();
+                    const void* b = manifold.getBody1();
+                    touching.emplace_back(std::min(a, b), std::max(a, b));
+                    break;
+                }
+        }
+        std::sort(touching.begin(), touching.end());
+        size_t i = 0, j = 0;
+        while (i < touchingBefore.size() || j < touching.size()) {
+            if (j == touching.size() || (i < touchingBefore.size() && touchingBefore[i] < touching[j])) {
+                ++left, ++i;
+            } else if (i == touchingBefore.size() || touching[j] < touchingBefore[i]) {
+                ++began, ++j;
+            } else {
+                ++i, ++j;
+            }
+        }
+        std::swap(touching, touchingBefore);
+    }
 };
 
 template <class Scene>
@@ -131,13 +165,17 @@ void PhysicsLayerStep(benchmark::State& state) { runSteps<LayerScene>(state); }
 void PhysicsBulletStep(benchmark::State& state) { runSteps<BulletScene>(state); }
 
 // Both scenes step side by side through the same drops; the counters give the time per step
-// of each and their ratio (layer / Bullet).
-void PhysicsLayerVsBullet(benchmark::State& state) {
+// of each and their ratio (layer / Bullet). The layer also finds which touching pairs began,
+// stayed and left, for the contact hooks, which bare Bullet does not. The WithContacts
+// variant has the bare side do the least that takes too (findBeginAndLeave, counted in
+// bullet_us and shown apart as bullet_contacts_us). It is a separate run, since that pass
+// between the steps also changes what the layer's step finds in the caches.
+void layerVsBullet(benchmark::State& state, bool bareFindsContacts) {
     using Clock = std::chrono::steady_clock;
     const int bodies = static_cast<int>(state.range(0));
     LayerScene layer(bodies);
     BulletScene bullet(bodies);
-    Clock::duration layerTime{}, bulletTime{};
+    Clock::duration layerTime{}, bulletTime{}, contactsTime{};
     int n = 0;
     for (auto _ : state) {
         if (++n % kStepsPerDrop == 0) {
@@ -151,21 +189,30 @@ void PhysicsLayerVsBullet(benchmark::State& state) {
         auto t2 = Clock::now();
         layerTime += t1 - t0;
         bulletTime += t2 - t1;
+        if (bareFindsContacts) {
+            bullet.findBeginAndLeave();
+            contactsTime += Clock::now() - t2;
+        }
     }
+    benchmark::DoNotOptimize(bullet.began + bullet.left);
     double steps = static_cast<double>(state.iterations());
-    double layerUs = std::chrono::duration<double, std::micro>(layerTime).count() / steps;
-    double bulletUs = std::chrono::duration<double, std::micro>(bulletTime).count() / steps;
+    auto perStep = [&](Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count() / steps; };
+    const double layerUs = perStep(layerTime), bulletUs = perStep(bulletTime + contactsTime);
     state.counters["layer_us"] = layerUs;
     state.counters["bullet_us"] = bulletUs;
+    if (bareFindsContacts) state.counters["bullet_contacts_us"] = perStep(contactsTime);
     state.counters["ratio"] = bulletUs > 0 ? layerUs / bulletUs : 0;
     state.counters["ratio_goal"] = kRatioGoal;
 }
+void PhysicsLayerVsBullet(benchmark::State& state) { layerVsBullet(state, false); }
+void PhysicsLayerVsBulletWithContacts(benchmark::State& state) { layerVsBullet(state, true); }
 
 }  // namespace
 
 BENCHMARK(PhysicsLayerStep)->Arg(10)->Arg(100)->Arg(1000);
 BENCHMARK(PhysicsBulletStep)->Arg(10)->Arg(100)->Arg(1000);
 BENCHMARK(PhysicsLayerVsBullet)->Arg(10)->Arg(100)->Arg(1000);
+BENCHMARK(PhysicsLayerVsBulletWithContacts)->Arg(10)->Arg(100)->Arg(1000);
 
 namespace {
 

@@ -89,7 +89,7 @@ void Transform::setPositionAndRotation(Vec3 p, Quat q) {
     setRotation(q);
 }
 
-void Transform::setFromPhysics(Vec3 p, Quat q) {
+void Transform::setFromPhysicsInTree(Vec3 p, Quat q) {
     if (!parent_.get()) {  // a root: its world placement is its local one
         localPosition_ = p;
         localRotation_ = glm::normalize(q);

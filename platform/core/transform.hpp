@@ -63,13 +63,22 @@ public:
 
     // Counts changes made by code; physics uses it to push moved objects into its world.
     uint64_t changeCount() const { return changes_; }
-    // Sets the world placement without counting a change (physics writing bodies back).
-    void setFromPhysics(Vec3 p, Quat q);
+    // Sets the world placement without counting a change (physics writing bodies back). The
+    // common case, a root without children, is inline: it runs for every body every step.
+    void setFromPhysics(Vec3 p, Quat q) {
+        if (children_.empty() && !parent_.get()) {
+            localPosition_ = p;
+            localRotation_ = glm::normalize(q);
+            return;
+        }
+        setFromPhysicsInTree(p, q);
+    }
 
 private:
     friend class Engine;
     friend class GameObject;
     void touch();
+    void setFromPhysicsInTree(Vec3 p, Quat q);
     void reset();  // a fresh transform's values, keeping the child list's storage
     GameObject* owner_;
     Vec3 localPosition_{0.0f};

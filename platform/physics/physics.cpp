@@ -354,7 +354,7 @@ void PhysicsWorld::Impl::syncBodiesBegin(bool stepping) {
         if (b.activeNow != wasActive) queueSubtree(rb->gameObject());
         b.moveApplied = false;
         if (!stepping || !b.activeNow || !(b.hasMovePosition || b.hasMoveRotation)) continue;
-        Transform& t = rb->transform();
+        Transform& t = rb->gameObject().transform();
         b.moveTargetPosition = b.hasMovePosition ? b.movePosition : t.position();
         b.moveTargetRotation = b.hasMoveRotation ? b.moveRotation : t.rotation();
         b.hasMovePosition = b.hasMoveRotation = false;
@@ -634,7 +634,7 @@ void PhysicsWorld::Impl::syncBodiesEnd(bool stepping, float step) {
             }
             continue;
         }
-        Transform& t = rb->transform();
+        Transform& t = rb->gameObject().transform();
         if (!b.body) {
             btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, &emptyShape, btVector3(0.1f, 0.1f, 0.1f));
             b.body = std::make_unique<btRigidBody>(info);
@@ -677,7 +677,16 @@ void PhysicsWorld::Impl::syncBodiesEnd(bool stepping, float step) {
             if (!stepping || !b.kinematic) updateBodyBox(b, stepping);
         }
         b.lastChange = t.changeCount();
-        if (stepping) applyStepRequests(b, *rb, step);
+        if (!stepping) continue;
+        // Most steps of a dynamic body ask for nothing and change none of its settings: then
+        // only the velocity for the contact notices is read, without the call.
+        if (!b.kinematic && !b.hasRequests && (rb->useGravity ? gravity : Vec3(0.0f)) == b.appliedGravity &&
+            rb->drag == b.appliedDrag && rb->angularDrag == b.appliedAngularDrag && step == b.appliedDampingStep &&
+            (rb->freezeRotation ? 1 : 0) == b.appliedFreeze) {
+            b.stepVelocity = fromBt(b.body->getLinearVelocity());
+            continue;
+        }
+        applyStepRequests(b, *rb, step);
     }
 }
 
@@ -730,7 +739,10 @@ void PhysicsWorld::Impl::applyStepRequests(BodyRec& b, Rigidbody& rb, float step
     b.torque = b.angularAcceleration = b.torqueImpulse = b.deltaAngular = Vec3(0.0f);
 }
 
+// Worked out first and then written in the same order: each pass is short enough that one
+// body's square roots and divisions run alongside the next one's instead of one after another.
 void PhysicsWorld::Impl::writeBack() {
+    writes.clear();
     for (auto& bp : bodies) {
         if (!bp) continue;
         BodyRec& b = *bp;
@@ -742,10 +754,18 @@ void PhysicsWorld::Impl::writeBack() {
             continue;
         }
         if (!rb) continue;
-        Transform& t = rb->transform();
-        const btTransform& w = b.body->getWorldTransform();
-        t.setFromPhysics(fromBt(w.getOrigin()), rb->freezeRotation ? t.rotation() : fromBt(w.getRotation()));
-        b.lastChange = t.changeCount();
+        const btTransform& placement = b.body->getWorldTransform();
+        BodyWrite& w = writes.emplace_back();
+        w.rec = &b;
+        w.transform = &rb->gameObject().transform();
+        w.position = fromBt(placement.getOrigin());
+        w.keepRotation = rb->freezeRotation;
+        if (!w.keepRotation) w.rotation = fromBt(placement.getBasis());
+    }
+    for (const BodyWrite& w : writes) {
+        Transform& t = *w.transform;
+        t.setFromPhysics(w.position, w.keepRotation ? t.rotation() : w.rotation);
+        w.rec->lastChange = t.changeCount();
     }
 }
 
@@ -760,6 +780,20 @@ void PhysicsWorld::Impl::prepareQueries() {
 // ------------------------------------------------------------------ contacts
 
 namespace {
+
+Hook hookOf(bool trigger, PhysicsWorld::Impl::NoticeKind kind) {
+    using Kind = PhysicsWorld::Impl::NoticeKind;
+    if (trigger) return kind == Kind::Enter ? Hook::TriggerEnter : kind == Kind::Stay ? Hook::TriggerStay : Hook::TriggerExit;
+    return kind == Kind::Enter ? Hook::CollisionEnter : kind == Kind::Stay ? Hook::CollisionStay : Hook::CollisionExit;
+}
+uint16_t hookBit(Hook hook) { return static_cast<uint16_t>(1u << static_cast<unsigned>(hook)); }
+
+// A body whose shape is a compound of several colliders' parts: which one a contact point
+// touches depends on the point.
+bool hasParts(const btCollisionObject& o) {
+    return o.getUserIndex() == PhysicsWorld::Impl::kBodyObject &&
+           static_cast<const PhysicsWorld::Impl::BodyRec*>(o.getUserPointer())->compound != nullptr;
+}
 
 bool isTriggerObject(const btCollisionObject& o) {
     return o.getUserIndex() == PhysicsWorld::Impl::kColliderObject &&
@@ -829,16 +863,21 @@ void PhysicsWorld::Impl::collectContacts() {
     for (int m = 0; m < manifolds; ++m) {
         btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
         int n = manifold->getNumContacts();
+        // A side that stands for one collider (not a compound of parts) is the same at every point.
+        const btCollisionObject* o0 = manifold->getBody0();
+        const btCollisionObject* o1 = manifold->getBody1();
+        ColliderRec* one0 = n > 0 && !hasParts(*o0) ? colliderFor(o0, -1) : nullptr;
+        ColliderRec* one1 = n > 0 && !hasParts(*o1) ? colliderFor(o1, -1) : nullptr;
         for (int k = 0; k < n; ++k) {
             const btManifoldPoint& p = manifold->getContactPoint(k);
             if (p.getDistance() > kContactSlop) continue;
-            ColliderRec* r0 = colliderFor(manifold->getBody0(), p.m_index0);
-            ColliderRec* r1 = colliderFor(manifold->getBody1(), p.m_index1);
+            ColliderRec* r0 = one0 ? one0 : colliderFor(o0, p.m_index0);
+            ColliderRec* r1 = one1 ? one1 : colliderFor(o1, p.m_index1);
             if (!r0 || !r1 || r0 == r1) continue;
             // The notice rule: some side has a rigid body, and not both the same one.
             if (!r0->attached && !r1->attached) continue;
             if (r0->attached && r0->attached == r1->attached) continue;
-            Hit h;
+            Hit& h = hits.emplace_back();  // filled in place: a copy made on the stack stalls on its reload
             h.seq = seq++;
             h.distance = p.getDistance();
             if (r0->id < r1->id) {
@@ -852,7 +891,6 @@ void PhysicsWorld::Impl::collectContacts() {
                 h.pointOnB = fromBt(p.getPositionWorldOnA());
                 h.normal = -fromBt(p.m_normalWorldOnB);
             }
-            hits.push_back(h);
         }
     }
     for (const TriggerOverlap& o : triggerOverlaps) {
@@ -864,27 +902,38 @@ void PhysicsWorld::Impl::collectContacts() {
             h.a = o.r1->id, h.b = o.r0->id, h.ra = o.r1, h.rb = o.r0;
         hits.push_back(h);
     }
-    auto hitOrder = [](const Hit& x, const Hit& y) {
+    // Hits in pair order (within a pair in the order read) through `hitOrder`, their places
+    // in `hits`. Manifolds keep their places from step to step while contacts last, so last
+    // step's order mostly still sorts them: checking that costs one pass, and the sorted order
+    // is the only one that passes. Else the manifolds' own order is tried, and last the small
+    // keys are sorted.
+    auto before = [](const Hit& x, const Hit& y) {
         if (x.a != y.a) return x.a < y.a;
         if (x.b != y.b) return x.b < y.b;
         return x.seq < y.seq;
     };
-    // Manifolds mostly come in pair order already; checking is cheaper than sorting. Else the
-    // small keys are sorted and the hits copied into their order once.
-    if (!std::is_sorted(hits.begin(), hits.end(), hitOrder)) {
-        auto key = [](Id id) { return (uint64_t(id.index) << 32) | id.generation; };
-        hitKeys.clear();
-        for (const Hit& h : hits) hitKeys.push_back({key(h.a), key(h.b), h.seq});
-        std::sort(hitKeys.begin(), hitKeys.end());
-        hitsSorted.clear();
-        for (const HitKey& k : hitKeys) hitsSorted.push_back(hits[k.seq]);  // seq: the place in `hits`
-        std::swap(hits, hitsSorted);
+    auto sorts = [&](auto place) {
+        for (size_t k = 1; k < hits.size(); ++k)
+            if (!before(hits[place(k - 1)], hits[place(k)])) return false;
+        return true;
+    };
+    if (hitOrder.size() != hits.size() || !sorts([&](size_t k) { return hitOrder[k]; })) {
+        hitOrder.resize(hits.size());
+        if (sorts([](size_t k) { return k; })) {
+            for (size_t k = 0; k < hits.size(); ++k) hitOrder[k] = static_cast<uint32_t>(k);
+        } else {
+            auto key = [](Id id) { return (uint64_t(id.index) << 32) | id.generation; };
+            hitKeys.clear();
+            for (const Hit& h : hits) hitKeys.push_back({key(h.a), key(h.b), h.seq});
+            std::sort(hitKeys.begin(), hitKeys.end());
+            for (size_t k = 0; k < hits.size(); ++k) hitOrder[k] = hitKeys[k].seq;  // seq: the place in `hits`
+        }
     }
     for (size_t i = 0; i < hits.size();) {
+        const Hit& h = hits[hitOrder[i]];
         size_t j = i + 1;
-        while (j < hits.size() && hits[j].a == hits[i].a && hits[j].b == hits[i].b) ++j;
-        const Hit& h = hits[i];
-        PairState s;
+        while (j < hits.size() && hits[hitOrder[j]].a == h.a && hits[hitOrder[j]].b == h.b) ++j;
+        PairState& s = current.emplace_back();
         s.a = h.a;
         s.b = h.b;
         s.bodyA = h.ra->attached ? h.ra->attached->id : Id{};
@@ -894,24 +943,36 @@ void PhysicsWorld::Impl::collectContacts() {
         s.trigger = h.ra->trigger || h.rb->trigger;
         s.hitBegin = static_cast<uint32_t>(i);
         s.hitEnd = static_cast<uint32_t>(j);
-        current.push_back(s);
         i = j;
     }
 
-    // Both sets are sorted by (a, b): one merge gives enter, stay and exit in pair order.
-    notices.clear();
+    // Both sets are sorted by (a, b): one merge gives enter, stay and exit in pair order. A
+    // notice of a pair in contact now is marked quiet here already, from the hits' records,
+    // which stay valid until the first hook runs.
+    // At most one notice a pair; the list only grows, and noticeCount says how much is used.
+    if (notices.size() < previous.size() + current.size()) notices.resize(previous.size() + current.size());
+    size_t count = 0;
+    noticesVersion = engine.hierarchyVersion();
+    auto quietNow = [&](NoticeKind kind, const PairState& s) {
+        const Hit& h = hits[hitOrder[s.hitBegin]];
+        const uint16_t bit = hookBit(hookOf(s.trigger, kind));
+        return h.ra->quiet(bit, noticesVersion, s.bodyA) && h.rb->quiet(bit, noticesVersion, s.bodyB);
+    };
     size_t i = 0, j = 0;
     auto less = [](const PairState& x, const PairState& y) { return x.a != y.a ? x.a < y.a : x.b < y.b; };
     while (i < previous.size() || j < current.size()) {
         if (j == current.size() || (i < previous.size() && less(previous[i], current[j]))) {
-            notices.push_back({NoticeKind::Exit, &previous[i++]});
+            notices[count++] = {NoticeKind::Exit, &previous[i++], false};
         } else if (i == previous.size() || less(current[j], previous[i])) {
-            notices.push_back({NoticeKind::Enter, &current[j++]});
+            notices[count++] = {NoticeKind::Enter, &current[j], quietNow(NoticeKind::Enter, current[j])};
+            ++j;
         } else {
             current[j].trigger = previous[i++].trigger;  // a pair keeps the kind it entered with
-            notices.push_back({NoticeKind::Stay, &current[j++]});
+            notices[count++] = {NoticeKind::Stay, &current[j], quietNow(NoticeKind::Stay, current[j])};
+            ++j;
         }
     }
+    noticeCount = count;
     std::swap(previous, current);
 }
 
@@ -938,21 +999,25 @@ void fillCollision(Engine& e, Collision& out, const Collider& other, Id otherBod
 
 }  // namespace
 
+
+// A pair whose sides were both found without a listener for this hook, and whose objects
+// have the same components since, costs no more (most pairs resting in contact).
+bool PhysicsWorld::Impl::quietNotice(const Notice& n) const {
+    const PairState& s = *n.pair;
+    const uint16_t bit = hookBit(hookOf(s.trigger, n.kind));
+    const uint64_t version = engine.hierarchyVersion();
+    const ColliderRec* recA = findCollider(s.a);
+    const ColliderRec* recB = findCollider(s.b);
+    return recA && recB && recA->quiet(bit, version, s.bodyA) && recB->quiet(bit, version, s.bodyB);
+}
+
 void PhysicsWorld::Impl::deliver(const Notice& n) {
     const PairState& s = *n.pair;
-    const Hook hook = s.trigger ? (n.kind == NoticeKind::Enter  ? Hook::TriggerEnter
-                                   : n.kind == NoticeKind::Stay ? Hook::TriggerStay
-                                                                : Hook::TriggerExit)
-                                : (n.kind == NoticeKind::Enter  ? Hook::CollisionEnter
-                                   : n.kind == NoticeKind::Stay ? Hook::CollisionStay
-                                                                : Hook::CollisionExit);
-    // A pair whose sides were both found without a listener for this hook, and whose objects
-    // have the same components since, costs no more (most pairs resting in contact).
-    const uint16_t bit = static_cast<uint16_t>(1u << static_cast<unsigned>(hook));
+    const Hook hook = hookOf(s.trigger, n.kind);
+    const uint16_t bit = hookBit(hook);
     const uint64_t version = engine.hierarchyVersion();
     ColliderRec* recA = findCollider(s.a);
     ColliderRec* recB = findCollider(s.b);
-    if (recA && recB && recA->quiet(bit, version, s.bodyA) && recB->quiet(bit, version, s.bodyB)) return;
     Collider* a = resolveCollider(engine, s.a);
     Collider* b = resolveCollider(engine, s.b);
     if (!a || !b || pendingDestroy(*a) || pendingDestroy(*b)) return;
@@ -998,7 +1063,7 @@ void PhysicsWorld::Impl::deliver(const Notice& n) {
     fillCollision(engine, collisionB, *a, s.bodyA, s.velocityB - s.velocityA);
     if (n.kind != NoticeKind::Exit) {
         for (uint32_t k = s.hitBegin; k < s.hitEnd; ++k) {
-            const Hit& h = hits[k];
+            const Hit& h = hits[hitOrder[k]];
             collisionA.contacts.push_back({h.pointOnB, h.normal, h.distance});
             collisionB.contacts.push_back({h.pointOnA, -h.normal, h.distance});
         }
@@ -1022,7 +1087,13 @@ void PhysicsWorld::Impl::deliver(const Notice& n) {
 void PhysicsWorld::Impl::deliverContacts() {
     // `notices` and `hits` are not touched again until the next step, so hooks may destroy,
     // deactivate, add components or run queries freely.
-    for (const Notice& n : notices) deliver(n);
+    // A notice found quiet when the contacts were collected stays so while the objects have
+    // the same components (markQuiet only adds to a record's quiet hooks at one version).
+    for (size_t i = 0; i < noticeCount; ++i) {
+        const Notice& n = notices[i];
+        if (n.quiet && engine.hierarchyVersion() == noticesVersion) continue;
+        if (!quietNotice(n)) deliver(n);
+    }
 }
 
 // ------------------------------------------------------------------ PhysicsWorld

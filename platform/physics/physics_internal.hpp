@@ -21,6 +21,39 @@ inline Vec3 fromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 inline Quat fromBt(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
 inline btTransform toBt(Vec3 p, Quat q) { return btTransform(toBt(q), toBt(p)); }
 
+// A rotation matrix as a quaternion: the same operations in the same order as Bullet's own
+// conversion (btMatrix3x3::getRotation), so the result is the same to the bit, but with each
+// case's axes written out instead of indexed through remainders.
+[[gnu::always_inline]] inline Quat fromBt(const btMatrix3x3& m) {
+    const float m00 = m[0].x(), m01 = m[0].y(), m02 = m[0].z();
+    const float m10 = m[1].x(), m11 = m[1].y(), m12 = m[1].z();
+    const float m20 = m[2].x(), m21 = m[2].y(), m22 = m[2].z();
+    const float trace = m00 + m11 + m22;
+    if (trace > 0.0f) {
+        float s = std::sqrt(trace + 1.0f);
+        const float w = s * 0.5f;
+        s = 0.5f / s;
+        return Quat(w, (m21 - m12) * s, (m02 - m20) * s, (m10 - m01) * s);
+    }
+    // The axis of the largest diagonal element is the one worked out from the square root.
+    if (m00 < m11 ? m11 < m22 : m00 < m22) {
+        float s = std::sqrt(m22 - m00 - m11 + 1.0f);
+        const float z = s * 0.5f;
+        s = 0.5f / s;
+        return Quat((m10 - m01) * s, (m02 + m20) * s, (m12 + m21) * s, z);
+    }
+    if (m00 < m11) {
+        float s = std::sqrt(m11 - m22 - m00 + 1.0f);
+        const float y = s * 0.5f;
+        s = 0.5f / s;
+        return Quat((m02 - m20) * s, (m01 + m10) * s, y, (m21 + m12) * s);
+    }
+    float s = std::sqrt(m00 - m11 - m22 + 1.0f);
+    const float x = s * 0.5f;
+    s = 0.5f / s;
+    return Quat((m21 - m12) * s, x, (m10 + m01) * s, (m20 + m02) * s);
+}
+
 struct PhysicsWorld::Impl {
     // Bullet user index telling which record a collision object's user pointer names.
     enum : int { kColliderObject = 1, kBodyObject = 2 };
@@ -85,13 +118,29 @@ struct PhysicsWorld::Impl {
     };
 
     struct BodyRec {
+        // What the passes over the bodies every step read come first, in two cache lines.
         Ref<Rigidbody> ref;
         Id id;
-        size_t slot = 0;            // place in `bodies`
         // Resolved for the duration of one sync and, before a step, until the step's
         // write-back (no game code runs in between).
         Rigidbody* live = nullptr;
         std::unique_ptr<btRigidBody> body;
+        bool inWorld = false;
+        bool activeNow = false;
+        bool needsRebuild = true;
+        bool kinematic = false;
+        bool massDirty = true;
+        // Requests for the next step (hasRequests: any of the forces, torques or changes set).
+        bool hasRequests = false;
+        bool hasMovePosition = false, hasMoveRotation = false, moveApplied = false;
+        float appliedMass = -1;
+        uint64_t lastChange = 0;
+        int appliedFreeze = -1;
+        float appliedDrag = -1, appliedAngularDrag = -1, appliedDampingStep = -1;
+        Vec3 appliedGravity{0.0f};
+        Vec3 stepVelocity{0.0f};  // velocity used for contact notices of the last step
+
+        size_t slot = 0;  // place in `bodies`
         std::unique_ptr<btCompoundShape> compound;
         // Solid colliders now part of the body, in registration order, and those its shape was
         // built from; a change of members asks for the shape to be built again (needsRebuild).
@@ -100,29 +149,15 @@ struct PhysicsWorld::Impl {
         // Colliders whose nearest body this is (in no order): the only ones that can name the
         // body as theirs, so removing a body costs the same at any number of colliders.
         std::vector<ColliderRec*> linked;
-        bool inWorld = false;
-        bool activeNow = false;
-        bool needsRebuild = true;
-        bool kinematic = false;
-        bool massDirty = true;
         bool warnedMass = false;
-        float appliedMass = -1;
-        uint64_t lastChange = 0;
-        Vec3 appliedGravity{0.0f};
-        float appliedDrag = -1, appliedAngularDrag = -1, appliedDampingStep = -1;
-        int appliedFreeze = -1;
         // State kept until the Bullet body exists.
         Vec3 velocity{0.0f}, angularVelocity{0.0f};
-        // Requests for the next step (hasRequests: any of the forces, torques or changes set).
-        bool hasRequests = false;
         Vec3 force{0.0f}, linearAcceleration{0.0f}, impulse{0.0f}, deltaVelocity{0.0f};
         Vec3 torque{0.0f}, angularAcceleration{0.0f}, torqueImpulse{0.0f}, deltaAngular{0.0f};
-        bool hasMovePosition = false, hasMoveRotation = false, moveApplied = false;
         Vec3 movePosition{0.0f};
         Quat moveRotation = kIdentityRotation;
         Vec3 moveTargetPosition{0.0f};
         Quat moveTargetRotation = kIdentityRotation;
-        Vec3 stepVelocity{0.0f};  // velocity used for contact notices of the last step
     };
 
     // A touching point between two colliders, oriented so that `a` has the smaller id.
@@ -148,7 +183,7 @@ struct PhysicsWorld::Impl {
         Id bodyA, bodyB;
         bool trigger = false;
         Vec3 velocityA{0.0f}, velocityB{0.0f};
-        uint32_t hitBegin = 0, hitEnd = 0;  // range in hits (current step only)
+        uint32_t hitBegin = 0, hitEnd = 0;  // range in hitOrder (current step only)
     };
     enum class NoticeKind : uint8_t { Enter, Stay, Exit };
     // A notice names its pair in `current` or `previous`, which stay as they are until the
@@ -156,6 +191,7 @@ struct PhysicsWorld::Impl {
     struct Notice {
         NoticeKind kind;
         const PairState* pair;
+        bool quiet;  // no listener on either side, as of noticesVersion
     };
 
     // A pair the broadphase found where one side is a trigger and the shapes overlap.
@@ -240,6 +276,7 @@ struct PhysicsWorld::Impl {
     void testTriggerPair(const btCollisionObject& o0, const btCollisionObject& o1);
     void collectContacts();
     void deliverContacts();
+    bool quietNotice(const Notice& n) const;
     void deliver(const Notice& n);
     bool pendingDestroy(const Component& c) const;
     void prepareQueries();
@@ -314,12 +351,25 @@ struct PhysicsWorld::Impl {
     bool syncingForStep = false;  // the sync under way comes before a step
     bool simulating = false;
 
+    // A dynamic body's placement after a step, on its way to the transform (writeBack).
+    struct BodyWrite {
+        BodyRec* rec;
+        Transform* transform;
+        Vec3 position;
+        Quat rotation;
+        bool keepRotation;  // freezeRotation: the transform keeps its own
+    };
+    std::vector<BodyWrite> writes;
+
     // Contact bookkeeping, reused every step.
     std::vector<TriggerOverlap> triggerOverlaps;  // filled during the step's pair search
-    std::vector<Hit> hits, hitsSorted;
+    std::vector<Hit> hits;         // in the order read
+    std::vector<uint32_t> hitOrder;  // places in `hits`, in pair order
     std::vector<HitKey> hitKeys;
     std::vector<PairState> current, previous;
-    std::vector<Notice> notices;
+    std::vector<Notice> notices;  // the first noticeCount are this step's
+    size_t noticeCount = 0;
+    uint64_t noticesVersion = 0;  // the hierarchy version when the notices were made
     std::vector<Id> targetsA, targetsB;
     Collision collisionA, collisionB;
 };

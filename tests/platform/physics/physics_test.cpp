@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -431,6 +432,43 @@ TEST_F(PhysicsTest, SphereLandsOnStaticBoxWithCollisionNotices) {
     EXPECT_GT(groundLog.collisions[0].relativeVelocity.y, 3.0f);
     ASSERT_FALSE(groundLog.collisions[0].contacts.empty());
     EXPECT_NEAR(groundLog.collisions[0].contacts[0].normal.y, -1, 1e-3);
+}
+
+// Balls land in the reverse of the order they were made, then one leaves as a new one lands
+// and takes its registry slot: whatever order Bullet keeps its contacts in, each step's notices come in
+// pair order, and every ball on the ground is heard from every step.
+TEST_F(PhysicsTest, NoticesComeInPairOrderWhileContactsComeAndGo) {
+    physics.setGravity({0, -10, 0});
+    GameObject& ground = box("ground", {0, 0, 0}, {40, 1, 10});
+    auto& groundLog = ground.addComponent<ContactLog>();
+    std::map<std::string, Id> ids;
+    std::vector<GameObject*> balls;
+    auto addBall = [&](const std::string& name, float x, float y) {
+        GameObject& g = ball(name, {x, y, 0}, 0.5f);
+        ids[name] = g.getComponent<SphereCollider>()->id();
+        balls.push_back(&g);
+    };
+    for (int i = 0; i < 6; ++i) addBall("b" + std::to_string(i), float(i) * 2.0f - 5.0f, 1.0f + float(6 - i) * 0.15f);
+    int touchingSteps = 0;
+    for (int step = 0; step < 120; ++step) {
+        if (step == 40) {  // one contact goes and one comes in the same step: as many as before
+            engine.destroy(balls[1]);
+            balls.erase(balls.begin() + 1);
+            addBall("late", 15.0f, 1.0f);  // on the ground at once, with an id in the freed slot
+        }
+        groundLog.events.clear();
+        steps(1);
+        std::vector<Id> heard;
+        for (const std::string& e : groundLog.events) heard.push_back(ids.at(e.substr(e.find(':') + 1)));
+        EXPECT_TRUE(std::is_sorted(heard.begin(), heard.end()) &&
+                    std::adjacent_find(heard.begin(), heard.end()) == heard.end())
+            << "step " << step;
+        if (step >= 35) {
+            EXPECT_EQ(heard.size(), balls.size()) << "step " << step;
+            ++touchingSteps;
+        }
+    }
+    EXPECT_EQ(touchingSteps, 85);
 }
 
 TEST_F(PhysicsTest, RollingBallStaysInContact) {
