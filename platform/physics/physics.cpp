@@ -949,7 +949,7 @@ void PhysicsWorld::Impl::collectContacts() {
     // Both sets are sorted by (a, b): one merge gives enter, stay and exit in pair order. A
     // notice of a pair in contact now is marked quiet here already, from the hits' records,
     // which stay valid until the first hook runs.
-    // At most one notice a pair; the list only grows, and noticeCount says how much is used.
+    // At most two notices a pair (a pair that changed kind leaves and enters); the list only grows, and noticeCount says how much is used.
     if (notices.size() < previous.size() + current.size()) notices.resize(previous.size() + current.size());
     size_t count = 0;
     noticesVersion = engine.hierarchyVersion();
@@ -966,8 +966,14 @@ void PhysicsWorld::Impl::collectContacts() {
         } else if (i == previous.size() || less(current[j], previous[i])) {
             notices[count++] = {NoticeKind::Enter, &current[j], quietNow(NoticeKind::Enter, current[j])};
             ++j;
+        } else if (current[j].trigger != previous[i].trigger) {
+            // A collider made a trigger (or solid) while touching: the pair leaves as what it
+            // was and enters as what it is, so its hooks hear the kind it now is.
+            notices[count++] = {NoticeKind::Exit, &previous[i++], false};
+            notices[count++] = {NoticeKind::Enter, &current[j], quietNow(NoticeKind::Enter, current[j])};
+            ++j;
         } else {
-            current[j].trigger = previous[i++].trigger;  // a pair keeps the kind it entered with
+            ++i;
             notices[count++] = {NoticeKind::Stay, &current[j], quietNow(NoticeKind::Stay, current[j])};
             ++j;
         }

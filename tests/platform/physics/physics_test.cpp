@@ -922,3 +922,27 @@ TEST_F(PhysicsTest, PartOfABodyMadeATriggerOrResizedIsSeenAtTheNextStep) {
     EXPECT_TRUE(solidAt(4.5f));
     EXPECT_EQ(&hit.collider->gameObject(), &part);
 }
+
+// A pair that stays touching while one side turns into a trigger (or back) leaves as what it
+// was and enters as what it is. A kinematic ball resting on a box keeps touching it either way.
+TEST_F(PhysicsTest, TouchingPairThatChangesKindLeavesAndEntersAsItsNewKind) {
+    GameObject& floor = box("floor", {0, 0, 0}, {10, 1, 10});
+    GameObject& b = ball("ball", {0, 0.98f, 0}, 0.5f);
+    b.getComponent<Rigidbody>()->isKinematic = true;
+    auto& log = b.addComponent<ContactLog>();
+    auto& collider = *floor.getComponent<BoxCollider>();
+    const struct {
+        bool trigger;
+        std::vector<std::string> expected;
+    } turns[] = {
+        {false, {"center:floor", "cstay:floor", "cstay:floor"}},
+        {true, {"cexit:floor", "tenter:floor", "tstay:floor", "tstay:floor"}},
+        {false, {"texit:floor", "center:floor", "cstay:floor", "cstay:floor"}},
+    };
+    for (const auto& turn : turns) {
+        collider.isTrigger = turn.trigger;
+        log.events.clear();
+        steps(3);
+        EXPECT_EQ(log.events, turn.expected) << "isTrigger " << turn.trigger;
+    }
+}
