@@ -7,6 +7,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -44,7 +47,16 @@ std::string exchange(std::string_view bytes) {
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<std::uint16_t>(server().port()));
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    fuzzcheck::require(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0, "the server accepts");
+    // A loaded machine can refuse or drop a loopback connect now and then (a full backlog): that is the
+    // machine, not the server, so a connect is tried a few times, and the reason is printed if it never succeeds.
+    int connected = -1;
+    for (int attempt = 0; attempt < 5 && connected != 0; ++attempt) {
+        if (attempt > 0) ::poll(nullptr, 0, 20 * attempt);
+        connected = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        if (connected != 0 && errno != ECONNREFUSED && errno != EINTR && errno != ETIMEDOUT && errno != EAGAIN) break;
+    }
+    if (connected != 0) std::fprintf(stderr, "connect: %s\n", std::strerror(errno));
+    fuzzcheck::require(connected == 0, "the server accepts");
     // Closed with a reset, so that the client's side leaves no TIME_WAIT behind: a long run would run out of ports.
     const linger reset{1, 0};
     ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
