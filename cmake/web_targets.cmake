@@ -11,7 +11,7 @@ file(WRITE "${CMAKE_BINARY_DIR}/web_link_flags.rsp"
 set_target_properties(game PROPERTIES OUTPUT_NAME index SUFFIX ".js"
   RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/page")
 target_link_options(game PRIVATE ${WEB_COMMON_LINK}
-  -sMAX_WEBGL_VERSION=2 -sMIN_WEBGL_VERSION=2 -sFULL_ES3=1 -lidbfs.js
+  -sMAX_WEBGL_VERSION=2 -sMIN_WEBGL_VERSION=2 -lidbfs.js
   "@${CMAKE_BINARY_DIR}/web_link_flags.rsp"
   -sENVIRONMENT=web
   "--preload-file=${WEB_FONT}@${WEB_FONT}"

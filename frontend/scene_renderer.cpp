@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -58,6 +59,8 @@ struct GpuMesh {
     GLuint vao = 0, vbo = 0, ebo = 0;
     GLsizei indexCount = 0;
     bool flatFaces = false;  // every triangle's three normals are equal
+    float radius = 0;          // the farthest vertex from the mesh's origin
+    float triangleRadius = 0;  // a sphere of this radius holds any one of its triangles
 };
 
 bool hasFlatFaces(const MeshData& m) {
@@ -67,6 +70,56 @@ bool hasFlatFaces(const MeshData& m) {
     }
     return true;
 }
+
+float meshRadius(const MeshData& m) {
+    float r = 0;
+    for (const MeshVertex& v : m.vertices) r = std::max(r, glm::length(v.position));
+    return r;
+}
+
+// The largest of the triangles' radii about the midpoints of their longest edges (a sphere
+// there holds the whole triangle).
+float triangleRadius(const MeshData& m) {
+    float r = 0;
+    for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+        const std::array<Vec3, 3> p = {m.vertices[m.indices[i]].position, m.vertices[m.indices[i + 1]].position,
+                                       m.vertices[m.indices[i + 2]].position};
+        size_t longest = 0;
+        for (size_t e = 1; e < 3; ++e)
+            if (glm::length(p[(e + 1) % 3] - p[e]) > glm::length(p[(longest + 1) % 3] - p[longest])) longest = e;
+        const Vec3 middle = 0.5f * (p[longest] + p[(longest + 1) % 3]);
+        for (const Vec3& q : p) r = std::max(r, glm::length(q - middle));
+    }
+    return r;
+}
+
+// The fog factor f(p) = exp(-density * |p|) of a view-space point p, worked out at a
+// triangle's vertices and interpolated, against f of each pixel's own distance: the
+// interpolation is linear across the triangle in view space (perspective-correct), f's second
+// derivatives are at most max(density^2, density / r) at distance r from the eye, so the two
+// differ by at most R^2 / 2 times that for a triangle held by a sphere of radius R. This is
+// that bound over an object drawn with `modelView`, or infinity where its bounds may reach the
+// eye. With colours within 0..1 the colour differs by the factor's difference at most.
+float vertexFogError(const glm::mat4& modelView, const GpuMesh& mesh, float density) {
+    const glm::mat3 linear(modelView);
+    const glm::mat3 gram = glm::transpose(linear) * linear;
+    // The most the linear part stretches a length: the root of the Gram matrix's largest
+    // eigenvalue, bounded by its largest absolute row sum (exact for a rotation and a scale).
+    float rows = 0;
+    for (int r = 0; r < 3; ++r)
+        rows = std::max(rows, std::abs(gram[0][r]) + std::abs(gram[1][r]) + std::abs(gram[2][r]));
+    const float stretch = std::sqrt(rows);
+    const float nearest = glm::length(Vec3(modelView[3])) - stretch * mesh.radius;
+    if (!(nearest > 0)) return std::numeric_limits<float>::infinity();
+    const float spread = stretch * mesh.triangleRadius;
+    return 0.5f * spread * spread * std::max(density * density, density / nearest);
+}
+
+// Objects whose bound is within a quarter of an 8-bit colour step take their fog factor from
+// their vertices: a pixel changes, by one step, only where its colour lies that close to
+// halfway between two steps. Per-pixel fog costs a software rasteriser a square root and an
+// exponential at every pixel.
+constexpr float kVertexFogError = 1.0f / 1024.0f;
 
 // One object's part of an instanced draw (the mesh program's per-instance attributes).
 struct MeshInstance {
@@ -82,8 +135,11 @@ struct MeshDraw {
     uint32_t mesh = 0;
     GLuint texture = 0;
     bool mirrored = false;  // a mirroring scale: its triangles run clockwise on screen
+    bool vertexFog = false;  // its fog factor is worked out per vertex (see vertexFogError)
 
-    bool sameCall(const MeshDraw& o) const { return mesh == o.mesh && texture == o.texture && mirrored == o.mirrored; }
+    bool sameCall(const MeshDraw& o) const {
+        return mesh == o.mesh && texture == o.texture && mirrored == o.mirrored && vertexFog == o.vertexFog;
+    }
 };
 
 struct LineVertex {
@@ -116,7 +172,7 @@ bool fogOn(const platform::RenderSettings& settings) {
 // where its uniforms are (-1 for those the variant leaves out).
 struct MeshVariant {
     int directional = 0, point = 0;
-    bool textured = false, fog = false, orthographic = false, flat = false;
+    bool textured = false, fog = false, orthographic = false, flat = false, vertexFog = false;
 
     GLuint program = 0;
     bool failed = false;  // did not build: its objects are not drawn
@@ -126,20 +182,24 @@ struct MeshVariant {
 };
 
 constexpr size_t kMeshVariantCount =
-    size_t(scene_shaders::kMaxDirectionalLights + 1) * size_t(scene_shaders::kMaxPointLights + 1) * 16;
+    size_t(scene_shaders::kMaxDirectionalLights + 1) * size_t(scene_shaders::kMaxPointLights + 1) * 32;
 
-size_t meshVariantIndex(int directional, int point, bool textured, bool fog, bool orthographic, bool flat) {
+size_t meshVariantIndex(int directional, int point, bool textured, bool fog, bool orthographic, bool flat,
+                        bool vertexFog) {
     const size_t lights = size_t(directional) * size_t(scene_shaders::kMaxPointLights + 1) + size_t(point);
-    return lights * 16 + (flat ? 8 : 0) + (textured ? 4 : 0) + (fog ? 2 : 0) + (orthographic ? 1 : 0);
+    return lights * 32 + (vertexFog ? 16 : 0) + (flat ? 8 : 0) + (textured ? 4 : 0) + (fog ? 2 : 0) +
+           (orthographic ? 1 : 0);
 }
 
 // Builds the variant's program and finds its uniforms.
 void buildMeshVariant(MeshVariant& v) {
-    char defines[192];
+    char defines[256];
     std::snprintf(defines, sizeof defines,
                   "#define MESH_DIRECTIONAL %d\n#define MESH_POINT %d\n#define MESH_TEXTURED %d\n"
-                  "#define MESH_FOG %d\n#define MESH_ORTHOGRAPHIC %d\n#define MESH_FLAT %d\n",
-                  v.directional, v.point, v.textured ? 1 : 0, v.fog ? 1 : 0, v.orthographic ? 1 : 0, v.flat ? 1 : 0);
+                  "#define MESH_FOG %d\n#define MESH_ORTHOGRAPHIC %d\n#define MESH_FLAT %d\n"
+                  "#define MESH_VERTEX_FOG %d\n",
+                  v.directional, v.point, v.textured ? 1 : 0, v.fog ? 1 : 0, v.orthographic ? 1 : 0, v.flat ? 1 : 0,
+                  v.vertexFog ? 1 : 0);
     v.program = buildProgram("scene mesh", scene_shaders::kMeshVertex, scene_shaders::kMeshFragment, defines);
     if (!v.program) {
         v.failed = true;
@@ -297,8 +357,10 @@ struct SceneRenderer::Impl {
 
     // The variant for these lights and this surface, built the first time it is asked for;
     // nullptr when it does not build.
-    MeshVariant* meshVariant(int directional, int point, bool textured, bool fog, bool orthographic, bool flat) {
-        MeshVariant& v = meshVariants[meshVariantIndex(directional, point, textured, fog, orthographic, flat)];
+    MeshVariant* meshVariant(int directional, int point, bool textured, bool fog, bool orthographic, bool flat,
+                             bool vertexFog = false) {
+        MeshVariant& v =
+            meshVariants[meshVariantIndex(directional, point, textured, fog, orthographic, flat, vertexFog)];
         if (!v.program && !v.failed) {
             v.directional = directional;
             v.point = point;
@@ -306,6 +368,7 @@ struct SceneRenderer::Impl {
             v.fog = fog;
             v.orthographic = orthographic;
             v.flat = flat;
+            v.vertexFog = vertexFog;
             buildMeshVariant(v);
         }
         return v.program ? &v : nullptr;
@@ -358,6 +421,8 @@ struct SceneRenderer::Impl {
             pointInstances(0);
             m.indexCount = GLsizei(data.indices.size());
             m.flatFaces = hasFlatFaces(data);
+            m.radius = meshRadius(data);
+            m.triangleRadius = triangleRadius(data);
         }
         glGenVertexArrays(1, &lineVao);
         glGenBuffers(1, &lineVbo);
@@ -582,16 +647,21 @@ struct SceneRenderer::Impl {
         const int directional = directionalCount;
         const int point = withPointLights ? pointCount : 0;
         const bool fog = fogOn(settings);
+        // Fog factors can be worked out per vertex only along a perspective camera's rays.
+        const bool vertexFogPossible = fog && !orthographic;
         // Binds the variant for a surface, setting its uniforms the first time this call
-        // draws with it (there are four at most: textured or not, flat faces or not).
+        // draws with it (there are eight at most: textured or not, flat faces or not, fog per
+        // vertex or per pixel). A per-vertex fog variant that does not build falls back to
+        // per-pixel fog.
         const MeshVariant* bound = nullptr;
-        std::array<bool, 4> primed{};
-        const auto use = [&](bool textured, bool flat) -> const MeshVariant* {
-            const MeshVariant* v = meshVariant(directional, point, textured, fog, orthographic, flat);
+        std::array<bool, 8> primed{};
+        const auto use = [&](bool textured, bool flat, bool vertexFog) -> const MeshVariant* {
+            const MeshVariant* v = meshVariant(directional, point, textured, fog, orthographic, flat, vertexFog);
+            if (!v && vertexFog) v = meshVariant(directional, point, textured, fog, orthographic, flat);
             if (!v) return nullptr;
             if (v != bound) glUseProgram(v->program);
             bound = v;
-            bool& done = primed[(textured ? 1 : 0) + (flat ? 2 : 0)];
+            bool& done = primed[(textured ? 1 : 0) + (flat ? 2 : 0) + (v->vertexFog ? 4 : 0)];
             if (done) return v;
             done = true;
             glUniformMatrix4fv(v->common.view, 1, GL_FALSE, glm::value_ptr(view));
@@ -630,7 +700,9 @@ struct SceneRenderer::Impl {
             instance.normalMatrix = glm::transpose(glm::inverse(linear));
             const Color c = surfaceColor(r->drawnMaterial());
             instance.color = Vec4(c.r, c.g, c.b, c.a);
-            draws.push_back({uint32_t(index), textures.get(surfaceTexture(r->drawnMaterial())), det < 0});
+            const bool vertexFog = vertexFogPossible && vertexFogError(view * instance.model, meshes[index],
+                                                                       settings.fogDensity) <= kVertexFogError;
+            draws.push_back({uint32_t(index), textures.get(surfaceTexture(r->drawnMaterial())), det < 0, vertexFog});
             instances.push_back(instance);
         }
         if (!instances.empty()) {
@@ -646,7 +718,7 @@ struct SceneRenderer::Impl {
             while (end < draws.size() && draws[end].sameCall(d)) ++end;
             const GpuMesh& gpu = meshes[d.mesh];
             const bool textured = d.texture != white;
-            if (!use(textured, gpu.flatFaces)) {
+            if (!use(textured, gpu.flatFaces, d.vertexFog)) {
                 first = end;
                 continue;
             }

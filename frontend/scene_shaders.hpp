@@ -43,7 +43,10 @@ inline constexpr unsigned kInstanceColorSlot = 11;
 // the number of directional and point lights (the loops run a fixed count); MESH_TEXTURED,
 // whether the surface has a texture (an untextured one is its colour times white, so the
 // sample is left out); MESH_FOG and MESH_ORTHOGRAPHIC, the fog and how it measures
-// distance; MESH_FLAT, for shapes whose faces are flat (every triangle's three normals are
+// distance; MESH_VERTEX_FOG, the fog factor worked out at the vertices and interpolated (for
+// perspective surfaces small against their distance, where the interpolated factor matches the
+// one of each pixel's own distance to within a fraction of a colour step: see
+// vertexFogError in scene_renderer.cpp); MESH_FLAT, for shapes whose faces are flat (every triangle's three normals are
 // equal): the normal and the ambient and directional light are worked out once a vertex
 // and held for the face, since they are the same at each of its pixels. A software
 // rasteriser pays per pixel for every loop test, sample, branch and normalisation these
@@ -73,7 +76,10 @@ flat out vec3 vFaceNormal;
 #else
 out vec3 vNormal;
 #endif
-#if MESH_FOG
+#if MESH_FOG && MESH_VERTEX_FOG
+uniform float uFogDensity;
+out float vFog;  // the fraction of the surface's own colour that remains
+#elif MESH_FOG
 out vec3 vView;
 #endif
 #if MESH_TEXTURED
@@ -99,7 +105,9 @@ void main() {
 #else
     vNormal = aNormalMatrix * aNormal;
 #endif
-#if MESH_FOG
+#if MESH_FOG && MESH_VERTEX_FOG
+    vFog = clamp(exp(-uFogDensity * length(view.xyz)), 0.0, 1.0);
+#elif MESH_FOG
     vView = view.xyz;
 #endif
 #if MESH_TEXTURED
@@ -122,7 +130,9 @@ flat in vec3 vFaceNormal;
 #else
 in vec3 vNormal;
 #endif
-#if MESH_FOG
+#if MESH_FOG && MESH_VERTEX_FOG
+in float vFog;
+#elif MESH_FOG
 in vec3 vView;
 #endif
 #if MESH_TEXTURED
@@ -144,7 +154,9 @@ uniform float uPointRange;
 #endif
 #if MESH_FOG
 uniform vec3 uFogColor;
+#if !MESH_VERTEX_FOG
 uniform float uFogDensity;
+#endif
 #endif
 out vec4 fragColor;
 void main() {
@@ -177,12 +189,16 @@ void main() {
 #endif
     vec3 colour = base.rgb * light;
 #if MESH_FOG
+#if MESH_VERTEX_FOG
+    float f = vFog;
+#else
 #if MESH_ORTHOGRAPHIC
     float d = max(vView.z, 0.0);
 #else
     float d = length(vView);
 #endif
     float f = clamp(exp(-uFogDensity * d), 0.0, 1.0);
+#endif
     colour = mix(uFogColor, colour, f);
 #endif
     fragColor = vec4(colour, base.a);

@@ -13,8 +13,8 @@
 //    taken from build/web/page-profiled when that exists (the same page linked with its
 //    names: `cmake --build build/web --target game_profiled`), else only WebGL vs. wasm.
 //   node bench/web/page_bench.mjs [PAGE_DIR]   (needs tests/web's npm packages and chromium)
-//   node bench/web/page_bench.mjs --compare DIR_A DIR_B [ROUNDS]   two builds of the page measured
-//     in turns (main-thread and GPU-process work a frame, medians): on a shared machine only
+//   node bench/web/page_bench.mjs --compare DIR_A DIR_B [DIR_C ...] [ROUNDS]   builds of the page
+//     measured in turns (main-thread and GPU-process work a frame, medians): on a shared machine only
 //     such ratios mean much
 //   BENCH_SIZES=540x960@1,390x844@2  viewports measured (CSS pixels @ device pixel ratio)
 import { createRequire } from 'node:module';
@@ -241,8 +241,9 @@ if (process.getuid?.() === 0) args.push('--no-sandbox');
 const profileDir = fs.mkdtempSync(path.join(os.tmpdir(), 'cubehop-bench-'));
 const browser = await puppeteer.launch({ executablePath: chromium, headless: true, userDataDir: profileDir, args });
 if (comparing) {
-  const dirs = [pageDir, path.resolve(process.argv[4])];
-  const rounds = Number(process.argv[5] || 3);
+  const rest = process.argv.slice(4);
+  const rounds = rest.length > 1 && /^\d+$/.test(rest[rest.length - 1]) ? Number(rest.pop()) : 3;
+  const dirs = [pageDir, ...rest.map((d) => path.resolve(d))];
   const servers = dirs.map(serve);
   const median = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
   try {
@@ -260,9 +261,10 @@ if (comparing) {
         }
       }
       console.log(`${viewport.width}x${viewport.height} at ${viewport.deviceScaleFactor}x, medians of ${rounds}:`);
-      results.forEach((r, i) => console.log(`  ${fmt(median(r.main))} ms main thread  ${fmt(median(r.gpu))} ms GPU process  ` +
+      results.forEach((r, i) => console.log(`  ${String.fromCharCode(65 + i)} ${fmt(median(r.main))} ms main thread  ${fmt(median(r.gpu))} ms GPU process  ` +
                                             `${median(r.fps).toFixed(1)} fps  ${dirs[i]}`));
-      console.log(`  B / A main thread: ${(median(results[1].main) / median(results[0].main)).toFixed(2)}`);
+      for (let i = 1; i < dirs.length; i++)
+        console.log(`  ${String.fromCharCode(65 + i)} / A main thread: ${(median(results[i].main) / median(results[0].main)).toFixed(2)}`);
     }
   } finally {
     await browser.close();

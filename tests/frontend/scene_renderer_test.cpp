@@ -292,6 +292,50 @@ TEST_F(SceneRendererTest, FogTintsFarObjectsTowardTheFogColour) {
     EXPECT_TRUE(near(at(0.02f, 0.98f), kSky)) << show(at(0.02f, 0.98f));
 }
 
+// Every pixel takes the fog of its own distance to within a colour step, however large the
+// surface is against its distance: a wall close up (its corners several times farther than its
+// middle, where a factor interpolated from the corners would be far too foggy), and small cubes
+// far off (which may take the factor from their vertices). Each face is turned to the camera
+// and shows red under the fog; the pixels are read along the face's middle row.
+TEST_F(SceneRendererTest, FogFollowsEachPixelsDistanceOnLargeAndSmallSurfaces) {
+    struct Case {
+        const char* what;
+        float faceZ;  // the face's distance ahead of the camera
+        Vec3 scale;
+        float density;
+    };
+    const Case cases[] = {
+        {"a wall close up", 4.0f, {60, 60, 1}, 0.08f},
+        {"a small cube far off", 30.0f, {1, 1, 1}, 0.03f},
+        {"a small cube nearer", 8.0f, {0.5f, 0.5f, 0.5f}, 0.05f},
+    };
+    const float tanHalf = std::tan(glm::radians(30.0f)), aspect = float(ctx.width()) / float(ctx.height());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine.unloadSceneObjectsNow();
+        addCamera({0, 0, 0});
+        addShape({0, 0, c.faceZ + c.scale.z / 2}, kRed, platform::PrimitiveType::Cube, c.scale);
+        addLight();
+        auto& render = engine.render();
+        render.fog = true;
+        render.fogColor = kBlue;
+        render.fogDensity = c.density;
+        draw();
+        const int y = ctx.height() / 2;
+        const float ny = (float(y) + 0.5f) / float(ctx.height()) * 2 - 1;
+        // The face's half width on screen, in pixels (all of the screen for the wall).
+        const float halfWidth = c.scale.x / 2 / (c.faceZ * tanHalf * aspect) * float(ctx.width()) / 2;
+        const int span = std::min(int(halfWidth) - 2, ctx.width() / 2 - 1);
+        for (int x = ctx.width() / 2 - span; x <= ctx.width() / 2 + span; x += std::max(1, span / 4)) {
+            const float nx = (float(x) + 0.5f) / float(ctx.width()) * 2 - 1;
+            const Vec3 point(nx * tanHalf * aspect * c.faceZ, ny * tanHalf * c.faceZ, c.faceZ);
+            const float f = std::exp(-c.density * glm::length(point));
+            const Color got = ctx.pixel(pixels, x, y);
+            EXPECT_TRUE(near(got, {f, 0, 1 - f, 1}, 1.5f / 255)) << "x " << x << ": " << show(got) << ", f " << f;
+        }
+    }
+}
+
 // An orthographic camera on the left half: the cube keeps its proportions within that
 // half (aspect of the viewport, not of the output) and nothing is drawn on the right half.
 TEST_F(SceneRendererTest, OrthographicCameraDrawsOnlyInItsViewport) {
