@@ -207,6 +207,10 @@ struct Engine::SpareNeeds {
     std::vector<Shape> shapes;
     std::unordered_map<uint64_t, size_t> byShape;  // place in `shapes`
     size_t colliders = 0, bodies = 0;
+    // For the engine's own lists: the largest template tree, and of set counts the copies
+    // and their components by type bucket.
+    size_t largestTree = 0, largestComponents = 0, copies = 0, components = 0;
+    std::vector<std::pair<uint32_t, size_t>> byType;
 };
 
 void Engine::setCopiesReady(const GameObject& templateRoot, uint32_t copies) {
@@ -218,10 +222,14 @@ void Engine::addSpareNeeds(const GameObject& templateRoot, SpareNeeds& needs) co
     const bool chosen = set != copiesReady_.end();
     const size_t copies = chosen ? set->second : 1;
     if (copies == 0) return;
+    size_t nodes = 0, components = 0;
+    if (chosen) needs.copies += copies;
     std::vector<const GameObject*> stack{&templateRoot};
     while (!stack.empty()) {
         const GameObject& node = *stack.back();
         stack.pop_back();
+        ++nodes;
+        components += node.components_.size();
         for (const auto& ch : node.transform_.children())
             if (const GameObject* g = ch.get(); g && !g->destroyQueued_) stack.push_back(g);
         const bool root = &node == &templateRoot;
@@ -242,11 +250,17 @@ void Engine::addSpareNeeds(const GameObject& templateRoot, SpareNeeds& needs) co
             if (c->destroyed_) continue;
             if (dynamic_cast<const Collider*>(c.get())) needs.colliders += copies;
             if (dynamic_cast<const Rigidbody*>(c.get())) needs.bodies += copies;
+            if (c->typeBucket_ != UINT32_MAX) needs.byType.emplace_back(c->typeBucket_, copies);
+            needs.components += copies;
         }
     }
+    needs.largestTree = std::max(needs.largestTree, nodes);
+    needs.largestComponents = std::max(needs.largestComponents, components);
 }
 
 void Engine::makeSpares(const SpareNeeds& needs) {
+    makeRoomForCopies(needs);
+    if (needs.colliders > 0 || needs.bodies > 0) physics_->reserve(needs.colliders, needs.bodies);
     for (const SpareNeeds::Shape& s : needs.shapes) {
         const GameObject& node = *s.node;
         if (s.reserved > 0) spares_.setReady(s.shape, s.reserved);
@@ -265,7 +279,6 @@ void Engine::makeSpares(const SpareNeeds& needs) {
             spares_.keep(g);
         }
     }
-    if (needs.colliders > 0 || needs.bodies > 0) physics_->reserve(needs.colliders, needs.bodies);
 }
 
 void Engine::prepareSpares(const GameObject& templateRoot) {
@@ -435,6 +448,31 @@ struct Engine::CloneScratch {
     std::vector<std::pair<const Component*, Id>> reservedComponents;
     std::vector<std::unique_ptr<Component>> oldComponents;  // a reused copy's, while it is copied again
 };
+
+// Room in the engine's lists for copying, waking, finding and destroying the copies ready, so
+// that the largest tree copied or destroyed in play, and the copies themselves, grow none.
+void Engine::makeRoomForCopies(const SpareNeeds& needs) {
+    if (cloneScratch_.empty()) cloneScratch_.push_back(std::make_unique<CloneScratch>());
+    CloneScratch& clone = *cloneScratch_.front();
+    clone.pairs.reserve(needs.largestTree);
+    clone.stack.reserve(needs.largestTree);
+    clone.map.reserve(needs.largestTree + needs.largestComponents);
+    clone.reservedComponents.reserve(needs.largestComponents);
+    clone.oldComponents.reserve(needs.largestComponents);
+    if (treeScratch_.empty()) treeScratch_.push_back(std::make_unique<std::vector<GameObject*>>());
+    treeScratch_.front()->reserve(needs.largestTree);
+    markScratch_.reserve(needs.largestTree);
+    destroyQueue_.reserve(destroyQueue_.size() + needs.copies);
+    delayedDestroys_.reserve(delayedDestroys_.size() + needs.copies);
+    pendingAwake_.reserve(pendingAwake_.size() + needs.components);
+    pendingStart_.reserve(pendingStart_.size() + needs.components);
+    uint32_t buckets = 0;
+    for (const auto& [bucket, count] : needs.byType) {
+        byType_.makeRoom(bucket, count);
+        buckets = std::max(buckets, bucket + 1);
+    }
+    spares_.reserveTypes(buckets);
+}
 
 GameObject& Engine::cloneTree(const GameObject& original, GameObject* parent) {
     // Scratch lists per nesting level (a copied component could instantiate), kept between

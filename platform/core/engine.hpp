@@ -263,6 +263,7 @@ private:
     struct SpareNeeds;
     void addSpareNeeds(const GameObject& templateRoot, SpareNeeds& needs) const;
     void makeSpares(const SpareNeeds& needs);
+    void makeRoomForCopies(const SpareNeeds& needs);
     HookList fixedUpdates_{Hook::FixedUpdate}, updates_{Hook::Update}, lateUpdates_{Hook::LateUpdate};
     // Something may have woken since the creation hooks last ran: a component was added or an
     // object activated. Waiting components on inactive objects are not looked at until then.

@@ -65,6 +65,10 @@ public:
     // shape's own copies. clearReady() forgets every shape's (at a scene load).
     void setReady(uint64_t shape, size_t count);
     void clearReady();
+    // Lists for components of this many type buckets, made ahead of their first copies.
+    void reserveTypes(size_t buckets) {
+        if (typed_.size() < buckets) typed_.resize(buckets);
+    }
 
 private:
     struct Shaped {
