@@ -63,12 +63,13 @@ private:
 };
 
 void addCrowd(Engine& e) {
-    // 50 turrets along the far side of the course.
+    // 50 turrets along the far side of the course; up to about 50 of their bolts fly at once.
     GameObject& bolt = e.createTemplate("Bench bolt");
     bolt.transform().setLocalScale(Vec3(0.3f));
     bolt.addComponent<SphereCollider>();
     bolt.addComponent<Rigidbody>().isKinematic = true;
     bolt.addComponent<NormalProjectile>().speed = 14;
+    e.setCopiesReady(bolt, 64);
     for (int i = 0; i < 50; ++i) {
         GameObject& t = e.createObject("Bench turret " + std::to_string(i));
         t.transform().setPosition({float(i) * 5.0f, 0.5f, -6.5f});
@@ -126,30 +127,52 @@ void BM_HazardsCourseFrame(benchmark::State& state) {
     TimedNavigation* timed = nav.get();
     engine.setNavigation(std::move(nav));
     scenes::registerHazardsScene(engine);
-    engine.scenes().loadNow("Hazards");
-    if (state.range(0)) addCrowd(engine);
+    // The crowd is part of its own scene, so that a reload builds it again.
+    engine.scenes().add("Hazards crowded", [](Engine& e) {
+        scenes::buildHazardsScene(e);
+        addCrowd(e);
+    });
+    engine.scenes().loadNow(state.range(0) ? "Hazards crowded" : "Hazards");
     // Nothing ends the run while it is measured: the player cannot be hurt and never finishes.
     if (auto* player = engine.findObjectOfType<runner::PlayerController>()) player->isPlumber = true;
     if (auto* h = engine.findWithTag("Player")->getComponent<Health>()) h->maxHealth = std::numeric_limits<int32_t>::max();
     for (int i = 0; i < 60; ++i) engine.step(kFrame);
     if (auto* h = engine.findWithTag("Player")->getComponent<Health>()) h->m_curHealth = h->maxHealth;
     timed->seconds = 0;
-    uint64_t frames = 0;
+    // A frame that loads the scene again (the course restarts when a lap ends) and the
+    // scene's first frame are counted apart, per load, as the runner's benchmark does.
+    uint64_t frames = 0, frameAllocs = 0, loads = 0, loadFrames = 0, loadAllocs = 0;
     double wall = 0;
-    const uint64_t allocs0 = bench::allocationCount();
+    bool firstOfScene = false;
     for (auto _ : state) {
+        const int loadsBefore = engine.scenes().loadCount();
+        const uint64_t a = bench::allocationCount();
         const auto t0 = std::chrono::steady_clock::now();
         engine.step(kFrame);
         wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        const uint64_t made = bench::allocationCount() - a;
         ++frames;
+        const bool loaded = engine.scenes().loadCount() != loadsBefore;
+        if (loaded || firstOfScene) {
+            loads += loaded;
+            ++loadFrames;
+            loadAllocs += made;
+        } else {
+            frameAllocs += made;
+        }
+        firstOfScene = loaded;
     }
     state.counters["navigation_share"] = wall > 0 ? timed->seconds / wall : 0.0;
-    state.counters["allocs_per_frame"] = frames ? double(bench::allocationCount() - allocs0) / double(frames) : 0.0;
+    state.counters["allocs_per_frame"] = frames > loadFrames ? double(frameAllocs) / double(frames - loadFrames) : 0.0;
+    state.counters["scene_loads"] = double(loads);
+    state.counters["allocs_per_scene_load"] = loads ? double(loadAllocs) / double(loads) : 0.0;
     state.counters["allocs_per_frame_goal"] = 0;
     state.counters["objects"] = double(engine.objectCount());
     state.counters["agents"] = double(engine.findObjectsOfType<NavMeshAgent>().size());
     HazardsEventLog::sink = nullptr;
 }
 BENCHMARK(BM_HazardsCourseFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(1200);
+// Long enough for the course to restart several times.
+BENCHMARK(BM_HazardsCourseFrame)->Arg(0)->Unit(benchmark::kMicrosecond)->Iterations(12000);
 
 }  // namespace

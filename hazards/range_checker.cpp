@@ -11,6 +11,12 @@ bool RangeChecker::InRange(const platform::GameObject* go) const {
     return false;
 }
 
+void RangeChecker::awake() {
+    // Entries are added as objects come into range in play; more than this are rare.
+    constexpr size_t kTargetsRoom = 16;
+    m_targets.reserve(kTargetsRoom);
+}
+
 void RangeChecker::onTriggerEnter(platform::Collider& other) {
     platform::GameObject& go = other.gameObject();
     for (const std::string& tag : tags)

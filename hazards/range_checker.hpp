@@ -23,6 +23,7 @@ public:
     std::vector<platform::Ref<platform::GameObject>>& GetValidTargets() { return m_targets; }
     bool InRange(const platform::GameObject* go) const;
 
+    void awake() override;  // makes room for the targets usually in range
     void onTriggerEnter(platform::Collider& other) override;
     void onTriggerExit(platform::Collider& other) override;
 };

@@ -10,6 +10,7 @@ using namespace platform;
 void ShootingSystem::start() {
     player = findRunnerPlayer(engine());
     m_target = player ? &player->gameObject() : nullptr;
+    m_lastProjectiles.reserve(projectileSpawns.size());  // a volley, made in play
 }
 
 float ShootingSystem::bearingTo(const GameObject& target) const {

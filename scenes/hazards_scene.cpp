@@ -184,9 +184,11 @@ Templates makeTemplates(Engine& e) {
     GameObject& bolt = shot("Bolt", v::kBolt);
     bolt.addComponent<NormalProjectile>().speed = v::kBoltSpeed;
     t.bolt = bolt;
+    e.setCopiesReady(bolt, v::kBoltsReady);
     GameObject& seeker = shot("Seeker", v::kSeeker);
     seeker.addComponent<TrackingProjectile>().speed = v::kSeekerSpeed;
     t.seeker = seeker;
+    e.setCopiesReady(seeker, v::kSeekersReady);
     GameObject& beam = e.createTemplate("Beam");
     beam.addComponent<BeamProjectile>().beamLength = v::kBeamLength;
     auto& line = beam.addComponent<LineRenderer>();
@@ -194,10 +196,12 @@ Templates makeTemplates(Engine& e) {
     line.startWidth = line.endWidth = 0.15f;
     line.startColor = line.endColor = v::kBeam;
     t.beam = beam;
+    e.setCopiesReady(beam, v::kBeamsReady);
     GameObject& bullet = shot("EnemyBullet", v::kEnemy);
     bullet.addComponent<runner::SpikeController>();
     bullet.addComponent<EnemyBullet>().velocity = Vec3(-8, -0.6f, 0);  // over a running player, into a jumping one
     t.enemyBullet = bullet;
+    e.setCopiesReady(bullet, v::kEnemyBulletsReady);
     GameObject& flash = e.createTemplate("MuzzleFlash");
     flash.transform().setLocalScale(Vec3(0.6f));
     paint(flash, PrimitiveType::Sphere, Color{1, 0.9f, 0.5f, 1});
@@ -205,6 +209,7 @@ Templates makeTemplates(Engine& e) {
     fb.velocity = Vec3(0.0f);
     fb.lifetime = 0.15f;
     t.flash = flash;
+    e.setCopiesReady(flash, v::kFlashesReady);
     GameObject& dragon = e.createTemplate("Dragon");
     dragon.addComponent<Dragon>();
     t.dragon = dragon;

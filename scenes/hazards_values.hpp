@@ -6,6 +6,8 @@
 //   0-50 turrets of the four target rules with walkers in range, 55-90 shuttling spikes and
 //   blocks, 100-135 the axe and the boulder, 140-185 gravity flips under a ceiling, 190-230
 //   shooting enemies and the beam and tracking turrets, 235-265 chasers among pillars.
+#include <cstdint>
+
 #include "platform/core/math.hpp"
 
 namespace scenes::hazards_values {
@@ -24,6 +26,10 @@ inline constexpr float kTurretRange = 12;
 inline constexpr float kTurretTurnSpeed = 120;
 inline constexpr float kTurretFieldOfView = 20;
 inline constexpr float kBoltSpeed = 14, kSeekerSpeed = 7, kBeamLength = 14;
+// Copies of each shot made ready at load: the most seen alive at once in long runs (bolts 11,
+// enemy bullets and muzzle flashes 2, one seeker, one beam), with room to spare.
+inline constexpr uint32_t kBoltsReady = 16, kSeekersReady = 4, kBeamsReady = 2, kEnemyBulletsReady = 4,
+                          kFlashesReady = 4;
 
 // Shuttles: mass 5 under 1500 force units give 3 units of travel each way.
 inline constexpr float kShuttleMass = 5;

@@ -248,9 +248,11 @@ void buildGamePlay(Engine& engine) {
         gem.addComponent<BoxCollider>().isTrigger = true;
         gem.addComponent<Spin>().degreesPerSecond = 180;
     }
+    engine.setCopiesReady(gem, v::kGemsReady);
     // A handful of small gem flakes that scatter and fade where the gem was.
     GameObject& gemBurst = particleBurstTemplate(engine, "GemsExplosion", v::kGemColor, 0.12f, 3.0f, 10);
     gemBurst.transform().setPosition({0, 0.9f, 0});
+    engine.setCopiesReady(gemBurst, v::kGemBurstsReady);
 
     // The starting cube, also the template of the lane's clones.
     GameObject& startingCube = buildCube(engine, {0, 0, 0});

@@ -1,5 +1,6 @@
 #pragma once
 // The designer's values of the hop game's scenes, one block per scene.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,11 @@ inline const platform::Vec3 kCameraStart{0, 8, -8};   // behind and above, looki
 inline const platform::Vec3 kCameraEuler{30, 0, 0};
 inline const platform::Color kSkyColor{0.93f, 0.90f, 0.84f, 1};
 inline const platform::Color kGemColor{0.25f, 0.95f, 0.85f, 1};
+// A gem's burst lives 1 s and the quickest hops land 0.46 s apart, so at most three are alive
+// at once (a fourth on the frame the oldest goes): as many copies are made ready at load.
+inline constexpr uint32_t kGemBurstsReady = 4;
+// The cube lane keeps a pool of 10 gems, copied at its start; their colliders first wake in play.
+inline constexpr uint32_t kGemsReady = 10;
 
 // ---- "GamePlay": the screen ----
 // One free gift every two hours: often enough to come back for, rare enough to matter.

@@ -146,6 +146,7 @@ void add(Engine& engine, const std::string& folder, const std::string& name, flo
     engine.resources().add(folder + "/" + name, [size, design](GameObject& root) {
         Block b(root, size);
         design(b);
+        root.engine().setCopiesReady(root, v::kBlockCopiesReady);
     });
 }
 

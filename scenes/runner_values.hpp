@@ -6,6 +6,7 @@
 // 0.75 s and peaks 2.8 units up; a second jump at the peak reaches 5.6. At the 12 units/s of
 // most levels a jump covers 9 units (a double jump up to 13.5); levels 1-5 ramp from 15 to
 // 25 units/s, where a jump covers almost 19, so their blocks keep 20 units between obstacles.
+#include <cstdint>
 #include <string_view>
 
 #include "platform/core/math.hpp"
@@ -13,6 +14,9 @@
 namespace scenes::runner_values {
 
 inline constexpr float kGravity = -40;
+// Copies of each course block made ready at load: blocks are drawn at random, so a few copies
+// of one block can be alive at once along the course ahead and behind.
+inline constexpr uint32_t kBlockCopiesReady = 4;
 inline constexpr float kJumpSpeed = 15;        // a velocity change
 inline constexpr float kFlySpeed = 62;         // jet pack: up to 62 units/s^2 of thrust, 22 over gravity
 inline constexpr float kFlyAcceleration = 80;

@@ -52,6 +52,13 @@ void ComponentIndex::remove(Component& c) {
     }
 }
 
+void ComponentIndex::makeRoom(uint32_t bucket, size_t more) {
+    if (bucket >= buckets_.size()) return;
+    std::vector<Component*>& members = buckets_[bucket].members;
+    members.reserve(members.size() + more);
+    withHoles_.reserve(buckets_.size());
+}
+
 void ComponentIndex::compact() {
     size_t waiting = 0;
     for (uint32_t b : withHoles_) {

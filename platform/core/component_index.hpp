@@ -37,6 +37,8 @@ public:
     void remove(Component& c);
     // Closes the holes left by remove() in the lists where they have piled up.
     void compact();
+    // Room for this many more components in a type's list (and for its removals' notes).
+    void makeRoom(uint32_t bucket, size_t more);
 
     // Every filed component of type T or derived from it, in creation order, that passes
     // keep(c); appended to out.

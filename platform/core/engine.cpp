@@ -189,43 +189,115 @@ std::unique_ptr<Component> Engine::copyComponent(const Component& source, std::u
     return source.clone();
 }
 
-void Engine::prepareSpares(const GameObject& templateRoot) {
-    // First the nodes whose shape no copy ever had (a template may hold several alike), then
-    // a spare for each.
-    struct Node {
-        const GameObject* node;
+// What a load's templates want kept: per shape a node to make spares from and as many as
+// the template that wants most of it (templates that share a shape, such as many course
+// blocks' pieces, rarely have all their copies alive at once). Templates whose count the
+// scene set also keep their shapes' spares from copies of other shapes, and get room for
+// the colliders and bodies of all their copies ready.
+struct Engine::SpareNeeds {
+    struct Shape {
         uint64_t shape;
+        const GameObject* node;
+        bool root;
+        size_t want;
+        size_t mine;            // wanted by the template that last counted it
+        const GameObject* by;   // that template
+        size_t reserved;        // kept for the shape's own copies: the most a set count wants
     };
-    std::vector<Node> fresh;
+    std::vector<Shape> shapes;
+    std::unordered_map<uint64_t, size_t> byShape;  // place in `shapes`
+    size_t colliders = 0, bodies = 0;
+    // For the engine's own lists: the largest template tree, and of set counts the copies
+    // and their components by type bucket.
+    size_t largestTree = 0, largestComponents = 0, copies = 0, components = 0;
+    std::vector<std::pair<uint32_t, size_t>> byType;
+};
+
+void Engine::setCopiesReady(const GameObject& templateRoot, uint32_t copies) {
+    copiesReady_[templateRoot.id()] = std::min(copies, kMaxCopiesReady);
+}
+
+void Engine::addSpareNeeds(const GameObject& templateRoot, SpareNeeds& needs) const {
+    auto set = copiesReady_.find(templateRoot.id());
+    const bool chosen = set != copiesReady_.end();
+    const size_t copies = chosen ? set->second : 1;
+    if (copies == 0) return;
+    size_t nodes = 0, components = 0;
+    if (chosen) needs.copies += copies;
     std::vector<const GameObject*> stack{&templateRoot};
     while (!stack.empty()) {
         const GameObject& node = *stack.back();
         stack.pop_back();
+        ++nodes;
+        components += node.components_.size();
         for (const auto& ch : node.transform_.children())
             if (const GameObject* g = ch.get(); g && !g->destroyQueued_) stack.push_back(g);
-        const uint64_t shape = SparePool::shapeOf(node, &node == &templateRoot);
-        if (!spares_.knows(shape)) fresh.push_back({&node, shape});
-    }
-    for (const Node& n : fresh) {
-        if (spares_.objectCount() >= SparePool::kMaxObjects) return;
-        const GameObject& node = *n.node;
-        auto* g = new GameObject(*this, node.name_);
-        g->spareShape_ = n.shape;
-        sizeListsFor(*g, node, &node == &templateRoot);
-        for (const auto& c : node.components_) {
-            if (c->destroyed_ || c->typeBucket_ == UINT32_MAX || !c->reusesStorage()) continue;
-            std::unique_ptr<Component> spare = c->clone();
-            spare->typeBucket_ = c->typeBucket_;
-            spare->destroyed_ = true;
-            g->components_.push_back(std::move(spare));
+        const bool root = &node == &templateRoot;
+        const uint64_t shape = SparePool::shapeOf(node, root);
+        // Within this template a shape counts once per node; against others, the larger want.
+        auto [at, added] = needs.byShape.try_emplace(shape, needs.shapes.size());
+        if (added) {
+            needs.shapes.push_back({shape, &node, root, copies, copies, &templateRoot, chosen ? copies : 0});
+        } else {
+            SpareNeeds::Shape& same = needs.shapes[at->second];
+            same.mine = same.by == &templateRoot ? same.mine + copies : copies;
+            same.by = &templateRoot;
+            same.want = std::max(same.want, same.mine);
+            if (chosen) same.reserved = std::max(same.reserved, same.mine);
         }
-        spares_.keep(g);
+        if (!chosen) continue;
+        for (const auto& c : node.components_) {
+            if (c->destroyed_) continue;
+            if (dynamic_cast<const Collider*>(c.get())) needs.colliders += copies;
+            if (dynamic_cast<const Rigidbody*>(c.get())) needs.bodies += copies;
+            if (c->typeBucket_ != UINT32_MAX) needs.byType.emplace_back(c->typeBucket_, copies);
+            needs.components += copies;
+        }
+    }
+    needs.largestTree = std::max(needs.largestTree, nodes);
+    needs.largestComponents = std::max(needs.largestComponents, components);
+}
+
+void Engine::makeSpares(const SpareNeeds& needs) {
+    makeRoomForCopies(needs);
+    if (needs.colliders > 0 || needs.bodies > 0) physics_->reserve(needs.colliders, needs.bodies);
+    for (const SpareNeeds::Shape& s : needs.shapes) {
+        const GameObject& node = *s.node;
+        if (s.reserved > 0) spares_.setReady(s.shape, s.reserved);
+        for (size_t have = spares_.keptOf(s.shape); have < s.want; ++have) {
+            if (spares_.objectCount() >= SparePool::kMaxObjects) return;
+            auto* g = new GameObject(*this, node.name_);
+            g->spareShape_ = s.shape;
+            sizeListsFor(*g, node, s.root);
+            for (const auto& c : node.components_) {
+                if (c->destroyed_ || c->typeBucket_ == UINT32_MAX || !c->reusesStorage()) continue;
+                std::unique_ptr<Component> spare = c->clone();
+                spare->typeBucket_ = c->typeBucket_;
+                spare->destroyed_ = true;
+                g->components_.push_back(std::move(spare));
+            }
+            spares_.keep(g);
+        }
     }
 }
 
+void Engine::prepareSpares(const GameObject& templateRoot) {
+    SpareNeeds needs;
+    addSpareNeeds(templateRoot, needs);
+    makeSpares(needs);
+}
+
 void Engine::prepareTemplateSpares() {
+    // Counts set on templates that are gone (an earlier scene's) are dropped.
+    std::erase_if(copiesReady_, [&](const auto& entry) {
+        auto* g = dynamic_cast<GameObject*>(registry_.resolve(entry.first));
+        return !g || !g->templateRoot_ || g->destroyQueued_;
+    });
+    spares_.clearReady();
+    SpareNeeds needs;
     for (GameObject* g : objects_)
-        if (g && g->templateRoot_ && !g->destroyQueued_) prepareSpares(*g);
+        if (g && g->templateRoot_ && !g->destroyQueued_) addSpareNeeds(*g, needs);
+    makeSpares(needs);
 }
 
 GameObject& Engine::createTemplate(std::string name) {
@@ -376,6 +448,31 @@ struct Engine::CloneScratch {
     std::vector<std::pair<const Component*, Id>> reservedComponents;
     std::vector<std::unique_ptr<Component>> oldComponents;  // a reused copy's, while it is copied again
 };
+
+// Room in the engine's lists for copying, waking, finding and destroying the copies ready, so
+// that the largest tree copied or destroyed in play, and the copies themselves, grow none.
+void Engine::makeRoomForCopies(const SpareNeeds& needs) {
+    if (cloneScratch_.empty()) cloneScratch_.push_back(std::make_unique<CloneScratch>());
+    CloneScratch& clone = *cloneScratch_.front();
+    clone.pairs.reserve(needs.largestTree);
+    clone.stack.reserve(needs.largestTree);
+    clone.map.reserve(needs.largestTree + needs.largestComponents);
+    clone.reservedComponents.reserve(needs.largestComponents);
+    clone.oldComponents.reserve(needs.largestComponents);
+    if (treeScratch_.empty()) treeScratch_.push_back(std::make_unique<std::vector<GameObject*>>());
+    treeScratch_.front()->reserve(needs.largestTree);
+    markScratch_.reserve(needs.largestTree);
+    destroyQueue_.reserve(destroyQueue_.size() + needs.copies);
+    delayedDestroys_.reserve(delayedDestroys_.size() + needs.copies);
+    pendingAwake_.reserve(pendingAwake_.size() + needs.components);
+    pendingStart_.reserve(pendingStart_.size() + needs.components);
+    uint32_t buckets = 0;
+    for (const auto& [bucket, count] : needs.byType) {
+        byType_.makeRoom(bucket, count);
+        buckets = std::max(buckets, bucket + 1);
+    }
+    spares_.reserveTypes(buckets);
+}
 
 GameObject& Engine::cloneTree(const GameObject& original, GameObject* parent) {
     // Scratch lists per nesting level (a copied component could instantiate), kept between

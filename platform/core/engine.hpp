@@ -58,6 +58,11 @@ public:
     GameObject& createObject(std::string name = "GameObject", GameObject* parent = nullptr);
     // A stored template tree: never simulated, only copied by instantiate().
     GameObject& createTemplate(std::string name);
+    // A template's designer value: how many of its copies a scene load makes ready (1 unless
+    // set, at most kMaxCopiesReady): unseen spares with room in the physics records, so that
+    // as many copies alive at once in play allocate nothing.
+    void setCopiesReady(const GameObject& templateRoot, uint32_t copies);
+    static constexpr uint32_t kMaxCopiesReady = 256;
     // Deep copy of a template or live object, placed at a world position and rotation.
     GameObject& instantiate(const GameObject& original, Vec3 position, Quat rotation, GameObject* parent = nullptr);
     // Deep copy keeping the original's local placement, optionally under a parent.
@@ -163,9 +168,10 @@ public:
     void quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
 
-    // Internal, at a scene load and when a resource is built: a template of which no copy was
-    // ever made gets one spare copy's storage (never registered: no id, no hook, nothing a
-    // scene can see), so that its first copy in play allocates nothing.
+    // Internal, at a scene load and when a resource is built: spare copies' storage (never
+    // registered: no id, no hook, nothing a scene can see) is made until each template's
+    // shapes have as many kept as its copies ready, and the physics world makes room for
+    // their colliders and bodies, so that that many copies in play allocate nothing.
     void prepareSpares(const GameObject& templateRoot);
     void prepareTemplateSpares();  // every template of the scene
     // Internal: called by GameObject / Component.
@@ -253,6 +259,11 @@ private:
     // Destroyed objects and components, reused by the next ones made (see SparePool), so that
     // instantiating a template in play allocates nothing once an earlier copy was destroyed.
     SparePool spares_;
+    std::unordered_map<Id, uint32_t> copiesReady_;  // by template root, where set
+    struct SpareNeeds;
+    void addSpareNeeds(const GameObject& templateRoot, SpareNeeds& needs) const;
+    void makeSpares(const SpareNeeds& needs);
+    void makeRoomForCopies(const SpareNeeds& needs);
     HookList fixedUpdates_{Hook::FixedUpdate}, updates_{Hook::Update}, lateUpdates_{Hook::LateUpdate};
     // Something may have woken since the creation hooks last ran: a component was added or an
     // object activated. Waiting components on inactive objects are not looked at until then.

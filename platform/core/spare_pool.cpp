@@ -53,7 +53,7 @@ GameObject* SparePool::takeAny() {
     } else if (shapedCount_ > 0) {
         for (auto& entry : shaped_) {
             Shaped& s = entry.second;
-            if (s.kept.empty()) continue;
+            if (s.kept.size() <= s.ready) continue;
             g = s.kept.back();
             s.kept.pop_back();
             --shapedCount_;
@@ -112,6 +112,12 @@ void SparePool::keep(GameObject* object) {
     }
     plain_.push_back(object);
     ++objects_;
+}
+
+void SparePool::setReady(uint64_t shape, size_t count) { shaped_[shape].ready = count; }
+
+void SparePool::clearReady() {
+    for (auto& entry : shaped_) entry.second.ready = 0;
 }
 
 void SparePool::trim() {

@@ -56,12 +56,26 @@ public:
     size_t objectCount() const { return objects_; }
     // Whether copies of the shape were ever made or kept.
     bool knows(uint64_t shape) const { return shaped_.count(shape) != 0; }
+    // Spares of the shape kept now.
+    size_t keptOf(uint64_t shape) const {
+        auto it = shaped_.find(shape);
+        return it == shaped_.end() ? 0 : it->second.kept.size();
+    }
+    // Spares of the shape made ready for a scene's copies: takeAny leaves that many to the
+    // shape's own copies. clearReady() forgets every shape's (at a scene load).
+    void setReady(uint64_t shape, size_t count);
+    void clearReady();
+    // Lists for components of this many type buckets, made ahead of their first copies.
+    void reserveTypes(size_t buckets) {
+        if (typed_.size() < buckets) typed_.resize(buckets);
+    }
 
 private:
     struct Shaped {
         std::vector<GameObject*> kept;
         size_t copied = 0;  // copies of the shape made since the last unload
         size_t objects = 0;  // objects of the shape, kept or alive: the room `kept` is given
+        size_t ready = 0;    // kept for the shape's own copies only (setReady)
     };
     struct Typed {
         std::vector<std::unique_ptr<Component>> kept;

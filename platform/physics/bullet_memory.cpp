@@ -53,6 +53,7 @@ static_assert(bytesOf(classOf(200)) >= 200 && bytesOf(classOf(3000)) >= 3000);
 struct Lists {
     std::mutex mutex;
     std::array<Header*, kClassCount> kept{};
+    std::array<size_t, kClassCount> keptCount{};
     Stats stats;
 };
 Lists g_lists;
@@ -66,6 +67,7 @@ void* allocate(size_t bytes) {
         std::lock_guard lock(g_lists.mutex);
         if (Header* h = g_lists.kept[sizeClass]) {
             g_lists.kept[sizeClass] = h->next;
+            --g_lists.keptCount[sizeClass];
             g_lists.stats.keptBytes -= bytesOf(sizeClass);
             ++g_lists.stats.reused;
 #ifdef CUBEHOP_ASAN
@@ -90,6 +92,7 @@ void release(void* payload) {
         if (g_lists.stats.keptBytes + bytesOf(h->sizeClass) <= kMaxKeptBytes) {
             h->next = g_lists.kept[h->sizeClass];
             g_lists.kept[h->sizeClass] = h;
+            ++g_lists.keptCount[h->sizeClass];
             g_lists.stats.keptBytes += bytesOf(h->sizeClass);
 #ifdef CUBEHOP_ASAN
             ASAN_POISON_MEMORY_REGION(payloadOf(h), bytesOf(h->sizeClass));  // a use after free still shows
@@ -98,6 +101,21 @@ void release(void* payload) {
         }
     }
     ::operator delete(h);
+}
+
+void keepReadyLocked(uint32_t sizeClass, size_t count) {
+    while (g_lists.keptCount[sizeClass] < count && g_lists.stats.keptBytes + bytesOf(sizeClass) <= kMaxKeptBytes) {
+        auto* h = static_cast<Header*>(::operator new(kHeaderBytes + bytesOf(sizeClass)));
+        h->sizeClass = sizeClass;
+        h->next = g_lists.kept[sizeClass];
+        g_lists.kept[sizeClass] = h;
+        ++g_lists.keptCount[sizeClass];
+        g_lists.stats.keptBytes += bytesOf(sizeClass);
+        ++g_lists.stats.fromHeap;
+#ifdef CUBEHOP_ASAN
+        ASAN_POISON_MEMORY_REGION(payloadOf(h), bytesOf(sizeClass));
+#endif
+    }
 }
 
 bool install() {
@@ -113,6 +131,25 @@ const bool g_installed = install();
 Stats stats() {
     std::lock_guard lock(g_lists.mutex);
     return g_lists.stats;
+}
+
+// What btAlignedAlloc asks the allocation function for, for an object at 16-byte alignment.
+constexpr size_t alignedRequest(size_t bytes) { return bytes + sizeof(void*) + 15; }
+
+void keepReady(const Ready* needs, size_t count) {
+    std::array<size_t, kClassCount> wanted{};
+    for (size_t i = 0; i < count; ++i)
+        if (const uint32_t c = classOf(alignedRequest(needs[i].bytes)); c != kNotKept) wanted[c] += needs[i].count;
+    std::lock_guard lock(g_lists.mutex);
+    for (uint32_t c = 0; c < kClassCount; ++c)
+        if (wanted[c] > 0) keepReadyLocked(c, wanted[c]);
+}
+
+size_t keptBlocks(size_t bytes) {
+    const uint32_t c = classOf(alignedRequest(bytes));
+    if (c == kNotKept) return 0;
+    std::lock_guard lock(g_lists.mutex);
+    return g_lists.keptCount[c];
 }
 
 bool installed() { return g_installed; }

@@ -23,6 +23,19 @@ struct Stats {
 };
 Stats stats();
 
+// Objects of a size Bullet will make (through btAlignedAlloc at 16-byte alignment, which asks
+// for the size plus room to align), and how many should be kept ready.
+struct Ready {
+    size_t bytes;
+    size_t count;
+};
+// Takes blocks from operator new until each size class named holds at least the count asked
+// for it (needs of one class add up), within kMaxKeptBytes: room made ahead of play for
+// objects Bullet has not held that many of before.
+void keepReady(const Ready* needs, size_t count);
+// Blocks kept now for Bullet's objects of `bytes` (their size class; 0 for a size not kept).
+size_t keptBlocks(size_t bytes);
+
 // Bullet's allocation functions point here (true once done; done at start-up).
 bool installed();
 

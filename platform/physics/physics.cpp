@@ -1131,6 +1131,7 @@ void PhysicsWorld::simulate(float stepSeconds) {
     w.collectContacts();
     w.deliverContacts();
     w.simulating = false;
+    if (w.roomColliders > 0 || w.roomBodies > 0) w.makeRoom();
 }
 
 size_t PhysicsWorld::bodyCount() const {

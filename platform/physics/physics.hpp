@@ -77,6 +77,11 @@ public:
     void remove(Collider& collider);
     void add(Rigidbody& body);
     void remove(Rigidbody& body);
+    // Room made ahead for this many colliders and bodies to enter in play (records, look-up
+    // entries, lists and Bullet's blocks), so that they allocate nothing. It is made after
+    // the next step, once that step has taken in what the scene holds then; requests before
+    // it add up. A scene load asks for its templates' copies ready.
+    void reserve(size_t colliders, size_t bodies);
     // Called by the engine when an object with colliders moved, changed activity, had a
     // component switched or was queued for destruction: its colliders are looked at again at
     // the next sync. The sync visits only such colliders, those whose settings changed, and

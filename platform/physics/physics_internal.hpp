@@ -223,6 +223,7 @@ struct PhysicsWorld::Impl {
         void addRigidBody(btRigidBody* body) override;
         void addRigidBody(btRigidBody* body, int group, int mask) override;
         void removeRigidBody(btRigidBody* body) override;
+        void reserveMovingBodies(int count) { m_nonStaticRigidBodies.reserve(count); }
 
     private:
         void noteAdded(btRigidBody* body, int sizeBefore);
@@ -320,6 +321,9 @@ struct PhysicsWorld::Impl {
     std::vector<decltype(bodyById)::node_type> spareBodyEntries;
     std::unique_ptr<ColliderRec> newColliderRecord();
     std::unique_ptr<BodyRec> newBodyRecord();
+    // Room asked for by reserve(), made after the next step (physics_reserve.cpp).
+    size_t roomColliders = 0, roomBodies = 0;
+    void makeRoom();
     void keepSpare(std::unique_ptr<ColliderRec> rec);
     void keepSpare(std::unique_ptr<BodyRec> rec);
     template <class Map, class Spares>

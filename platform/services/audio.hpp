@@ -40,7 +40,8 @@ public:
 // in the engine's real (unscaled) time. A pitch of 0 holds the voice until stopped.
 class SilentAudio final : public AudioBackend {
 public:
-    explicit SilentAudio(Engine& engine) : engine_(engine) {}
+    // Room is made for the voices a scene plays at once, so that playing one allocates nothing.
+    explicit SilentAudio(Engine& engine) : engine_(engine) { voices_.reserve(kVoicesRoom); }
 
     int play(std::shared_ptr<const AudioClip> clip, float volume, float pitch, bool loop) override;
     void stop(int voice) override;
@@ -54,6 +55,7 @@ private:
         double startedAt;  // engine real time
         double duration;   // seconds; negative: until stopped
     };
+    static constexpr size_t kVoicesRoom = 32;
     bool playing(const Voice& v) const;
     Engine& engine_;
     std::vector<Voice> voices_;

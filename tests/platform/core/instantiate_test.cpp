@@ -261,6 +261,48 @@ TEST(Instantiate, ASceneLoadMakesOneSpareCopyOfEachTemplate) {
     EXPECT_EQ(Counted::constructed, 6) << "a reload finds the last load's copies kept";
 }
 
+// A template's copies ready (set in its scene) are made at load, unseen; that many copies
+// alive at once make nothing new (objects made in the scene's first frame change nothing of
+// that), one more makes its own, and a reload finds the copies kept.
+TEST(Instantiate, ASceneLoadMakesATemplatesCopiesReady) {
+    struct Case {
+        int copies;  // -1: not set
+        int madeAtLoad;
+    };
+    for (const Case c : {Case{-1, 2}, Case{0, 0}, Case{3, 6}, Case{100000, 2 * int(Engine::kMaxCopiesReady)}}) {
+        SCOPED_TRACE(c.copies);
+        Engine engine;
+        Counted::constructed = 0;
+        Ref<GameObject> burst;
+        engine.scenes().add("Burst", [&](Engine& e) {
+            GameObject& tpl = e.createTemplate("Burst");
+            burst = tpl;
+            for (int i = 0; i < 2; ++i) e.createObject("Particle", &tpl).addComponent<Counted>().value = 7;
+            if (c.copies >= 0) e.setCopiesReady(tpl, uint32_t(c.copies));
+        });
+        engine.scenes().add("Empty", [](Engine&) {});
+        engine.scenes().loadNow("Burst");
+        EXPECT_EQ(Counted::constructed, c.madeAtLoad);
+        for (int i = 0; i < 40; ++i) engine.createObject("plain");  // takes any spare it may
+        engine.step(0.1f);
+        EXPECT_EQ(engine.findObjectsOfType<Counted>().size(), 0u) << "spares are not in the scene";
+        const int ready = c.madeAtLoad / 2;
+        if (ready > 16) continue;  // the cap is checked by the count made at load
+        for (int i = 0; i < ready; ++i) engine.instantiate(*burst);
+        EXPECT_EQ(Counted::constructed, c.madeAtLoad) << "the copies ready are taken";
+        engine.step(0.1f);
+        for (const Counted* k : engine.findObjectsOfType<Counted>()) {
+            EXPECT_EQ(k->value, 7);
+            EXPECT_EQ(k->awakes, 1);
+        }
+        engine.instantiate(*burst);
+        EXPECT_EQ(Counted::constructed, c.madeAtLoad + 2) << "one more makes its own";
+        engine.scenes().loadNow("Empty");
+        engine.scenes().loadNow("Burst");
+        EXPECT_EQ(Counted::constructed, c.madeAtLoad + 2) << "a reload finds the last copies kept";
+    }
+}
+
 TEST(Resources, LoadAllIsOrderedByPathAndBuildsOnce) {
     Engine engine;
     int builds = 0;

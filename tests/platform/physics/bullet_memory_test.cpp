@@ -75,3 +75,27 @@ TEST(BulletMemory, MovingBodiesStepWithoutNewBlocks) {
     EXPECT_EQ(bullet_memory::stats().fromHeap, fromHeap);
     EXPECT_GT(bullet_memory::stats().reused, 0u);
 }
+
+// Blocks made ready: a class is raised to the count asked for and no further, needs of sizes
+// that share a class add up, and the ready blocks serve requests without the heap.
+TEST(BulletMemory, KeepReadyRaisesAClassToItsCountOnce) {
+    const size_t bytes = 200;  // in one size class with 197
+    const size_t had = bullet_memory::keptBlocks(bytes);
+    const bullet_memory::Ready ready[] = {{bytes, had + 3}, {197, 2}};
+    bullet_memory::keepReady(ready, std::size(ready));
+    EXPECT_EQ(bullet_memory::keptBlocks(bytes), had + 5);
+    const uint64_t fromHeap = bullet_memory::stats().fromHeap;
+    bullet_memory::keepReady(ready, std::size(ready));
+    EXPECT_EQ(bullet_memory::keptBlocks(bytes), had + 5) << "a class already at its count takes nothing";
+    void* blocks[5];
+    for (void*& b : blocks) {
+        b = btAlignedAlloc(bytes, 16);
+        std::memset(b, 0xcd, bytes);
+    }
+    EXPECT_EQ(bullet_memory::stats().fromHeap, fromHeap);
+    EXPECT_EQ(bullet_memory::keptBlocks(bytes), had);
+    for (void* b : blocks) btAlignedFree(b);
+    const bullet_memory::Ready large{bullet_memory::kLargestKeptBlock + 1, 4};
+    bullet_memory::keepReady(&large, 1);
+    EXPECT_EQ(bullet_memory::keptBlocks(large.bytes), 0u) << "large blocks are never kept";
+}
