@@ -19,7 +19,7 @@ namespace platform {
 
 namespace {
 constexpr size_t kAlign = 8;
-constexpr size_t kMaxAlign = 16;
+constexpr size_t kMaxAlign = 64;
 constexpr size_t roundUp(size_t n, size_t to) { return (n + to - 1) / to * to; }
 
 // A block not handed out is poisoned under the address sanitizer, so that a use of a freed scene
@@ -55,10 +55,11 @@ struct BlockPool::Slab {
 };
 
 BlockPool::BlockPool(size_t blockSize, size_t align) {
-    align = align > kAlign ? kMaxAlign : kAlign;
-    static_assert(kMaxAlign <= __STDCPP_DEFAULT_NEW_ALIGNMENT__, "slabs come from operator new");
+    align_ = kAlign;
+    while (align_ < align && align_ < kMaxAlign) align_ *= 2;
+    align = align_;
     // A cell is the pointer to its slab, then the block at the cell's end; cells and blocks are
-    // multiples of the alignment, so every block keeps it (16-byte cells pad before the pointer).
+    // multiples of the alignment, so every block keeps it (wider alignments pad before the pointer).
     blockSize_ = roundUp(blockSize == 0 ? 1 : blockSize, align);
     stride_ = roundUp(sizeof(Slab*) + blockSize_, align);
     const size_t header = roundUp(sizeof(Slab), kAlign);
@@ -84,7 +85,8 @@ unsigned char* BlockPool::blockAt(Slab* slab, uint32_t index) const {
 
 BlockPool::Slab* BlockPool::newSlab() {
     const size_t bytes = blocksOffset_ + perSlab_ * stride_;
-    Slab* slab = new (::operator new(bytes)) Slab();
+    void* memory = align_ > __STDCPP_DEFAULT_NEW_ALIGNMENT__ ? ::operator new(bytes, std::align_val_t(align_)) : ::operator new(bytes);
+    Slab* slab = new (memory) Slab();
     poison(blockAt(slab, 0), perSlab_ * stride_);
     ++slabs_;
     return slab;
@@ -93,7 +95,10 @@ BlockPool::Slab* BlockPool::newSlab() {
 void BlockPool::freeSlab(Slab* slab) {
     unpoison(blockAt(slab, 0), perSlab_ * stride_);
     slab->~Slab();
-    ::operator delete(slab);
+    if (align_ > __STDCPP_DEFAULT_NEW_ALIGNMENT__)
+        ::operator delete(slab, std::align_val_t(align_));
+    else
+        ::operator delete(slab);
     --slabs_;
 }
 

@@ -12,7 +12,8 @@ namespace platform {
 
 class BlockPool {
 public:
-    // align: 8 or 16, the alignment of every block handed out.
+    // align: the alignment of every block handed out, a power of two from 8 to 64 (64: blocks
+    // start on a cache line, so an object's first bytes share their lines with nothing else).
     explicit BlockPool(size_t blockSize, size_t align = 8);
     ~BlockPool();  // frees every slab; no block may be in use
     BlockPool(const BlockPool&) = delete;
@@ -38,6 +39,7 @@ private:
     unsigned char* blockAt(Slab* slab, uint32_t index) const;
 
     size_t blockSize_;
+    size_t align_;
     size_t stride_;      // a block and the slab pointer before it
     size_t perSlab_;
     size_t blocksOffset_;

@@ -11,7 +11,7 @@ namespace {
 // One pool for every engine's objects, made on first use and never destroyed, so that no object
 // outlives it whatever the order of static destruction.
 BlockPool& objectPool() {
-    static BlockPool* pool = new BlockPool(sizeof(GameObject));
+    static BlockPool* pool = new BlockPool(sizeof(GameObject), 64);
     return *pool;
 }
 }  // namespace
@@ -28,9 +28,10 @@ void GameObject::operator delete(void* p, std::size_t size) noexcept {
         objectPool().release(p);
 }
 
-GameObject::GameObject(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)), transform_(*this) {}
+GameObject::GameObject(Engine& engine, std::string name) : name_(std::move(name)), transform_(*this), engine_(&engine) {}
 
-GameObject::~GameObject() = default;
+// Components go before the object's own fields, which their destructors may still read.
+GameObject::~GameObject() { components_.clear(); }
 
 void GameObject::reuse(std::string_view name) {
     name_.assign(name);

@@ -130,20 +130,23 @@ private:
     }
 
     // reuse() sets each field below back to its start value: a new one goes there too.
-    Engine* engine_;
-    std::string name_;
-    std::string tag_ = "Untagged";
+    // Blocks of the object pool start on a cache line: what every walk, destroy and unload reads
+    // comes first (the first three lines with the transform's parent and child list), what only
+    // play reads last.
+    uint32_t slot_ = 0;  // place in the engine's list of objects
+    uint32_t physicsRecords_ = 0;
     bool active_ = true;
     bool templateRoot_ = false;
     bool activeInHierarchy_ = true;
     bool persistent_ = false;
     bool destroyQueued_ = false;
     bool physicsNoted_ = false;  // reported to the physics world since it last looked
-    uint32_t slot_ = 0;  // place in the engine's list of objects
-    uint32_t physicsRecords_ = 0;
     uint64_t spareShape_ = 0;  // shape of what it was copied from (SparePool), 0 if made
+    std::vector<std::unique_ptr<Component>> components_;  // deleted first (see ~GameObject)
+    std::string name_;
+    std::string tag_ = "Untagged";
     Transform transform_;
-    std::vector<std::unique_ptr<Component>> components_;
+    Engine* engine_;
 };
 
 }  // namespace platform

@@ -67,7 +67,7 @@ TEST(BlockPool, BlocksKeepTheirAlignmentAcrossSlabs) {
     struct Case {
         size_t size, align;
     };
-    for (const Case c : {Case{216, 8}, Case{24, 16}, Case{40, 16}, Case{100, 16}, Case{8, 16}}) {
+    for (const Case c : {Case{216, 8}, Case{24, 16}, Case{40, 16}, Case{100, 16}, Case{8, 16}, Case{224, 64}, Case{64, 64}}) {
         BlockPool pool(c.size, c.align);
         ASSERT_GE(pool.blockSize(), c.size);
         const size_t n = pool.blocksPerSlab() * 2 + 3;
