@@ -118,6 +118,11 @@ private:
     // its old ones) are the caller's to take off.
     void reuse(std::string_view name);
     void attach(std::unique_ptr<Component> c);
+    // The bytes from the object's start to the end of its child list: all that destroy and
+    // unload read of it, and what they ask the processor for ahead of time.
+    size_t hotBytes() const {
+        return size_t(reinterpret_cast<const char*>(&transform_.children_ + 1) - reinterpret_cast<const char*>(this));
+    }
     // Works activeInHierarchy out again for this object and, where it changed, its children.
     void refreshActiveInHierarchy();
     template <class T>
