@@ -19,7 +19,7 @@ namespace platform {
 
 namespace {
 constexpr size_t kAlign = 8;
-constexpr size_t kMaxAlign = 64;
+constexpr size_t kMaxAlign = 16;
 constexpr size_t roundUp(size_t n, size_t to) { return (n + to - 1) / to * to; }
 
 // A block not handed out is poisoned under the address sanitizer, so that a use of a freed scene
@@ -42,9 +42,8 @@ void unpoison(void* p, size_t n) {
 }
 }  // namespace
 
-// The slab's header; after it the stack of free block numbers, then the blocks. A slab is aligned
-// to its own size, so a block finds its slab from its address alone: no block carries a pointer,
-// and taking a block back reads no memory beside the block but the slab's header.
+// The slab's header; after it the stack of free block numbers, then the cells: each a block after
+// the pointer to its slab.
 struct BlockPool::Slab {
     Slab* prev = nullptr;
     Slab* next = nullptr;
@@ -56,22 +55,18 @@ struct BlockPool::Slab {
 };
 
 BlockPool::BlockPool(size_t blockSize, size_t align) {
-    align_ = kAlign;
-    while (align_ < align && align_ < kMaxAlign) align_ *= 2;
-    blockSize_ = roundUp(blockSize == 0 ? 1 : blockSize, kAlign);
-    stride_ = roundUp(blockSize_, align_);
+    align = align > kAlign ? kMaxAlign : kAlign;
+    static_assert(kMaxAlign <= __STDCPP_DEFAULT_NEW_ALIGNMENT__, "slabs come from operator new");
+    // A cell is the pointer to its slab, then the block at the cell's end; cells and blocks are
+    // multiples of the alignment, so every block keeps it (16-byte cells pad before the pointer).
+    blockSize_ = roundUp(blockSize == 0 ? 1 : blockSize, align);
+    stride_ = roundUp(sizeof(Slab*) + blockSize_, align);
     const size_t header = roundUp(sizeof(Slab), kAlign);
-    auto offsetFor = [&](size_t blocks) { return roundUp(header + blocks * sizeof(uint16_t), align_); };
-    // Header, one stack entry per block, the blocks: as many as fit.
+    // Header, one stack entry per block, the cells: as many as fit.
     perSlab_ = (kSlabBytes - header) / (stride_ + sizeof(uint16_t));
     if (perSlab_ > UINT16_MAX) perSlab_ = UINT16_MAX;
-    while (perSlab_ > 0 && offsetFor(perSlab_) + perSlab_ * stride_ > kSlabBytes) --perSlab_;
-    slabBytes_ = kSlabBytes;
-    if (perSlab_ == 0) {  // a block larger than a slab: one per (larger) slab
-        perSlab_ = 1;
-        while (slabBytes_ < offsetFor(1) + stride_) slabBytes_ *= 2;
-    }
-    blocksOffset_ = offsetFor(perSlab_);
+    if (perSlab_ == 0) perSlab_ = 1;  // a block larger than a slab: one per (larger) slab
+    blocksOffset_ = roundUp(header + perSlab_ * sizeof(uint16_t), align);
 }
 
 BlockPool::~BlockPool() {
@@ -87,12 +82,9 @@ unsigned char* BlockPool::blockAt(Slab* slab, uint32_t index) const {
     return reinterpret_cast<unsigned char*>(slab) + blocksOffset_ + size_t(index) * stride_;
 }
 
-BlockPool::Slab* BlockPool::slabOf(const void* block) const {
-    return reinterpret_cast<Slab*>(reinterpret_cast<uintptr_t>(block) & ~uintptr_t(slabBytes_ - 1));
-}
-
 BlockPool::Slab* BlockPool::newSlab() {
-    Slab* slab = new (::operator new(slabBytes_, std::align_val_t(slabBytes_))) Slab();
+    const size_t bytes = blocksOffset_ + perSlab_ * stride_;
+    Slab* slab = new (::operator new(bytes)) Slab();
     poison(blockAt(slab, 0), perSlab_ * stride_);
     ++slabs_;
     return slab;
@@ -101,7 +93,7 @@ BlockPool::Slab* BlockPool::newSlab() {
 void BlockPool::freeSlab(Slab* slab) {
     unpoison(blockAt(slab, 0), perSlab_ * stride_);
     slab->~Slab();
-    ::operator delete(slab, std::align_val_t(slabBytes_));
+    ::operator delete(slab);
     --slabs_;
 }
 
@@ -130,13 +122,15 @@ void* BlockPool::allocate() {
     if (slab->freed == 0 && slab->fresh == perSlab_) unlink(slab);  // full
     unsigned char* at = blockAt(slab, index);
     unpoison(at, stride_);
-    return at;
+    unsigned char* block = at + (stride_ - blockSize_);
+    *reinterpret_cast<Slab**>(block - sizeof(Slab*)) = slab;
+    return block;
 }
 
 void BlockPool::release(void* block) {
     if (!block) return;
-    unsigned char* at = static_cast<unsigned char*>(block);
-    Slab* slab = slabOf(block);
+    unsigned char* at = static_cast<unsigned char*>(block) - (stride_ - blockSize_);
+    Slab* slab = *(reinterpret_cast<Slab**>(block) - 1);
     const auto index = static_cast<uint32_t>(size_t(at - blockAt(slab, 0)) / stride_);
     poison(at, stride_);
     slab->freeStack()[slab->freed++] = static_cast<uint16_t>(index);

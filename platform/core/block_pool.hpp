@@ -1,5 +1,5 @@
 #pragma once
-// Blocks of one size carved from slabs of 32 KiB, for storage that is made and freed in large
+// Blocks of one size carved from slabs of 64 KiB, for storage that is made and freed in large
 // numbers (scene objects). Handing a block out or taking it back costs a few instructions; a slab
 // whose blocks have all come back is freed whole, so a large scene that goes gives its memory back
 // in one call per slab instead of one per object. A fresh slab hands out its blocks in address
@@ -12,8 +12,7 @@ namespace platform {
 
 class BlockPool {
 public:
-    // align: the alignment of every block handed out, a power of two from 8 to 64 (64: blocks
-    // start on a cache line, so an object's first bytes share their lines with nothing else).
+    // align: 8 or 16, the alignment of every block handed out.
     explicit BlockPool(size_t blockSize, size_t align = 8);
     ~BlockPool();  // frees every slab; no block may be in use
     BlockPool(const BlockPool&) = delete;
@@ -31,10 +30,7 @@ public:
 
 private:
     struct Slab;
-    // Under the heap's threshold for mapping pages of its own, also with the room that aligning
-    // a slab to its size asks for.
-    static constexpr size_t kSlabBytes = 32 * 1024;
-    Slab* slabOf(const void* block) const;
+    static constexpr size_t kSlabBytes = 64 * 1024;
     Slab* newSlab();
     void freeSlab(Slab* slab);
     void link(Slab* slab);
@@ -42,10 +38,8 @@ private:
     unsigned char* blockAt(Slab* slab, uint32_t index) const;
 
     size_t blockSize_;
-    size_t align_;
-    size_t stride_;      // from one block to the next: the size rounded up to the alignment
+    size_t stride_;      // a block and the slab pointer before it
     size_t perSlab_;
-    size_t slabBytes_;   // the size of a slab and its alignment
     size_t blocksOffset_;
     Slab* open_ = nullptr;  // slabs with a free block, the most recently used first
     size_t inUse_ = 0;

@@ -582,9 +582,9 @@ void Engine::prefetchQueued(size_t index) const {
         for (const auto& c : g.components_) prefetchSpan(c.get(), sizeof(Component));
         if (children)
             for (const auto& ch : g.transform_.children_)
-                if (const GameObject* cg = ch.get()) prefetchSpan(cg, cg->hotBytes());
+                if (const GameObject* cg = ch.get()) prefetchSpan(cg, sizeof(GameObject));
     };
-    if (const GameObject* g = queued(kObject)) prefetchSpan(g, g->hotBytes());
+    if (const GameObject* g = queued(kObject)) prefetchSpan(g, sizeof(GameObject));
     if (const GameObject* g = queued(kLists)) lists(*g);
     if (const GameObject* g = queued(kMembers)) members(*g, true);
     if (const GameObject* g = queued(kChildLists))
@@ -643,7 +643,7 @@ void Engine::unloadSceneObjectsNow() {
     // Each object is read for its parent, and a root's tree is marked: ask ahead for both.
     constexpr size_t kObject = 16, kChildren = 8;
     for (size_t i = 0; i < objects_.size(); ++i) {
-        if (i + kObject < objects_.size() && objects_[i + kObject]) prefetchSpan(objects_[i + kObject], objects_[i + kObject]->hotBytes());
+        if (i + kObject < objects_.size() && objects_[i + kObject]) prefetchSpan(objects_[i + kObject], sizeof(GameObject));
         if (i + kChildren < objects_.size() && objects_[i + kChildren])
             prefetchForRead(objects_[i + kChildren]->transform_.children_.data());
         GameObject* g = objects_[i];

@@ -11,7 +11,7 @@ namespace {
 // One pool for every engine's objects, made on first use and never destroyed, so that no object
 // outlives it whatever the order of static destruction.
 BlockPool& objectPool() {
-    static BlockPool* pool = new BlockPool(sizeof(GameObject), 64);
+    static BlockPool* pool = new BlockPool(sizeof(GameObject));
     return *pool;
 }
 }  // namespace
@@ -28,10 +28,9 @@ void GameObject::operator delete(void* p, std::size_t size) noexcept {
         objectPool().release(p);
 }
 
-GameObject::GameObject(Engine& engine, std::string name) : name_(std::move(name)), transform_(*this), engine_(&engine) {}
+GameObject::GameObject(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)), transform_(*this) {}
 
-// Components go before the object's own fields, which their destructors may still read.
-GameObject::~GameObject() { components_.clear(); }
+GameObject::~GameObject() = default;
 
 void GameObject::reuse(std::string_view name) {
     name_.assign(name);

@@ -118,11 +118,6 @@ private:
     // its old ones) are the caller's to take off.
     void reuse(std::string_view name);
     void attach(std::unique_ptr<Component> c);
-    // The bytes from the object's start to the end of its child list: all that destroy and
-    // unload read of it, and what they ask the processor for ahead of time.
-    size_t hotBytes() const {
-        return size_t(reinterpret_cast<const char*>(&transform_.children_ + 1) - reinterpret_cast<const char*>(this));
-    }
     // Works activeInHierarchy out again for this object and, where it changed, its children.
     void refreshActiveInHierarchy();
     template <class T>
@@ -135,23 +130,20 @@ private:
     }
 
     // reuse() sets each field below back to its start value: a new one goes there too.
-    // Blocks of the object pool start on a cache line: what every walk, destroy and unload reads
-    // comes first (the first three lines with the transform's parent and child list), what only
-    // play reads last.
-    uint32_t slot_ = 0;  // place in the engine's list of objects
-    uint32_t physicsRecords_ = 0;
+    Engine* engine_;
+    std::string name_;
+    std::string tag_ = "Untagged";
     bool active_ = true;
     bool templateRoot_ = false;
     bool activeInHierarchy_ = true;
     bool persistent_ = false;
     bool destroyQueued_ = false;
     bool physicsNoted_ = false;  // reported to the physics world since it last looked
+    uint32_t slot_ = 0;  // place in the engine's list of objects
+    uint32_t physicsRecords_ = 0;
     uint64_t spareShape_ = 0;  // shape of what it was copied from (SparePool), 0 if made
-    std::vector<std::unique_ptr<Component>> components_;  // deleted first (see ~GameObject)
-    std::string name_;
-    std::string tag_ = "Untagged";
     Transform transform_;
-    Engine* engine_;
+    std::vector<std::unique_ptr<Component>> components_;
 };
 
 }  // namespace platform

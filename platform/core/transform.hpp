@@ -71,14 +71,13 @@ private:
     friend class GameObject;
     void touch();
     void reset();  // a fresh transform's values, keeping the child list's storage
-    // The hierarchy first: destroy and unload read it, and not the placement.
     GameObject* owner_;
-    Ref<GameObject> parent_;
-    std::vector<Ref<GameObject>> children_;
-    uint64_t changes_ = 0;
     Vec3 localPosition_{0.0f};
     Quat localRotation_ = kIdentityRotation;
     Vec3 localScale_{1.0f};
+    Ref<GameObject> parent_;
+    std::vector<Ref<GameObject>> children_;
+    uint64_t changes_ = 0;
 };
 
 }  // namespace platform
