@@ -19,6 +19,7 @@ namespace platform {
 
 namespace {
 constexpr size_t kAlign = 8;
+constexpr size_t kMaxAlign = 16;
 constexpr size_t roundUp(size_t n, size_t to) { return (n + to - 1) / to * to; }
 
 // A block not handed out is poisoned under the address sanitizer, so that a use of a freed scene
@@ -41,8 +42,8 @@ void unpoison(void* p, size_t n) {
 }
 }  // namespace
 
-// The slab's header; after it the stack of free block numbers, then the blocks, each after the
-// pointer to its slab.
+// The slab's header; after it the stack of free block numbers, then the cells: each a block after
+// the pointer to its slab.
 struct BlockPool::Slab {
     Slab* prev = nullptr;
     Slab* next = nullptr;
@@ -53,14 +54,19 @@ struct BlockPool::Slab {
     uint16_t* freeStack() { return reinterpret_cast<uint16_t*>(this + 1); }
 };
 
-BlockPool::BlockPool(size_t blockSize) : blockSize_(roundUp(blockSize == 0 ? 1 : blockSize, kAlign)) {
-    stride_ = sizeof(Slab*) + blockSize_;
+BlockPool::BlockPool(size_t blockSize, size_t align) {
+    align = align > kAlign ? kMaxAlign : kAlign;
+    static_assert(kMaxAlign <= __STDCPP_DEFAULT_NEW_ALIGNMENT__, "slabs come from operator new");
+    // A cell is the pointer to its slab, then the block at the cell's end; cells and blocks are
+    // multiples of the alignment, so every block keeps it (16-byte cells pad before the pointer).
+    blockSize_ = roundUp(blockSize == 0 ? 1 : blockSize, align);
+    stride_ = roundUp(sizeof(Slab*) + blockSize_, align);
     const size_t header = roundUp(sizeof(Slab), kAlign);
-    // Header, one stack entry per block, the blocks: as many as fit.
+    // Header, one stack entry per block, the cells: as many as fit.
     perSlab_ = (kSlabBytes - header) / (stride_ + sizeof(uint16_t));
     if (perSlab_ > UINT16_MAX) perSlab_ = UINT16_MAX;
     if (perSlab_ == 0) perSlab_ = 1;  // a block larger than a slab: one per (larger) slab
-    blocksOffset_ = roundUp(header + perSlab_ * sizeof(uint16_t), kAlign);
+    blocksOffset_ = roundUp(header + perSlab_ * sizeof(uint16_t), align);
 }
 
 BlockPool::~BlockPool() {
@@ -116,14 +122,15 @@ void* BlockPool::allocate() {
     if (slab->freed == 0 && slab->fresh == perSlab_) unlink(slab);  // full
     unsigned char* at = blockAt(slab, index);
     unpoison(at, stride_);
-    *reinterpret_cast<Slab**>(at) = slab;
-    return at + sizeof(Slab*);
+    unsigned char* block = at + (stride_ - blockSize_);
+    *reinterpret_cast<Slab**>(block - sizeof(Slab*)) = slab;
+    return block;
 }
 
 void BlockPool::release(void* block) {
     if (!block) return;
-    unsigned char* at = static_cast<unsigned char*>(block) - sizeof(Slab*);
-    Slab* slab = *reinterpret_cast<Slab**>(at);
+    unsigned char* at = static_cast<unsigned char*>(block) - (stride_ - blockSize_);
+    Slab* slab = *(reinterpret_cast<Slab**>(block) - 1);
     const auto index = static_cast<uint32_t>(size_t(at - blockAt(slab, 0)) / stride_);
     poison(at, stride_);
     slab->freeStack()[slab->freed++] = static_cast<uint16_t>(index);

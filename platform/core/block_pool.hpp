@@ -12,12 +12,13 @@ namespace platform {
 
 class BlockPool {
 public:
-    explicit BlockPool(size_t blockSize);
+    // align: 8 or 16, the alignment of every block handed out.
+    explicit BlockPool(size_t blockSize, size_t align = 8);
     ~BlockPool();  // frees every slab; no block may be in use
     BlockPool(const BlockPool&) = delete;
     BlockPool& operator=(const BlockPool&) = delete;
 
-    // A block of blockSize bytes, aligned for any object of at most that size (8 bytes).
+    // A block of blockSize bytes, aligned as the pool was made.
     void* allocate();
     // Takes back a block from allocate() of this pool.
     void release(void* block);

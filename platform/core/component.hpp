@@ -2,6 +2,7 @@
 // Component: a behaviour attached to a scene object. The engine calls its hooks; every
 // hook is optional. Hooks run only while the component is enabled and its object is
 // active in the hierarchy. Derive from Behaviour<T> to get copying for instantiation.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -75,6 +76,13 @@ public:
 
     // False once the hook has turned out to be the empty default (the class has none).
     bool mayHaveHook(Hook h) const { return !lacksHook(h); }
+
+    // Components are kept in slabs by size (see BlockPool), as scene objects are: a scene that
+    // goes frees no heap block per component, and components made in a row lie in a row.
+    static void* operator new(std::size_t size);
+    static void* operator new(std::size_t size, std::align_val_t align);
+    static void operator delete(void* p, std::size_t size) noexcept;
+    static void operator delete(void* p, std::size_t size, std::align_val_t align) noexcept;
 
     // Deep copy of the component for instantiation (handles are remapped by the caller's scope).
     virtual std::unique_ptr<Component> clone() const = 0;

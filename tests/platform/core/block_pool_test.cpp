@@ -61,6 +61,30 @@ TEST(BlockPool, BlocksStayApartAcrossSlabsAndEmptySlabsAreFreed) {
     EXPECT_EQ(pool.slabCount(), 1u);
 }
 
+// Every block keeps the pool's alignment and its own bytes, at sizes that are and are not
+// multiples of it, across several slabs.
+TEST(BlockPool, BlocksKeepTheirAlignmentAcrossSlabs) {
+    struct Case {
+        size_t size, align;
+    };
+    for (const Case c : {Case{216, 8}, Case{24, 16}, Case{40, 16}, Case{100, 16}, Case{8, 16}}) {
+        BlockPool pool(c.size, c.align);
+        ASSERT_GE(pool.blockSize(), c.size);
+        const size_t n = pool.blocksPerSlab() * 2 + 3;
+        std::vector<unsigned char*> blocks;
+        for (size_t i = 0; i < n; ++i) {
+            auto* b = static_cast<unsigned char*>(pool.allocate());
+            ASSERT_EQ(reinterpret_cast<uintptr_t>(b) % c.align, 0u) << c.size << "/" << c.align << " block " << i;
+            std::memset(b, int(i & 0xff), c.size);
+            blocks.push_back(b);
+        }
+        for (size_t i = 0; i < n; ++i)
+            for (size_t k = 0; k < c.size; ++k) ASSERT_EQ(blocks[i][k], i & 0xff) << c.size << "/" << c.align << " block " << i;
+        for (unsigned char* b : blocks) pool.release(b);
+        EXPECT_EQ(pool.slabCount(), 1u);
+    }
+}
+
 // A fresh slab hands out its blocks in address order, and a block taken back is the next one out.
 TEST(BlockPool, FreshBlocksComeInAddressOrderAndReturnedOnesFirst) {
     BlockPool pool(64);
