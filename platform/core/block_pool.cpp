@@ -20,6 +20,26 @@ namespace platform {
 namespace {
 constexpr size_t kAlign = 8;
 constexpr size_t kMaxAlign = 16;
+
+// A slab is aligned for the largest block alignment. Where plain operator new already gives
+// that (64-bit desktops) it is used as is; elsewhere (the browser's 32-bit build gives 8) the
+// aligned form is asked for.
+constexpr bool kPlainNewAligned = kMaxAlign <= __STDCPP_DEFAULT_NEW_ALIGNMENT__;
+
+void* allocateSlabBytes(size_t bytes) {
+    if constexpr (kPlainNewAligned)
+        return ::operator new(bytes);
+    else
+        return ::operator new(bytes, std::align_val_t(kMaxAlign));
+}
+
+void releaseSlabBytes(void* p) {
+    if constexpr (kPlainNewAligned)
+        ::operator delete(p);
+    else
+        ::operator delete(p, std::align_val_t(kMaxAlign));
+}
+
 constexpr size_t roundUp(size_t n, size_t to) { return (n + to - 1) / to * to; }
 
 // A block not handed out is poisoned under the address sanitizer, so that a use of a freed scene
@@ -56,7 +76,6 @@ struct BlockPool::Slab {
 
 BlockPool::BlockPool(size_t blockSize, size_t align) {
     align = align > kAlign ? kMaxAlign : kAlign;
-    static_assert(kMaxAlign <= __STDCPP_DEFAULT_NEW_ALIGNMENT__, "slabs come from operator new");
     // A cell is the pointer to its slab, then the block at the cell's end; cells and blocks are
     // multiples of the alignment, so every block keeps it (16-byte cells pad before the pointer).
     blockSize_ = roundUp(blockSize == 0 ? 1 : blockSize, align);
@@ -84,7 +103,7 @@ unsigned char* BlockPool::blockAt(Slab* slab, uint32_t index) const {
 
 BlockPool::Slab* BlockPool::newSlab() {
     const size_t bytes = blocksOffset_ + perSlab_ * stride_;
-    Slab* slab = new (::operator new(bytes)) Slab();
+    Slab* slab = new (allocateSlabBytes(bytes)) Slab();
     poison(blockAt(slab, 0), perSlab_ * stride_);
     ++slabs_;
     return slab;
@@ -93,7 +112,7 @@ BlockPool::Slab* BlockPool::newSlab() {
 void BlockPool::freeSlab(Slab* slab) {
     unpoison(blockAt(slab, 0), perSlab_ * stride_);
     slab->~Slab();
-    ::operator delete(slab);
+    releaseSlabBytes(slab);
     --slabs_;
 }
 
