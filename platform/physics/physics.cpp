@@ -948,8 +948,8 @@ void PhysicsWorld::Impl::collectContacts() {
 
     // Both sets are sorted by (a, b): one merge gives enter, stay and exit in pair order. A
     // notice of a pair in contact now is marked quiet here already, from the hits' records,
-    // which stay valid until the first hook runs.
-    // At most two notices a pair (a pair that changed kind leaves and enters); the list only grows, and noticeCount says how much is used.
+    // which stay valid until the first hook runs. At most two notices a pair (one that changed
+    // kind leaves and enters); the list only grows, and noticeCount says how much is used.
     if (notices.size() < previous.size() + current.size()) notices.resize(previous.size() + current.size());
     size_t count = 0;
     noticesVersion = engine.hierarchyVersion();
@@ -1004,7 +1004,6 @@ void fillCollision(Engine& e, Collision& out, const Collider& other, Id otherBod
 }
 
 }  // namespace
-
 
 // A pair whose sides were both found without a listener for this hook, and whose objects
 // have the same components since, costs no more (most pairs resting in contact).
