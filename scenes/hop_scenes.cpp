@@ -34,6 +34,7 @@
 #include "scenes/effects.hpp"
 #include "scenes/hop_sound_clips.hpp"
 #include "scenes/hop_values.hpp"
+#include "scenes/orientation_layout.hpp"
 #include "scenes/ui_pieces.hpp"
 #include "skins/gift_ui_controller.hpp"
 #include "skins/models_controller.hpp"
@@ -199,8 +200,15 @@ void buildSplash(Engine& engine) {
         }
     }
     GameObject& canvas = hopCanvas(engine, "SplashCanvas");
-    ui::label(engine, canvas, "Title", {kTop, {0, -170}, {700, 120}}, "CUBE HOP", 96, kInk);
-    ui::label(engine, canvas, "Subtitle", {kTop, {0, -250}, {700, 60}}, "slide, hop, don't fall", 36, kInk);
+    // A sideways screen is short: the title pair moves up so the tallest pillar stays clear
+    // of the subtitle.
+    const ui::Place titleUpright{kTop, {0, -170}, {700, 120}}, titleSideways{kTop, {0, -125}, {700, 120}};
+    const ui::Place subtitleUpright{kTop, {0, -250}, {700, 60}}, subtitleSideways{kTop, {0, -200}, {700, 60}};
+    auto& layout = canvas.addComponent<OrientationLayout>();
+    Text& title = ui::label(engine, canvas, "Title", titleUpright, "CUBE HOP", 96, kInk);
+    Text& subtitle = ui::label(engine, canvas, "Subtitle", subtitleUpright, "slide, hop, don't fall", 36, kInk);
+    layout.add(*title.gameObject().getComponent<RectTransform>(), titleUpright, titleSideways);
+    layout.add(*subtitle.gameObject().getComponent<RectTransform>(), subtitleUpright, subtitleSideways);
     engine.createObject("Splash").addComponent<hop::SplashController>();
 }
 
