@@ -4,6 +4,20 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define GAME_LEAK_CHECKED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define GAME_LEAK_CHECKED 1
+#endif
+#if defined(GAME_LEAK_CHECKED) && !defined(__EMSCRIPTEN__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
 
 #include "platform/core/log.hpp"
 #include "frontend/gl.hpp"
@@ -37,6 +51,25 @@ bool startVideo(bool offscreen) {
         platform::logWarning(std::string("Frontend: cannot load the OpenGL library: ") + SDL_GetError());
 #endif
     return true;
+}
+
+// Under the leak checker, the libraries of the GL driver that carry thread-local storage stay
+// mapped for the rest of the process. The driver unloads them at exit, the main thread's
+// thread-storage table keeps a stale entry for them, and the checker's final scan reads that
+// entry and crashes. Only the checker reads it, so other builds let the driver unload.
+void keepThreadStorageLibrariesMapped() {
+#if defined(GAME_LEAK_CHECKED) && !defined(__EMSCRIPTEN__)
+    std::vector<std::string> names;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* out) {
+            if (info->dlpi_tls_modid != 0 && info->dlpi_name && *info->dlpi_name)
+                static_cast<std::vector<std::string>*>(out)->emplace_back(info->dlpi_name);
+            return 0;
+        },
+        &names);
+    // Each handle is kept on purpose: holding it is what keeps the library mapped.
+    for (const std::string& name : names) dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+#endif
 }
 
 }  // namespace
@@ -100,6 +133,7 @@ std::unique_ptr<GlContext> GlContext::create(const GlContextConfig& config) {
     result->offscreen_ = config.offscreen;
     result->makeCurrent();
     if (!config.offscreen) SDL_GL_SetSwapInterval(1);
+    keepThreadStorageLibrariesMapped();
     return result;
 }
 
