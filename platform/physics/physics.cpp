@@ -662,8 +662,11 @@ void PhysicsWorld::Impl::syncBodiesEnd(bool stepping, float step) {
         bool entering = !b.inWorld;
         if (entering) addBodyToWorld(b);
         // A kinematic body moved before a step leaves its bounding box to the step, which
-        // updates every awake body's box anyway. A dynamic one updates it here: left to the
-        // step, a thousand bodies put back by code were measured to make the steps slower.
+        // updates every awake body's box anyway, and so does a body without solid parts,
+        // which pairs with nothing (its mask is empty). A dynamic one with parts updates it
+        // here: left to the step, a thousand bodies put back by code were measured to make
+        // the steps slower.
+        const bool boxBeforeStep = !b.kinematic && !b.parts.empty();
         if (b.moveApplied) {
             btTransform target = toBt(b.moveTargetPosition, b.moveTargetRotation);
             // A kinematic body gets the velocity of the move; a dynamic one keeps its own.
@@ -671,10 +674,10 @@ void PhysicsWorld::Impl::syncBodiesEnd(bool stepping, float step) {
                 b.body->setWorldTransform(target);
             else
                 b.body->setCenterOfMassTransform(target);
-            if (!stepping || !b.kinematic) updateBodyBox(b, stepping);
+            if (!stepping || boxBeforeStep) updateBodyBox(b, stepping);
         } else if (entering || t.changeCount() != b.lastChange) {
             b.body->setCenterOfMassTransform(toBt(t.position(), t.rotation()));
-            if (!stepping || !b.kinematic) updateBodyBox(b, stepping);
+            if (!stepping || boxBeforeStep) updateBodyBox(b, stepping);
         }
         b.lastChange = t.changeCount();
         if (!stepping) continue;
