@@ -245,7 +245,7 @@ struct PhysicsWorld::Impl {
         Vec3 center, scale;
         Quat rotation;
     };
-    void placeStandalone(ColliderRec& r, Collider& c, const WorldPlacement& pose);
+    void placeStandalone(ColliderRec& r, bool move, const WorldPlacement& pose, uint64_t change, Vec3 center);
     bool moveStandalone(ColliderRec& r, Collider& c);
     // Queues a collider for the next sync: for a change (queue), or only because it may have
     // moved (queueToFollow: its object was reported, or it follows its body).
