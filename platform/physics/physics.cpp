@@ -696,7 +696,9 @@ void PhysicsWorld::Impl::syncBodiesEnd(bool stepping, float step) {
                 b.body->setCenterOfMassTransform(target);
             if (!stepping || boxBeforeStep) updateBodyBox(b, stepping);
         } else if (entering || t.changeCount() != b.lastChange) {
-            b.body->setCenterOfMassTransform(toBt(t.position(), t.rotation()));
+            // A root's world placement is its local one, read without walking up.
+            const bool root = !t.parent();
+            b.body->setCenterOfMassTransform(root ? toBt(t.localPosition(), t.localRotation()) : toBt(t.position(), t.rotation()));
             if (!stepping || boxBeforeStep) updateBodyBox(b, stepping);
         }
         b.lastChange = t.changeCount();
