@@ -64,14 +64,17 @@ float dampingFor(float drag, float step) {
 // Transform::lossyScale give them, with the parent looked up once: for an object without a
 // parent they are its local values.
 using WorldPlacement = PhysicsWorld::Impl::WorldPlacement;
-[[gnu::always_inline]] inline WorldPlacement worldPlacementOf(const Transform& t, Vec3 offset) {
-    if (t.parent())
+[[gnu::always_inline]] inline WorldPlacement worldPlacementOf(const Transform& t, Vec3 offset, bool root) {
+    if (!root)
         return {offset == Vec3(0.0f) ? t.position() : Vec3(t.localToWorldMatrix() * Vec4(offset, 1.0f)), t.lossyScale(),
                 t.rotation()};
     return {offset == Vec3(0.0f) ? t.localPosition() : Vec3(t.localToWorldMatrix() * Vec4(offset, 1.0f)), t.localScale(),
             t.localRotation()};
 }
-WorldPlacement worldPlacementOf(const Collider& c) { return worldPlacementOf(c.gameObject().transform(), c.center); }
+WorldPlacement worldPlacementOf(const Collider& c) {
+    const Transform& t = c.gameObject().transform();
+    return worldPlacementOf(t, c.center, !t.parent());
+}
 
 }  // namespace
 
@@ -456,6 +459,7 @@ void PhysicsWorld::Impl::syncCollider(ColliderRec& r, Collider& c) {
             Rigidbody* rb = c.attachedRigidbody();
             setNearest(r, rb ? findBody(rb->id()) : nullptr);
             r.resolvedHierarchy = engine.hierarchyVersion();
+            r.root = !c.transform().parent();
             r.resolvedBodies = bodiesVersion;
         }
         if (r.nearest && r.nearest->activeNow) attached = r.nearest;
@@ -592,7 +596,7 @@ void PhysicsWorld::Impl::syncCollider(ColliderRec& r, Collider& c) {
     const bool move = r.attached || change != r.lastChange || center != r.lastCenter;
     WorldPlacement pose{};
     if (move) {
-        pose = worldPlacementOf(t, center);
+        pose = worldPlacementOf(t, center, r.root);
         if (!(pose.scale == r.shapeScale)) return false;
     }
     placeStandalone(r, move, pose, change, center);
@@ -711,7 +715,7 @@ void PhysicsWorld::Impl::syncBodiesEnd(bool stepping, float step) {
             b.stepVelocity = fromBt(b.body->getLinearVelocity());
             continue;
         }
-        applyStepRequests(b, *rb, step);
+        if (!b.kinematic || b.hasRequests) applyStepRequests(b, *rb, step);
     }
 }
 

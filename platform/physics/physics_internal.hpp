@@ -80,6 +80,7 @@ struct PhysicsWorld::Impl {
         BodyRec* nearest = nullptr;
         size_t linkedAt = 0;  // place in nearest->linked
         uint64_t resolvedHierarchy = UINT64_MAX;
+        bool root = false;  // its object had no parent at resolvedHierarchy
         uint64_t resolvedBodies = UINT64_MAX;
         // What the shape was last worked out from (the world scale and the shape's settings),
         // and the placement in the body: the transform's change count (which parents' changes
