@@ -690,7 +690,6 @@ void PhysicsWorld::Impl::syncBodiesEnd(bool stepping, float step) {
         // which pairs with nothing (its mask is empty). A dynamic one with parts updates it
         // here: left to the step, a thousand bodies put back by code were measured to make
         // the steps slower.
-        const bool boxBeforeStep = !b.kinematic && !b.parts.empty();
         if (b.moveApplied) {
             btTransform target = toBt(b.moveTargetPosition, b.moveTargetRotation);
             // A kinematic body gets the velocity of the move; a dynamic one keeps its own.
@@ -698,12 +697,12 @@ void PhysicsWorld::Impl::syncBodiesEnd(bool stepping, float step) {
                 b.body->setWorldTransform(target);
             else
                 b.body->setCenterOfMassTransform(target);
-            if (!stepping || boxBeforeStep) updateBodyBox(b, stepping);
+            if (!stepping || (!b.kinematic && !b.parts.empty())) updateBodyBox(b, stepping);
         } else if (entering || t.changeCount() != b.lastChange) {
             // A root's world placement is its local one, read without walking up.
             const bool root = !t.parent();
             b.body->setCenterOfMassTransform(root ? toBt(t.localPosition(), t.localRotation()) : toBt(t.position(), t.rotation()));
-            if (!stepping || boxBeforeStep) updateBodyBox(b, stepping);
+            if (!stepping || (!b.kinematic && !b.parts.empty())) updateBodyBox(b, stepping);
         }
         b.lastChange = t.changeCount();
         if (!stepping) continue;
