@@ -64,12 +64,16 @@ float dampingFor(float drag, float step) {
 // Transform::lossyScale give them, with the parent looked up once: for an object without a
 // parent they are its local values.
 using WorldPlacement = PhysicsWorld::Impl::WorldPlacement;
-WorldPlacement worldPlacementOf(const Collider& c) {
-    const Transform& t = c.transform();
-    if (t.parent()) return {c.worldCenter(), t.lossyScale(), t.rotation()};
-    const Vec3 offset = c.center;
+[[gnu::always_inline]] inline WorldPlacement worldPlacementOf(const Transform& t, Vec3 offset, bool root) {
+    if (!root)
+        return {offset == Vec3(0.0f) ? t.position() : Vec3(t.localToWorldMatrix() * Vec4(offset, 1.0f)), t.lossyScale(),
+                t.rotation()};
     return {offset == Vec3(0.0f) ? t.localPosition() : Vec3(t.localToWorldMatrix() * Vec4(offset, 1.0f)), t.localScale(),
             t.localRotation()};
+}
+WorldPlacement worldPlacementOf(const Collider& c) {
+    const Transform& t = c.gameObject().transform();
+    return worldPlacementOf(t, c.center, !t.parent());
 }
 
 }  // namespace
@@ -422,7 +426,13 @@ void PhysicsWorld::Impl::syncColliders() {
     for (Id id : queuedColliders)
         if (ColliderRec* r = findCollider(id)) visiting.push_back(r);
     queuedColliders.clear();
-    std::sort(visiting.begin(), visiting.end(), [](const ColliderRec* x, const ColliderRec* y) { return x->slot < y->slot; });
+    // A handful a step, mostly in order already: sorted in place by insertion.
+    for (size_t i = 1; i < visiting.size(); ++i) {
+        ColliderRec* r = visiting[i];
+        size_t j = i;
+        for (; j > 0 && visiting[j - 1]->slot > r->slot; --j) visiting[j] = visiting[j - 1];
+        visiting[j] = r;
+    }
     bool dead = false;
     for (ColliderRec* r : visiting) {
         r->queued = false;
@@ -449,6 +459,7 @@ void PhysicsWorld::Impl::syncCollider(ColliderRec& r, Collider& c) {
             Rigidbody* rb = c.attachedRigidbody();
             setNearest(r, rb ? findBody(rb->id()) : nullptr);
             r.resolvedHierarchy = engine.hierarchyVersion();
+            r.root = !c.transform().parent();
             r.resolvedBodies = bodiesVersion;
         }
         if (r.nearest && r.nearest->activeNow) attached = r.nearest;
@@ -529,24 +540,28 @@ void PhysicsWorld::Impl::syncCollider(ColliderRec& r, Collider& c) {
     int flags = btCollisionObject::CF_STATIC_OBJECT;
     if (r.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     if (r.object->getCollisionFlags() != flags) r.object->setCollisionFlags(flags);
-    placeStandalone(r, c, pose);
+    const Vec3 center = c.center;
+    placeStandalone(r, !r.objectInWorld || !r.placed || attached || change != r.lastChange || center != r.lastCenter, pose,
+                    change, center);
 }
 
 // Places a standalone collider's object (entering the world if it is not in it) where its
 // collider is, brings its box up to date where no step will, and keeps a trigger that
-// follows its body queued. Its mode, shape and flags are as syncCollider set them.
-void PhysicsWorld::Impl::placeStandalone(ColliderRec& r, Collider& c, const WorldPlacement& pose) {
-    BodyRec* attached = r.attached;
-    const Transform& t = c.transform();
-    bool entering = !r.objectInWorld;
-    bool move = entering || !r.placed || attached || t.changeCount() != r.lastChange || c.center.get() != r.lastCenter;
+// follows its body queued. Its mode, shape and flags are as syncCollider set them. `move`
+// says whether it may have moved since its last placement (then `pose` is where it is now),
+// `change` and `center` are its transform's change count and its center now.
+[[gnu::always_inline]] inline void PhysicsWorld::Impl::placeStandalone(ColliderRec& r, bool move, const WorldPlacement& pose, uint64_t change,
+                                         Vec3 center) {
+    BodyRec* const attached = r.attached;
+    btCollisionObject& object = *r.object;
+    const bool entering = !r.objectInWorld;
     bool moved = false;
     if (move) {
         const btTransform placement = toBt(pose.center, pose.rotation);
-        moved = !(placement == r.object->getWorldTransform());
-        if (moved) r.object->setWorldTransform(placement);
-        r.lastChange = t.changeCount();
-        r.lastCenter = c.center;
+        moved = !(placement == object.getWorldTransform());
+        if (moved) object.setWorldTransform(placement);
+        r.lastChange = change;
+        r.lastCenter = center;
         r.placed = true;
     }
     // A static collider's object sleeps, so a step leaves its bounding box alone and one
@@ -554,12 +569,12 @@ void PhysicsWorld::Impl::placeStandalone(ColliderRec& r, Collider& c, const Worl
     // sleeping objects are never paired): the step updates its box, and only a query
     // needs it done here.
     const int activation = attached ? DISABLE_DEACTIVATION : ISLAND_SLEEPING;
-    if (r.object->getActivationState() != activation) r.object->forceActivationState(activation);
+    if (object.getActivationState() != activation) object.forceActivationState(activation);
     if (entering) {
-        world.addCollisionObject(r.object.get(), kAllGroups, kAllGroups);
+        world.addCollisionObject(&object, kAllGroups, kAllGroups);
         r.objectInWorld = true;
     } else if (moved && (!attached || !syncingForStep)) {
-        updateBox(r.object.get());
+        updateBox(&object);
     }
     // A trigger that follows a body goes where the body went: it is looked at every sync.
     if (attached) queueToFollow(r);
@@ -569,13 +584,22 @@ void PhysicsWorld::Impl::placeStandalone(ColliderRec& r, Collider& c, const Worl
 // only follows its body: when nothing that decides its mode, shape or flags differs from its
 // last visit, only its placement is brought up to date, with the calls into Bullet
 // syncCollider would make. False when something may differ; syncCollider looks then.
-bool PhysicsWorld::Impl::moveStandalone(ColliderRec& r, Collider& c) {
-    if (r.mode != ColliderRec::Mode::Standalone || !r.objectInWorld || !r.placed || !engine.usable(c)) return false;
+[[gnu::always_inline]] inline bool PhysicsWorld::Impl::moveStandalone(ColliderRec& r, Collider& c) {
+    if (r.mode != ColliderRec::Mode::Standalone || !r.objectInWorld || !r.placed) return false;
     if (r.resolvedHierarchy != engine.hierarchyVersion() || r.resolvedBodies != bodiesVersion) return false;
-    if ((r.nearest && r.nearest->activeNow ? r.nearest : nullptr) != r.attached) return false;
-    const WorldPlacement pose = worldPlacementOf(c);
-    if (!(pose.scale == r.shapeScale)) return false;
-    placeStandalone(r, c, pose);
+    if ((r.nearest && r.nearest->activeNow ? r.nearest : nullptr) != r.attached || !engine.usable(c)) return false;
+    const Transform& t = c.gameObject().transform();
+    const uint64_t change = t.changeCount();
+    const Vec3 center = c.center;
+    // Not moved since its last placement, it has the world scale its shape was last checked
+    // against: a change of scale, its own or a parent's, counts as a change of its transform.
+    const bool move = r.attached || change != r.lastChange || center != r.lastCenter;
+    WorldPlacement pose{};
+    if (move) {
+        pose = worldPlacementOf(t, center, r.root);
+        if (!(pose.scale == r.shapeScale)) return false;
+    }
+    placeStandalone(r, move, pose, change, center);
     return true;
 }
 
@@ -662,8 +686,10 @@ void PhysicsWorld::Impl::syncBodiesEnd(bool stepping, float step) {
         bool entering = !b.inWorld;
         if (entering) addBodyToWorld(b);
         // A kinematic body moved before a step leaves its bounding box to the step, which
-        // updates every awake body's box anyway. A dynamic one updates it here: left to the
-        // step, a thousand bodies put back by code were measured to make the steps slower.
+        // updates every awake body's box anyway, and so does a body without solid parts,
+        // which pairs with nothing (its mask is empty). A dynamic one with parts updates it
+        // here: left to the step, a thousand bodies put back by code were measured to make
+        // the steps slower.
         if (b.moveApplied) {
             btTransform target = toBt(b.moveTargetPosition, b.moveTargetRotation);
             // A kinematic body gets the velocity of the move; a dynamic one keeps its own.
@@ -671,10 +697,12 @@ void PhysicsWorld::Impl::syncBodiesEnd(bool stepping, float step) {
                 b.body->setWorldTransform(target);
             else
                 b.body->setCenterOfMassTransform(target);
-            if (!stepping || !b.kinematic) updateBodyBox(b, stepping);
+            if (!stepping || (!b.kinematic && !b.parts.empty())) updateBodyBox(b, stepping);
         } else if (entering || t.changeCount() != b.lastChange) {
-            b.body->setCenterOfMassTransform(toBt(t.position(), t.rotation()));
-            if (!stepping || !b.kinematic) updateBodyBox(b, stepping);
+            // A root's world placement is its local one, read without walking up.
+            const bool root = !t.parent();
+            b.body->setCenterOfMassTransform(root ? toBt(t.localPosition(), t.localRotation()) : toBt(t.position(), t.rotation()));
+            if (!stepping || (!b.kinematic && !b.parts.empty())) updateBodyBox(b, stepping);
         }
         b.lastChange = t.changeCount();
         if (!stepping) continue;
@@ -686,7 +714,7 @@ void PhysicsWorld::Impl::syncBodiesEnd(bool stepping, float step) {
             b.stepVelocity = fromBt(b.body->getLinearVelocity());
             continue;
         }
-        applyStepRequests(b, *rb, step);
+        if (!b.kinematic || b.hasRequests) applyStepRequests(b, *rb, step);
     }
 }
 

@@ -80,6 +80,7 @@ struct PhysicsWorld::Impl {
         BodyRec* nearest = nullptr;
         size_t linkedAt = 0;  // place in nearest->linked
         uint64_t resolvedHierarchy = UINT64_MAX;
+        bool root = false;  // its object had no parent at resolvedHierarchy
         uint64_t resolvedBodies = UINT64_MAX;
         // What the shape was last worked out from (the world scale and the shape's settings),
         // and the placement in the body: the transform's change count (which parents' changes
@@ -245,7 +246,7 @@ struct PhysicsWorld::Impl {
         Vec3 center, scale;
         Quat rotation;
     };
-    void placeStandalone(ColliderRec& r, Collider& c, const WorldPlacement& pose);
+    void placeStandalone(ColliderRec& r, bool move, const WorldPlacement& pose, uint64_t change, Vec3 center);
     bool moveStandalone(ColliderRec& r, Collider& c);
     // Queues a collider for the next sync: for a change (queue), or only because it may have
     // moved (queueToFollow: its object was reported, or it follows its body).

@@ -138,6 +138,36 @@ TEST_F(PhysicsTest, RayFindsStaticColliderWhereCodeMovedIt) {
     EXPECT_TRUE(hitsDown({5, 10, 0}, hit));
 }
 
+// A static collider moved through its parents: each step places it where its object is now,
+// also after it was given a parent, after the parent moved, and once it is a root again. The
+// box is long in z, so a ray finds out whether it is turned with its parent.
+TEST_F(PhysicsTest, StaticColliderFollowsItsParentsAcrossReparenting) {
+    GameObject& holder = engine.createObject("holder");
+    holder.transform().setPosition({10, 0, 0});
+    holder.transform().setEulerAngles({0, 90, 0});  // local (x, y, z) is world (z, y, -x)
+    GameObject& wall = box("wall", {2, 0, 0}, {1, 1, 3});
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        Vec3 at, notAt;  // where a ray down hits it after the next step, and where no more
+    };
+    const Case cases[] = {
+        {"a root", [] {}, {2, 0, 1.2f}, {0, 0, 0}},
+        {"given a parent", [&] { wall.transform().setParent(&holder, false); }, {11.2f, 0, -2}, {2, 0, 1.2f}},
+        {"its parent moved", [&] { holder.transform().setPosition({20, 0, 0}); }, {21.2f, 0, -2}, {11.2f, 0, -2}},
+        {"moved under its parent", [&] { wall.transform().setLocalPosition({0, 0, 5}); }, {26.2f, 0, 0}, {21.2f, 0, -2}},
+        {"a root again", [&] { wall.transform().setParent(nullptr, false); }, {0, 0, 6.2f}, {26.2f, 0, 0}},
+        {"moved as a root", [&] { wall.transform().setPosition({30, 0, 0}); }, {30, 0, 1.2f}, {0, 0, 6.2f}},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        steps(1);
+        RaycastHit hit;
+        EXPECT_TRUE(hitsDown(c.at + Vec3(0, 10, 0), hit)) << c.what;
+        EXPECT_FALSE(hitsDown(c.notAt + Vec3(0, 10, 0), hit)) << c.what;
+    }
+}
+
 TEST_F(PhysicsTest, RaycastOptionsAndAllHits) {
     box("near", {0, 5, 0}, {1, 1, 1}, true);
     box("far", {0, 0, 0}, {1, 1, 1});
