@@ -11,6 +11,7 @@
 #include "bench/alloc_counter.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/prefetch.hpp"
 
 namespace {
 
@@ -172,13 +173,40 @@ BENCHMARK(BM_UnloadScene)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::k
 // The floor is a bare loop that reads what an unload reads of each object (the object, its child
 // and component lists, its components and their registry slots) in the same order: the cost of
 // bringing that memory in, which no unload can go below.
+// Reads what an unload or destroy reads of an object: name, child list, components, registry slots.
+size_t readObject(Engine& engine, const GameObject& g) {
+    size_t sink = g.name().size() + g.transform().childCount();
+    for (const Ref<GameObject>& ch : g.transform().children()) sink += ch.id().index;
+    for (const auto& c : g.components())
+        sink += size_t(c->enabled()) + size_t(engine.registry().resolve(c->id()) != nullptr);
+    return sink + size_t(engine.registry().resolve(g.id()) != nullptr);
+}
+
+// Reads what an unload reads of each object (name, child list, components, registry slots), asking
+// for each object's lines 16 objects ahead and for its lists and components 8 and 4 ahead.
+size_t readObjectsPrefetched(Engine& engine) {
+    const auto& objects = engine.objects();
+    size_t sink = 0;
+    for (size_t i = 0; i < objects.size(); ++i) {
+        if (i + 16 < objects.size()) prefetchSpan(objects[i + 16], sizeof(GameObject));
+        if (i + 8 < objects.size()) {
+            prefetchForRead(objects[i + 8]->components().data());
+            prefetchForRead(objects[i + 8]->transform().children().data());
+        }
+        if (i + 4 < objects.size())
+            for (const auto& c : objects[i + 4]->components()) prefetchForRead(c.get());
+        sink += readObject(engine, *objects[i]);
+    }
+    return sink;
+}
+
 void BM_DestroyUnloadScaling(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     setLogQuiet(true);
     constexpr size_t kSizes[] = {1000, 10000, 100000};
     constexpr size_t kDestroyedRoots = 500;  // each with a child
     struct Figures {
-        double destroy = 0, unload = 0, floor = 0;
+        double destroy = 0, unload = 0, floor = 0, prefetchedFloor = 0, destroyFloor = 0;
     };
     Figures figures[3];
     auto build = [](Engine& engine, size_t objects, std::vector<GameObject*>* roots) {
@@ -200,19 +228,18 @@ void BM_DestroyUnloadScaling(benchmark::State& state) {
                 build(engine, n, nullptr);
                 engine.unloadSceneObjectsNow();
             }
-            double unload = 0, floor = 0, destroy = 0, idle = 0;
+            double unload = 0, floor = 0, prefetchedFloor = 0, destroy = 0, idle = 0;
             size_t sink = 0;
             for (int r = 0; r < rounds; ++r) {
                 build(engine, n, nullptr);
                 auto t0 = Clock::now();
-                for (GameObject* g : engine.objects()) {
-                    sink += g->name().size() + g->transform().childCount();
-                    for (const Ref<GameObject>& ch : g->transform().children()) sink += ch.id().index;
-                    for (const auto& c : g->components())
-                        sink += size_t(c->enabled()) + size_t(engine.registry().resolve(c->id()) != nullptr);
-                    sink += size_t(engine.registry().resolve(g->id()) != nullptr);
-                }
+                for (GameObject* g : engine.objects()) sink += readObject(engine, *g);
                 floor += since(t0);
+                // The same reads with the lines asked for ahead, as the engine's walks ask for
+                // them: what memory costs when its latency is hidden as far as it can be.
+                t0 = Clock::now();
+                sink += readObjectsPrefetched(engine);
+                prefetchedFloor += since(t0);
                 engine.unloadSceneObjectsNow();
                 build(engine, n, nullptr);
                 t0 = Clock::now();
@@ -223,28 +250,55 @@ void BM_DestroyUnloadScaling(benchmark::State& state) {
             std::vector<GameObject*> roots;
             build(engine, n, &roots);
             const size_t stride = std::max<size_t>(1, roots.size() / kDestroyedRoots);
-            // Enough frames for the lists' compactions (every few dozen frames at 100k) to count
-            // at their share.
-            const int destroyRounds = 200;
-            for (int r = 0; r < destroyRounds; ++r) {
-                auto t0 = Clock::now();
+            auto destroyRoots = [&] {
                 for (size_t i = 0, k = 0; i < roots.size() && k < kDestroyedRoots; i += stride, ++k) engine.destroy(roots[i]);
-                engine.step(1.0f / 60.0f);
-                destroy += since(t0);
+            };
+            auto remakeRoots = [&] {
                 for (size_t i = 0, k = 0; i < roots.size() && k < kDestroyedRoots; i += stride, ++k) {
                     GameObject& g = engine.createObject("obj");
                     g.addComponent<Filler>();
                     engine.createObject("child", &g).addComponent<Filler>();
                     roots[i] = &g;
                 }
+            };
+            // Enough frames for the lists' compactions (every few dozen frames at 100k) to count
+            // at their share.
+            const int destroyRounds = 200;
+            for (int r = 0; r < destroyRounds; ++r) {
+                auto t0 = Clock::now();
+                destroyRoots();
+                engine.step(1.0f / 60.0f);
+                destroy += since(t0);
+                remakeRoots();
                 engine.step(1.0f / 60.0f);
                 t0 = Clock::now();
                 engine.step(1.0f / 60.0f);
                 idle += since(t0);
             }
+            // The floor of a destroy: the same trees' lines read as a destroy first reads them,
+            // one tree at a time as code hands them over, then destroyed and made again untimed
+            // so that every round reads lines as cold as the destroy rounds do.
+            double destroyFloor = 0;
+            for (int r = 0; r < destroyRounds; ++r) {
+                auto t0 = Clock::now();
+                for (size_t i = 0, k = 0; i < roots.size() && k < kDestroyedRoots; i += stride, ++k) {
+                    const GameObject* g = roots[i];
+                    sink += readObject(engine, *g);
+                    for (const Ref<GameObject>& ch : g->transform().children())
+                        if (const GameObject* cg = ch.get()) sink += readObject(engine, *cg);
+                }
+                destroyFloor += since(t0);
+                destroyRoots();
+                engine.step(1.0f / 60.0f);
+                remakeRoots();
+                engine.step(1.0f / 60.0f);
+            }
+            benchmark::DoNotOptimize(sink);
             const double destroyed = 2.0 * double(std::min(kDestroyedRoots, roots.size()));
+            figures[s].destroyFloor = destroyFloor / destroyRounds / destroyed;
             figures[s].unload = unload / rounds / double(n);
             figures[s].floor = floor / rounds / double(n);
+            figures[s].prefetchedFloor = prefetchedFloor / rounds / double(n);
             figures[s].destroy = (destroy - idle) / destroyRounds / destroyed;
         }
     }
@@ -253,10 +307,16 @@ void BM_DestroyUnloadScaling(benchmark::State& state) {
         state.counters[std::string("destroy_ns_") + names[s]] = figures[s].destroy;
         state.counters[std::string("unload_ns_") + names[s]] = figures[s].unload;
         state.counters[std::string("floor_ns_") + names[s]] = figures[s].floor;
+        state.counters[std::string("destroy_floor_ns_") + names[s]] = figures[s].destroyFloor;
+        state.counters[std::string("prefetched_floor_ns_") + names[s]] = figures[s].prefetchedFloor;
     }
     state.counters["destroy_ratio"] = figures[0].destroy > 0 ? figures[2].destroy / figures[0].destroy : 0;
     state.counters["unload_ratio"] = figures[0].unload > 0 ? figures[2].unload / figures[0].unload : 0;
+    state.counters["destroy_floor_ratio"] =
+        figures[0].destroyFloor > 0 ? figures[2].destroyFloor / figures[0].destroyFloor : 0;
     state.counters["floor_ratio"] = figures[0].floor > 0 ? figures[2].floor / figures[0].floor : 0;
+    state.counters["prefetched_floor_ratio"] =
+        figures[0].prefetchedFloor > 0 ? figures[2].prefetchedFloor / figures[0].prefetchedFloor : 0;
     state.counters["ratio_goal"] = 1.3;
 }
 BENCHMARK(BM_DestroyUnloadScaling)->Unit(benchmark::kMillisecond)->Iterations(1);

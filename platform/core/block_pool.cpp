@@ -86,6 +86,7 @@ BlockPool::BlockPool(size_t blockSize, size_t align) {
     if (perSlab_ > UINT16_MAX) perSlab_ = UINT16_MAX;
     if (perSlab_ == 0) perSlab_ = 1;  // a block larger than a slab: one per (larger) slab
     blocksOffset_ = roundUp(header + perSlab_ * sizeof(uint16_t), align);
+    strideInverse_ = ((uint64_t(1) << 32) + stride_ - 1) / stride_;
 }
 
 BlockPool::~BlockPool() {
@@ -150,7 +151,9 @@ void BlockPool::release(void* block) {
     if (!block) return;
     unsigned char* at = static_cast<unsigned char*>(block) - (stride_ - blockSize_);
     Slab* slab = *(reinterpret_cast<Slab**>(block) - 1);
-    const auto index = static_cast<uint32_t>(size_t(at - blockAt(slab, 0)) / stride_);
+    const size_t offset = size_t(at - blockAt(slab, 0));
+    const auto index = static_cast<uint32_t>((uint64_t(offset) * strideInverse_) >> 32);
+    assert(size_t(index) * stride_ == offset && "not a block of this pool");
     poison(at, stride_);
     slab->freeStack()[slab->freed++] = static_cast<uint16_t>(index);
     --slab->live;

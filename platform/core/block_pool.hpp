@@ -39,6 +39,10 @@ private:
 
     size_t blockSize_;
     size_t stride_;      // a block and the slab pointer before it
+    // ceil(2^32 / stride_): a block's number is its offset in the slab times this, shifted down
+    // by 32, exact for every offset a slab holds (under 2^16 cells of under 2^16 bytes), so
+    // taking a block back divides nothing.
+    uint64_t strideInverse_;
     size_t perSlab_;
     size_t blocksOffset_;
     Slab* open_ = nullptr;  // slabs with a free block, the most recently used first

@@ -1,39 +1,15 @@
 #include "platform/core/component.hpp"
 
-#include <array>
 #include <new>
 
-#include "platform/core/block_pool.hpp"
 #include "platform/core/engine.hpp"
+#include "platform/core/small_blocks.hpp"
 
 namespace platform {
 
-namespace {
-// One pool per 16 bytes of size up to kPooledBytes, each made on first use and never destroyed,
-// so that no component outlives its pool whatever the order of static destruction. Larger
-// components come from the heap.
-constexpr size_t kSizeStep = 16;
-constexpr size_t kPooledBytes = 512;
-BlockPool* componentPool(size_t size) {
-    static std::array<BlockPool*, kPooledBytes / kSizeStep + 1> pools{};
-    if (size == 0 || size > kPooledBytes) return nullptr;
-    const size_t index = (size + kSizeStep - 1) / kSizeStep;
-    if (!pools[index]) pools[index] = new BlockPool(index * kSizeStep, kSizeStep);
-    return pools[index];
-}
-}  // namespace
-
-void* Component::operator new(std::size_t size) {
-    if (BlockPool* pool = componentPool(size)) return pool->allocate();
-    return ::operator new(size);
-}
+void* Component::operator new(std::size_t size) { return allocateSmallBlock(size); }
 void* Component::operator new(std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
-void Component::operator delete(void* p, std::size_t size) noexcept {
-    if (BlockPool* pool = componentPool(size))
-        pool->release(p);
-    else
-        ::operator delete(p);
-}
+void Component::operator delete(void* p, std::size_t size) noexcept { releaseSmallBlock(p, size); }
 void Component::operator delete(void* p, std::size_t size, std::align_val_t align) noexcept {
     (void)size;
     ::operator delete(p, align);

@@ -9,20 +9,22 @@ namespace platform {
 
 namespace {
 // One pool for every engine's objects, made on first use and never destroyed, so that no object
-// outlives it whatever the order of static destruction.
+// outlives it whatever the order of static destruction. A plain pointer, constant-initialised:
+// reading it needs no guard, and it runs for every object made and freed.
+BlockPool* g_objectPool = nullptr;
 BlockPool& objectPool() {
-    static BlockPool* pool = new BlockPool(sizeof(GameObject));
-    return *pool;
+    if (!g_objectPool) g_objectPool = new BlockPool(sizeof(GameObject));
+    return *g_objectPool;
 }
 }  // namespace
 
 void* GameObject::operator new(std::size_t size) {
-    if (size > objectPool().blockSize()) return ::operator new(size);
+    if (size > sizeof(GameObject)) return ::operator new(size);
     return objectPool().allocate();
 }
 
 void GameObject::operator delete(void* p, std::size_t size) noexcept {
-    if (size > objectPool().blockSize())
+    if (size > sizeof(GameObject))
         ::operator delete(p);
     else
         objectPool().release(p);

@@ -10,6 +10,7 @@
 #include "platform/core/component.hpp"
 #include "platform/core/object.hpp"
 #include "platform/core/ref.hpp"
+#include "platform/core/slab_allocator.hpp"
 #include "platform/core/transform.hpp"
 
 namespace platform {
@@ -91,7 +92,7 @@ public:
             if (auto* t = g->getComponent<T>()) return t;
         return nullptr;
     }
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    const SlabVector<std::unique_ptr<Component>>& components() const { return components_; }
 
     // Internal, for the physics world: how many of its collider records stand for this
     // object. While there are any, the engine reports the object's moves, activity changes,
@@ -143,7 +144,7 @@ private:
     uint32_t physicsRecords_ = 0;
     uint64_t spareShape_ = 0;  // shape of what it was copied from (SparePool), 0 if made
     Transform transform_;
-    std::vector<std::unique_ptr<Component>> components_;
+    SlabVector<std::unique_ptr<Component>> components_;
 };
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 
 #include "platform/core/math.hpp"
 #include "platform/core/ref.hpp"
+#include "platform/core/slab_allocator.hpp"
 
 namespace platform {
 
@@ -58,7 +59,7 @@ public:
     void setParent(GameObject* parent, bool worldPositionStays = true);
     size_t childCount() const { return children_.size(); }
     GameObject* child(size_t index) const;
-    const std::vector<Ref<GameObject>>& children() const { return children_; }
+    const SlabVector<Ref<GameObject>>& children() const { return children_; }
     bool isChildOf(const GameObject& ancestor) const;
 
     // Counts changes made by code; physics uses it to push moved objects into its world.
@@ -85,7 +86,7 @@ private:
     Quat localRotation_ = kIdentityRotation;
     Vec3 localScale_{1.0f};
     Ref<GameObject> parent_;
-    std::vector<Ref<GameObject>> children_;
+    SlabVector<Ref<GameObject>> children_;
     uint64_t changes_ = 0;
 };
 

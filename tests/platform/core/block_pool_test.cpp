@@ -85,6 +85,34 @@ TEST(BlockPool, BlocksKeepTheirAlignmentAcrossSlabs) {
     }
 }
 
+// A block taken back is found again by its place in its slab, at every size from one byte to more
+// than a slab: the blocks handed out after all came back in a shuffled order are exactly the
+// blocks handed out before.
+TEST(BlockPool, EveryBlockTakenBackIsHandedOutAgain) {
+    std::mt19937 rng(11);
+    for (size_t size : {size_t(1), size_t(8), size_t(24), size_t(100), size_t(216), size_t(512), size_t(4000),
+                        size_t(40000), size_t(70000)})
+        for (size_t align : {size_t(8), size_t(16)}) {
+            BlockPool pool(size, align);
+            const size_t n = pool.blocksPerSlab() * 2 + 1;
+            std::vector<void*> first;
+            for (size_t i = 0; i < n; ++i) first.push_back(pool.allocate());
+            std::vector<void*> back = first;
+            std::shuffle(back.begin(), back.end(), rng);
+            // Keep one block of each slab so that no slab goes and every block can come back.
+            std::vector<void*> kept;
+            for (size_t i = 0; i < n; i += pool.blocksPerSlab()) kept.push_back(first[i]);
+            for (void* b : back)
+                if (std::find(kept.begin(), kept.end(), b) == kept.end()) pool.release(b);
+            std::vector<void*> again = kept;
+            while (again.size() < n) again.push_back(pool.allocate());
+            std::sort(first.begin(), first.end());
+            std::sort(again.begin(), again.end());
+            EXPECT_EQ(again, first) << size << "/" << align;
+            for (void* b : again) pool.release(b);
+        }
+}
+
 // A fresh slab hands out its blocks in address order, and a block taken back is the next one out.
 TEST(BlockPool, FreshBlocksComeInAddressOrderAndReturnedOnesFirst) {
     BlockPool pool(64);
