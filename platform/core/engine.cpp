@@ -207,9 +207,10 @@ struct Engine::SpareNeeds {
     std::vector<Shape> shapes;
     std::unordered_map<uint64_t, size_t> byShape;  // place in `shapes`
     size_t colliders = 0, bodies = 0;
-    // For the engine's own lists: the largest template tree, and of set counts the copies
-    // and their components by type bucket.
-    size_t largestTree = 0, largestComponents = 0, copies = 0, components = 0;
+    // For the engine's own lists: the largest template tree, and of every template's copies
+    // ready (one where no count is set) the copies, their objects and their components by
+    // type bucket.
+    size_t largestTree = 0, largestComponents = 0, copies = 0, objects = 0, components = 0;
     std::vector<std::pair<uint32_t, size_t>> byType;
 };
 
@@ -223,7 +224,7 @@ void Engine::addSpareNeeds(const GameObject& templateRoot, SpareNeeds& needs) co
     const size_t copies = chosen ? set->second : 1;
     if (copies == 0) return;
     size_t nodes = 0, components = 0;
-    if (chosen) needs.copies += copies;
+    needs.copies += copies;
     std::vector<const GameObject*> stack{&templateRoot};
     while (!stack.empty()) {
         const GameObject& node = *stack.back();
@@ -245,11 +246,11 @@ void Engine::addSpareNeeds(const GameObject& templateRoot, SpareNeeds& needs) co
             same.want = std::max(same.want, same.mine);
             if (chosen) same.reserved = std::max(same.reserved, same.mine);
         }
-        if (!chosen) continue;
+        needs.objects += copies;
         for (const auto& c : node.components_) {
             if (c->destroyed_) continue;
-            if (dynamic_cast<const Collider*>(c.get())) needs.colliders += copies;
-            if (dynamic_cast<const Rigidbody*>(c.get())) needs.bodies += copies;
+            if (chosen && dynamic_cast<const Collider*>(c.get())) needs.colliders += copies;
+            if (chosen && dynamic_cast<const Rigidbody*>(c.get())) needs.bodies += copies;
             if (c->typeBucket_ != UINT32_MAX) needs.byType.emplace_back(c->typeBucket_, copies);
             needs.components += copies;
         }
@@ -298,6 +299,14 @@ void Engine::prepareTemplateSpares() {
     for (GameObject* g : objects_)
         if (g && g->templateRoot_ && !g->destroyQueued_) addSpareNeeds(*g, needs);
     makeSpares(needs);
+    roomAfterStart_ = std::make_unique<SpareNeeds>(std::move(needs));
+}
+
+// The scene's first frame may copy objects that no template's count describes (a lane of
+// cubes, a pool of gems); once it is done, the lists get room for the copies ready again.
+void Engine::makeRoomAfterStart() {
+    makeRoomForCopies(*roomAfterStart_);
+    roomAfterStart_.reset();
 }
 
 GameObject& Engine::createTemplate(std::string name) {
@@ -466,12 +475,23 @@ void Engine::makeRoomForCopies(const SpareNeeds& needs) {
     delayedDestroys_.reserve(delayedDestroys_.size() + needs.copies);
     pendingAwake_.reserve(pendingAwake_.size() + needs.components);
     pendingStart_.reserve(pendingStart_.size() + needs.components);
+    // A list is closed up once half of it is holes, so it can reach twice what is alive.
+    objects_.reserve(2 * (objects_.size() - objectHoles_ + needs.objects));
+    components_.reserve(2 * (components_.size() - componentHoles_ + needs.components));
+    makeRoomInHookLists(components_.size() - componentHoles_ + needs.components);
     uint32_t buckets = 0;
     for (const auto& [bucket, count] : needs.byType) {
         byType_.makeRoom(bucket, count);
         buckets = std::max(buckets, bucket + 1);
     }
     spares_.reserveTypes(buckets);
+}
+
+// Every registered component, and every copy's, could be listed for a hook at once.
+void Engine::makeRoomInHookLists(size_t components) {
+    fixedUpdates_.makeRoom(components);
+    updates_.makeRoom(components);
+    lateUpdates_.makeRoom(components);
 }
 
 GameObject& Engine::cloneTree(const GameObject& original, GameObject* parent) {
@@ -1029,6 +1049,7 @@ void Engine::step(float frameSeconds) {
                                delayedDestroys_.end());
     }
     flushDestroyed();
+    if (roomAfterStart_) makeRoomAfterStart();
     // 10. end-of-frame work (scene loads), then input bookkeeping
     if (!endOfFrame_.empty()) {
         auto work = std::move(endOfFrame_);
