@@ -328,6 +328,7 @@ void Engine::registerComponent(Component& c) {
     c.slot_ = static_cast<uint32_t>(components_.size());
     components_.push_back(&c);
     byType_.add(c);
+    spares_.makeRoomForType(c.typeBucket_, byType_.roomOf(c.typeBucket_));
     ++hierarchyVersion_;
 }
 
@@ -480,11 +481,15 @@ void Engine::makeRoomForCopies(const SpareNeeds& needs) {
     components_.reserve(2 * (components_.size() - componentHoles_ + needs.components));
     makeRoomInHookLists(components_.size() - componentHoles_ + needs.components);
     uint32_t buckets = 0;
-    for (const auto& [bucket, count] : needs.byType) {
-        byType_.makeRoom(bucket, count);
-        buckets = std::max(buckets, bucket + 1);
-    }
+    for (const auto& [bucket, count] : needs.byType) buckets = std::max(buckets, bucket + 1);
     spares_.reserveTypes(buckets);
+    std::vector<size_t> copiesOfType(buckets, 0);
+    for (const auto& [bucket, count] : needs.byType) copiesOfType[bucket] += count;
+    for (uint32_t bucket = 0; bucket < buckets; ++bucket) {
+        if (copiesOfType[bucket] == 0) continue;
+        byType_.makeRoom(bucket, copiesOfType[bucket]);
+        spares_.makeRoomForType(bucket, byType_.roomOf(bucket));
+    }
 }
 
 // Every registered component, and every copy's, could be listed for a hook at once.
