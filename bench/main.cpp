@@ -3,9 +3,11 @@
 //
 // With CUBEHOP_ALLOC_TRACE set, each allocation's call stack is kept in a ring, and
 // bench::traceAllocations prints the stacks of the allocations a benchmark counted as play,
-// as offsets into this binary (`addr2line -f -C -i -e benchmarks OFFSET...` names them).
+// as offsets into this binary (`addr2line -f -C -i -e benchmarks OFFSET...` names them) or
+// by name where a frame is in a shared library.
 #include <benchmark/benchmark.h>
 
+#include <dlfcn.h>
 #include <execinfo.h>
 #include <link.h>
 
@@ -78,8 +80,14 @@ void bench::traceAllocations(const char* where, uint64_t from, uint64_t to) {
         const Stack& s = g_ring[i % kTraceRing];
         if (s.index != i) continue;
         std::fprintf(stderr, "alloc-trace %s #%llu:", where, static_cast<unsigned long long>(i));
-        for (int f = 1; f < s.depth; ++f)
-            std::fprintf(stderr, " 0x%lx", static_cast<unsigned long>(reinterpret_cast<uintptr_t>(s.frames[f]) - base));
+        for (int f = 1; f < s.depth; ++f) {
+            // Frames in shared libraries are named by the dynamic linker; this binary's by offset.
+            Dl_info info;
+            if (dladdr(s.frames[f], &info) && info.dli_sname && info.dli_fbase != reinterpret_cast<void*>(base))
+                std::fprintf(stderr, " %s", info.dli_sname);
+            else
+                std::fprintf(stderr, " 0x%lx", static_cast<unsigned long>(reinterpret_cast<uintptr_t>(s.frames[f]) - base));
+        }
         std::fprintf(stderr, "\n");
     }
     std::fprintf(stderr, "alloc-trace-end %s\n", where);

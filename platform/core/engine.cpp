@@ -303,9 +303,14 @@ void Engine::prepareTemplateSpares() {
 }
 
 // The scene's first frame may copy objects that no template's count describes (a lane of
-// cubes, a pool of gems); once it is done, the lists get room for the copies ready again.
+// cubes, a pool of gems); once it is done, the lists get room for the copies ready again,
+// and Bullet's pair cache room for the pairs of every collider alive or ready.
 void Engine::makeRoomAfterStart() {
     makeRoomForCopies(*roomAfterStart_);
+    size_t colliders = roomAfterStart_->colliders;
+    for (const Component* c : components_)
+        if (c && dynamic_cast<const Collider*>(c)) ++colliders;
+    physics_->reservePairs(colliders);
     roomAfterStart_.reset();
 }
 
