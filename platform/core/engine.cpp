@@ -286,6 +286,19 @@ void Engine::prepareSpares(const GameObject& templateRoot) {
     SpareNeeds needs;
     addSpareNeeds(templateRoot, needs);
     makeSpares(needs);
+    // A template loaded in play: the lists walked in a frame get their room at its end.
+    if (!roomAfterStart_) {
+        roomAfterStart_ = std::make_unique<SpareNeeds>(std::move(needs));
+        return;
+    }
+    SpareNeeds& due = *roomAfterStart_;
+    due.largestTree = std::max(due.largestTree, needs.largestTree);
+    due.largestComponents = std::max(due.largestComponents, needs.largestComponents);
+    due.copies += needs.copies;
+    due.objects += needs.objects;
+    due.components += needs.components;
+    due.colliders += needs.colliders;
+    due.byType.insert(due.byType.end(), needs.byType.begin(), needs.byType.end());
 }
 
 void Engine::prepareTemplateSpares() {
@@ -303,10 +316,12 @@ void Engine::prepareTemplateSpares() {
 }
 
 // The scene's first frame may copy objects that no template's count describes (a lane of
-// cubes, a pool of gems); once it is done, the lists get room for the copies ready again,
-// and Bullet's pair cache room for the pairs of every collider alive or ready.
+// cubes, a pool of gems); once it is done (and at the end of a frame that loaded a template),
+// the lists get room for the copies ready again, and Bullet's pair cache room for the pairs
+// of every collider alive or ready.
 void Engine::makeRoomAfterStart() {
     makeRoomForCopies(*roomAfterStart_);
+    makeRoomInWalkedLists(roomAfterStart_->objects, roomAfterStart_->components);
     size_t colliders = roomAfterStart_->colliders;
     for (const Component* c : components_)
         if (c && dynamic_cast<const Collider*>(c)) ++colliders;
@@ -481,10 +496,6 @@ void Engine::makeRoomForCopies(const SpareNeeds& needs) {
     delayedDestroys_.reserve(delayedDestroys_.size() + needs.copies);
     pendingAwake_.reserve(pendingAwake_.size() + needs.components);
     pendingStart_.reserve(pendingStart_.size() + needs.components);
-    // A list is closed up once half of it is holes, so it can reach twice what is alive.
-    objects_.reserve(2 * (objects_.size() - objectHoles_ + needs.objects));
-    components_.reserve(2 * (components_.size() - componentHoles_ + needs.components));
-    makeRoomInHookLists(components_.size() - componentHoles_ + needs.components);
     uint32_t buckets = 0;
     for (const auto& [bucket, count] : needs.byType) buckets = std::max(buckets, bucket + 1);
     spares_.reserveTypes(buckets);
@@ -497,11 +508,19 @@ void Engine::makeRoomForCopies(const SpareNeeds& needs) {
     }
 }
 
-// Every registered component, and every copy's, could be listed for a hook at once.
-void Engine::makeRoomInHookLists(size_t components) {
-    fixedUpdates_.makeRoom(components);
-    updates_.makeRoom(components);
-    lateUpdates_.makeRoom(components);
+// Room in the lists a frame walks or hands out (the objects, the components, the hook lists
+// and their snapshot) for what is alive and `objects` and `components` more: made only
+// between frames, never while one of them is walked. Every component could be listed for a
+// hook at once; the object and component lists are closed up once half of them is holes, so
+// they can reach twice what is alive.
+void Engine::makeRoomInWalkedLists(size_t objects, size_t components) {
+    objects_.reserve(2 * (objects_.size() - objectHoles_ + objects));
+    components_.reserve(2 * (components_.size() - componentHoles_ + components));
+    const size_t listed = components_.size() - componentHoles_ + components;
+    fixedUpdates_.makeRoom(listed);
+    updates_.makeRoom(listed);
+    lateUpdates_.makeRoom(listed);
+    snapshot_.reserve(listed);
 }
 
 GameObject& Engine::cloneTree(const GameObject& original, GameObject* parent) {
