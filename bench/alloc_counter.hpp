@@ -6,4 +6,7 @@
 
 namespace bench {
 uint64_t allocationCount();
+// With CUBEHOP_ALLOC_TRACE set, prints to stderr the call stacks of the allocations numbered
+// [from, to) (values of allocationCount()), labelled `where`; otherwise does nothing.
+void traceAllocations(const char* where, uint64_t from, uint64_t to);
 }

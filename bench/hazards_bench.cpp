@@ -157,8 +157,10 @@ void BM_HazardsCourseFrame(benchmark::State& state) {
             loads += loaded;
             ++loadFrames;
             loadAllocs += made;
+            bench::traceAllocations("hazards load", a, a);
         } else {
             frameAllocs += made;
+            bench::traceAllocations("hazards", a, a + made);
         }
         firstOfScene = loaded;
     }

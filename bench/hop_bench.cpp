@@ -70,6 +70,7 @@ void BM_GamePlayFrameInPlay(benchmark::State& state) {
         uint64_t c = bench::allocationCount();
         botAllocs += b - a;
         engineAllocs += c - b;
+        bench::traceAllocations("hop GamePlay", b, c);
         ++frames;
     }
     // The frame itself (engine and game code); the bot that feeds input is counted apart.

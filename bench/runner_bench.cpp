@@ -75,6 +75,7 @@ void endlessFrames(benchmark::State& state, float x) {
         const uint64_t a = bench::allocationCount();
         run.frame();
         allocs += bench::allocationCount() - a;
+        bench::traceAllocations("endless", a, bench::allocationCount());
         ++frames;
         objectsMin = std::min(objectsMin, run.engine.objectCount());
         objectsMax = std::max(objectsMax, run.engine.objectCount());
@@ -204,8 +205,10 @@ void BM_RunnerLevelsWithBot(benchmark::State& state) {
                 loads += loaded;
                 ++loadFrames;
                 loadAllocs += bench::allocationCount() - b;
+                bench::traceAllocations("runner load", b, b);
             } else {
                 frameAllocs += bench::allocationCount() - b;
+                bench::traceAllocations("runner", b, bench::allocationCount());
             }
             firstOfScene = loaded;
         }

@@ -53,6 +53,9 @@ void CubeController::start() {
     const size_t clones = static_cast<size_t>(std::max(0, numberOfInstantiatedCubes));
     instantiatedCubes.assign(clones + 1, Ref<GameObject>());
     instantiatedCubes[0] = cube;
+    // At most the whole lane waits for placement, and the whole gem pool is free.
+    queueOfCubes.reserve(clones + 1);
+    queueOfGems.reserve(kGemPoolSize);
 
     if (colorsOfTheCube.size() < 3)
         platform::logWarning("CubeController: the palette needs 3 colours, it has " +

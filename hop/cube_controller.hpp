@@ -5,10 +5,10 @@
 // given a gem and maybe set swinging. Every tenth placement (the first on the ninth)
 // recolours the whole lane. Cubes and gems are pooled: nothing is created or destroyed
 // after the first frame.
-#include <queue>
 #include <vector>
 
 #include "platform/core/engine.hpp"
+#include "platform/core/ring_queue.hpp"
 
 namespace platform {
 class Collider;
@@ -21,9 +21,9 @@ public:
     platform::Ref<platform::GameObject> cube;  // the starting cube, also the template of the clones
     int numberOfInstantiatedCubes = 0;         // N clones: the lane holds N + 1 cubes
     std::vector<platform::Ref<platform::GameObject>> instantiatedCubes;  // [0] = cube, then clones in z order
-    std::queue<platform::Ref<platform::GameObject>> queueOfCubes;        // recycled cubes waiting for placement
+    platform::RingQueue<platform::Ref<platform::GameObject>> queueOfCubes;  // recycled cubes waiting for placement
     platform::Ref<platform::GameObject> gems;                            // gem template (tag "Pick Up")
-    std::queue<platform::Ref<platform::GameObject>> queueOfGems;         // free gems
+    platform::RingQueue<platform::Ref<platform::GameObject>> queueOfGems;   // free gems
     platform::Color currentColor;                                        // colour of the whole lane now
     std::vector<platform::Color> colorsOfTheCube;                        // palette; its first 3 entries are used
     float horizontalSpeed = 0;  // swinging speed, units per second

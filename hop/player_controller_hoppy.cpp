@@ -29,6 +29,10 @@ void PlayerControllerHoppy::start() {
     // The ball hangs still until the start control is pressed.
     engine().physics().setGravity(Vec3(0, 0, 0));
     applySelectedSkin();
+    // The splash writes the gem count at a first launch; where play starts without it, the
+    // key is written now, so that the first gem picked up adds no key in play.
+    platform::SettingsStore& prefs = engine().prefs();
+    if (!prefs.hasKey("NumberOfPickUps")) prefs.setInt("NumberOfPickUps", 0);
 }
 
 void PlayerControllerHoppy::applySelectedSkin() {

@@ -213,6 +213,7 @@ Templates makeTemplates(Engine& e) {
     GameObject& dragon = e.createTemplate("Dragon");
     dragon.addComponent<Dragon>();
     t.dragon = dragon;
+    e.setCopiesReady(dragon, v::kDragonsReady);
     return t;
 }
 

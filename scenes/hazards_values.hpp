@@ -26,10 +26,11 @@ inline constexpr float kTurretRange = 12;
 inline constexpr float kTurretTurnSpeed = 120;
 inline constexpr float kTurretFieldOfView = 20;
 inline constexpr float kBoltSpeed = 14, kSeekerSpeed = 7, kBeamLength = 14;
-// Copies of each shot made ready at load: the most seen alive at once in long runs (bolts 11,
-// enemy bullets and muzzle flashes 2, one seeker, one beam), with room to spare.
-inline constexpr uint32_t kBoltsReady = 16, kSeekersReady = 4, kBeamsReady = 2, kEnemyBulletsReady = 4,
-                          kFlashesReady = 4;
+// Copies of each shot made ready at load: the most seen alive at once in long runs (bolts 20
+// in 300 s of seed 3, 16 in 600 s of seed 9; enemy bullets, muzzle flashes and dragons 2, one
+// seeker, one beam), with room to spare.
+inline constexpr uint32_t kBoltsReady = 28, kSeekersReady = 4, kBeamsReady = 2, kEnemyBulletsReady = 4,
+                          kFlashesReady = 4, kDragonsReady = 4;
 
 // Shuttles: mass 5 under 1500 force units give 3 units of travel each way.
 inline constexpr float kShuttleMass = 5;

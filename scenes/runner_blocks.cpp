@@ -160,6 +160,7 @@ void registerRunnerBlocks(Engine& engine) {
         r.material.setColor(Color{1, 0.95f, 0.7f, 0.8f});
         root.addComponent<Burst>().growTo = 3;
         root.addComponent<Lifetime>().seconds = 0.4f;
+        root.engine().setCopiesReady(root, v::kDustCloudsReady);
     });
 
     // Very easy: seen at the start of every level. Flat, at most one small obstacle in the

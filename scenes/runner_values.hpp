@@ -16,7 +16,9 @@ namespace scenes::runner_values {
 inline constexpr float kGravity = -40;
 // Copies of each course block made ready at load: blocks are drawn at random, so a few copies
 // of one block can be alive at once along the course ahead and behind.
-inline constexpr uint32_t kBlockCopiesReady = 4;
+inline constexpr uint32_t kBlockCopiesReady = 10;
+// Dust clouds (a coin's, a landing's) live 0.4 s: 9 seen alive at once.
+inline constexpr uint32_t kDustCloudsReady = 12;
 inline constexpr float kJumpSpeed = 15;        // a velocity change
 inline constexpr float kFlySpeed = 62;         // jet pack: up to 62 units/s^2 of thrust, 22 over gravity
 inline constexpr float kFlyAcceleration = 80;

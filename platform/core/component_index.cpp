@@ -54,8 +54,9 @@ void ComponentIndex::remove(Component& c) {
 
 void ComponentIndex::makeRoom(uint32_t bucket, size_t more) {
     if (bucket >= buckets_.size()) return;
-    std::vector<Component*>& members = buckets_[bucket].members;
-    members.reserve(members.size() + more);
+    // A list is closed up once a quarter of it is holes, so it can reach 4/3 of what is filed.
+    Bucket& b = buckets_[bucket];
+    b.members.reserve((b.live + more) * 4 / 3 + 1);
     withHoles_.reserve(buckets_.size());
 }
 

@@ -39,6 +39,8 @@ public:
     void compact();
     // Room for this many more components in a type's list (and for its removals' notes).
     void makeRoom(uint32_t bucket, size_t more);
+    // How many components the type's list holds before it grows.
+    size_t roomOf(uint32_t bucket) const { return bucket < buckets_.size() ? buckets_[bucket].members.capacity() : 0; }
 
     // Every filed component of type T or derived from it, in creation order, that passes
     // keep(c); appended to out.

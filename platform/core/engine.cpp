@@ -207,9 +207,10 @@ struct Engine::SpareNeeds {
     std::vector<Shape> shapes;
     std::unordered_map<uint64_t, size_t> byShape;  // place in `shapes`
     size_t colliders = 0, bodies = 0;
-    // For the engine's own lists: the largest template tree, and of set counts the copies
-    // and their components by type bucket.
-    size_t largestTree = 0, largestComponents = 0, copies = 0, components = 0;
+    // For the engine's own lists: the largest template tree, and of every template's copies
+    // ready (one where no count is set) the copies, their objects and their components by
+    // type bucket.
+    size_t largestTree = 0, largestComponents = 0, copies = 0, objects = 0, components = 0;
     std::vector<std::pair<uint32_t, size_t>> byType;
 };
 
@@ -223,7 +224,7 @@ void Engine::addSpareNeeds(const GameObject& templateRoot, SpareNeeds& needs) co
     const size_t copies = chosen ? set->second : 1;
     if (copies == 0) return;
     size_t nodes = 0, components = 0;
-    if (chosen) needs.copies += copies;
+    needs.copies += copies;
     std::vector<const GameObject*> stack{&templateRoot};
     while (!stack.empty()) {
         const GameObject& node = *stack.back();
@@ -245,11 +246,11 @@ void Engine::addSpareNeeds(const GameObject& templateRoot, SpareNeeds& needs) co
             same.want = std::max(same.want, same.mine);
             if (chosen) same.reserved = std::max(same.reserved, same.mine);
         }
-        if (!chosen) continue;
+        needs.objects += copies;
         for (const auto& c : node.components_) {
             if (c->destroyed_) continue;
-            if (dynamic_cast<const Collider*>(c.get())) needs.colliders += copies;
-            if (dynamic_cast<const Rigidbody*>(c.get())) needs.bodies += copies;
+            if (chosen && dynamic_cast<const Collider*>(c.get())) needs.colliders += copies;
+            if (chosen && dynamic_cast<const Rigidbody*>(c.get())) needs.bodies += copies;
             if (c->typeBucket_ != UINT32_MAX) needs.byType.emplace_back(c->typeBucket_, copies);
             needs.components += copies;
         }
@@ -285,6 +286,19 @@ void Engine::prepareSpares(const GameObject& templateRoot) {
     SpareNeeds needs;
     addSpareNeeds(templateRoot, needs);
     makeSpares(needs);
+    // A template loaded in play: the lists walked in a frame get their room at its end.
+    if (!roomAfterStart_) {
+        roomAfterStart_ = std::make_unique<SpareNeeds>(std::move(needs));
+        return;
+    }
+    SpareNeeds& due = *roomAfterStart_;
+    due.largestTree = std::max(due.largestTree, needs.largestTree);
+    due.largestComponents = std::max(due.largestComponents, needs.largestComponents);
+    due.copies += needs.copies;
+    due.objects += needs.objects;
+    due.components += needs.components;
+    due.colliders += needs.colliders;
+    due.byType.insert(due.byType.end(), needs.byType.begin(), needs.byType.end());
 }
 
 void Engine::prepareTemplateSpares() {
@@ -298,6 +312,21 @@ void Engine::prepareTemplateSpares() {
     for (GameObject* g : objects_)
         if (g && g->templateRoot_ && !g->destroyQueued_) addSpareNeeds(*g, needs);
     makeSpares(needs);
+    roomAfterStart_ = std::make_unique<SpareNeeds>(std::move(needs));
+}
+
+// The scene's first frame may copy objects that no template's count describes (a lane of
+// cubes, a pool of gems); once it is done (and at the end of a frame that loaded a template),
+// the lists get room for the copies ready again, and Bullet's pair cache room for the pairs
+// of every collider alive or ready.
+void Engine::makeRoomAfterStart() {
+    makeRoomForCopies(*roomAfterStart_);
+    makeRoomInWalkedLists(roomAfterStart_->objects, roomAfterStart_->components);
+    size_t colliders = roomAfterStart_->colliders;
+    for (const Component* c : components_)
+        if (c && dynamic_cast<const Collider*>(c)) ++colliders;
+    physics_->reservePairs(colliders);
+    roomAfterStart_.reset();
 }
 
 GameObject& Engine::createTemplate(std::string name) {
@@ -319,6 +348,7 @@ void Engine::registerComponent(Component& c) {
     c.slot_ = static_cast<uint32_t>(components_.size());
     components_.push_back(&c);
     byType_.add(c);
+    spares_.makeRoomForType(c.typeBucket_, byType_.roomOf(c.typeBucket_));
     ++hierarchyVersion_;
 }
 
@@ -467,11 +497,30 @@ void Engine::makeRoomForCopies(const SpareNeeds& needs) {
     pendingAwake_.reserve(pendingAwake_.size() + needs.components);
     pendingStart_.reserve(pendingStart_.size() + needs.components);
     uint32_t buckets = 0;
-    for (const auto& [bucket, count] : needs.byType) {
-        byType_.makeRoom(bucket, count);
-        buckets = std::max(buckets, bucket + 1);
-    }
+    for (const auto& [bucket, count] : needs.byType) buckets = std::max(buckets, bucket + 1);
     spares_.reserveTypes(buckets);
+    std::vector<size_t> copiesOfType(buckets, 0);
+    for (const auto& [bucket, count] : needs.byType) copiesOfType[bucket] += count;
+    for (uint32_t bucket = 0; bucket < buckets; ++bucket) {
+        if (copiesOfType[bucket] == 0) continue;
+        byType_.makeRoom(bucket, copiesOfType[bucket]);
+        spares_.makeRoomForType(bucket, byType_.roomOf(bucket));
+    }
+}
+
+// Room in the lists a frame walks or hands out (the objects, the components, the hook lists
+// and their snapshot) for what is alive and `objects` and `components` more: made only
+// between frames, never while one of them is walked. Every component could be listed for a
+// hook at once; the object and component lists are closed up once half of them is holes, so
+// they can reach twice what is alive.
+void Engine::makeRoomInWalkedLists(size_t objects, size_t components) {
+    objects_.reserve(2 * (objects_.size() - objectHoles_ + objects));
+    components_.reserve(2 * (components_.size() - componentHoles_ + components));
+    const size_t listed = components_.size() - componentHoles_ + components;
+    fixedUpdates_.makeRoom(listed);
+    updates_.makeRoom(listed);
+    lateUpdates_.makeRoom(listed);
+    snapshot_.reserve(listed);
 }
 
 GameObject& Engine::cloneTree(const GameObject& original, GameObject* parent) {
@@ -1029,6 +1078,7 @@ void Engine::step(float frameSeconds) {
                                delayedDestroys_.end());
     }
     flushDestroyed();
+    if (roomAfterStart_) makeRoomAfterStart();
     // 10. end-of-frame work (scene loads), then input bookkeeping
     if (!endOfFrame_.empty()) {
         auto work = std::move(endOfFrame_);

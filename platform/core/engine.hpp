@@ -264,6 +264,9 @@ private:
     void addSpareNeeds(const GameObject& templateRoot, SpareNeeds& needs) const;
     void makeSpares(const SpareNeeds& needs);
     void makeRoomForCopies(const SpareNeeds& needs);
+    void makeRoomInWalkedLists(size_t objects, size_t components);
+    void makeRoomAfterStart();
+    std::unique_ptr<SpareNeeds> roomAfterStart_;  // the last load's, until the frame ends
     HookList fixedUpdates_{Hook::FixedUpdate}, updates_{Hook::Update}, lateUpdates_{Hook::LateUpdate};
     // Something may have woken since the creation hooks last ran: a component was added or an
     // object activated. Waiting components on inactive objects are not looked at until then.

@@ -27,6 +27,14 @@ void HookList::leave(Component& c) {
     c.hookState_[h] = Component::kHookOut;
 }
 
+void HookList::makeRoom(size_t listed) {
+    // prepare() swaps the list with its scratch, so both need the room; the joiners of one
+    // frame are at most all of them.
+    entries_.reserve(listed);
+    merged_.reserve(listed);
+    joiners_.reserve(listed);
+}
+
 const std::vector<Component*>& HookList::prepare() {
     if (joiners_.empty() && holes_ == 0) return entries_;
     const uint8_t h = index();

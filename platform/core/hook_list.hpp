@@ -41,6 +41,9 @@ public:
     // Folds in what joined since the last call, in creation order, and closes the holes.
     const std::vector<Component*>& prepare();
     Hook hook() const { return hook_; }
+    // Room for `listed` components at once, so that joining and prepare() allocate nothing
+    // until more are listed than that.
+    void makeRoom(size_t listed);
 
 private:
     uint8_t index() const { return static_cast<uint8_t>(hook_); }

@@ -84,8 +84,13 @@ void SparePool::noteCopied(uint32_t bucket) { ++typed(bucket).copied; }
 
 void SparePool::keepComponent(std::unique_ptr<Component> c) {
     const uint32_t bucket = c->typeBucket_;
-    if (bucket == UINT32_MAX || !c->reusesStorage()) return;
-    if (Typed& t = typed(bucket); t.kept.size() < kMaxPerType) t.kept.push_back(std::move(c));
+    if (bucket == UINT32_MAX || bucket >= typed_.size() || !c->reusesStorage()) return;
+    if (Typed& t = typed_[bucket]; t.kept.size() < std::min(t.kept.capacity(), kMaxPerType))
+        t.kept.push_back(std::move(c));
+}
+
+void SparePool::growRoomForType(uint32_t bucket, size_t room) {
+    typed(bucket).kept.reserve(std::min(room, kMaxPerType));
 }
 
 void SparePool::stripComponents(GameObject& object) {

@@ -69,6 +69,13 @@ public:
     void reserveTypes(size_t buckets) {
         if (typed_.size() < buckets) typed_.resize(buckets);
     }
+    // Room for `room` spare components of a type: as many as the engine's list of that type
+    // has room for, so that every one alive can be kept. A component is kept only while its
+    // type's list has room, so keeping one never allocates; one past it is deleted, and a
+    // later copy of its type is made new.
+    void makeRoomForType(uint32_t bucket, size_t room) {
+        if (bucket >= typed_.size() || typed_[bucket].kept.capacity() < room) growRoomForType(bucket, room);
+    }
 
 private:
     struct Shaped {
@@ -82,6 +89,7 @@ private:
         size_t copied = 0;  // copies of the type made since the last unload
     };
     Typed& typed(uint32_t bucket);
+    void growRoomForType(uint32_t bucket, size_t room);
     void stripComponents(GameObject& object);
 
     std::unordered_map<uint64_t, Shaped> shaped_;

@@ -82,6 +82,8 @@ public:
     // the next step, once that step has taken in what the scene holds then; requests before
     // it add up. A scene load asks for its templates' copies ready.
     void reserve(size_t colliders, size_t bodies);
+    // Room in Bullet's pair cache for the pairs of this many colliders, made at once.
+    void reservePairs(size_t colliders);
     // Called by the engine when an object with colliders moved, changed activity, had a
     // component switched or was queued for destruction: its colliders are looked at again at
     // the next sync. The sync visits only such colliders, those whose settings changed, and

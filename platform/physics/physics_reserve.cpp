@@ -1,8 +1,10 @@
-// Room made ahead of play for colliders and bodies that will enter it (PhysicsWorld::reserve).
+// Room made ahead of play for colliders and bodies that will enter it, and for the pairs
+// Bullet's broadphase will find (PhysicsWorld::reserve).
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 
 #include <algorithm>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/physics/bullet_memory.hpp"
 #include "platform/physics/physics.hpp"
@@ -10,10 +12,45 @@
 
 namespace platform {
 
+namespace {
+
+// Bullet's pair cache keeps its pairs in an array, found through hash tables of the array's
+// capacity; all three grow together, to powers of two, and never shrink. Sizing the array
+// from outside would leave the tables behind it, so placeholder pairs are added through the
+// cache's own call, on top of the pairs it holds, and taken out again last first: the tables
+// grow as play would grow them, and every pair held stays where it was. The placeholders
+// have negative ids, which no proxy of the broadphase has, so none can match a real pair.
+void growPairCache(btOverlappingPairCache& cache, btDispatcher& dispatcher, int pairs) {
+    const int held = cache.getNumOverlappingPairs();
+    if (pairs <= cache.getOverlappingPairArray().capacity() || pairs <= held) return;
+    std::vector<btBroadphaseProxy> proxies(static_cast<size_t>(pairs - held) + 1);
+    for (size_t i = 0; i < proxies.size(); ++i) {
+        proxies[i].m_uniqueId = -1 - static_cast<int>(i);
+        proxies[i].m_collisionFilterGroup = proxies[i].m_collisionFilterMask = -1;
+    }
+    for (size_t i = 1; i < proxies.size(); ++i) cache.addOverlappingPair(&proxies[0], &proxies[i]);
+    for (size_t i = proxies.size() - 1; i >= 1; --i) cache.removeOverlappingPair(&proxies[0], &proxies[i], &dispatcher);
+}
+
+// Room in the pair cache: two pairs for each collision object the world holds or will take.
+// A scene's objects mostly touch their neighbours (the levels hold about 1.6 pairs an object).
+constexpr size_t kPairsPerObject = 2;
+constexpr size_t kMostPairs = size_t(1) << 20;
+
+}  // namespace
+
 void PhysicsWorld::reserve(size_t colliders, size_t bodies) {
     Impl& w = *impl_;
     w.roomColliders = std::min(w.roomColliders + colliders, Impl::kMaxSpares);
     w.roomBodies = std::min(w.roomBodies + bodies, Impl::kMaxSpares);
+}
+
+void PhysicsWorld::reservePairs(size_t colliders) {
+    Impl& w = *impl_;
+    btOverlappingPairCache& cache = *w.world.getPairCache();
+    const size_t objects = std::max(colliders, static_cast<size_t>(w.world.getNumCollisionObjects()));
+    const size_t pairs = std::max(kPairsPerObject * objects, 2 * static_cast<size_t>(cache.getNumOverlappingPairs()));
+    growPairCache(cache, w.dispatcher, static_cast<int>(std::min<size_t>(pairs, kMostPairs)));
 }
 
 // Spare records up to the counts (the lists a body keeps of its colliders with room for a
