@@ -6,7 +6,10 @@
 //    game's whole frame: engine, bot, drawing, WebGL calls), and every task the page's main
 //    thread ran, from a performance trace;
 //  - the GPU process's work a frame (SwiftShader rasterises there, on other threads than the
-//    page's: its time does not count as the page's main-thread work, but it bounds the rate);
+//    page's: its time does not count as the page's main-thread work, but it bounds the rate),
+//    and of it the canvas's read back (SwiftShader finishing the frame's drawing, the copy out),
+//    which the page's main thread waits for; beside it the floors, canvases of the same size that
+//    draw (almost) nothing;
 //  - the split of the main thread's frame from a sampling CPU profile: engine update and
 //    physics (wasm), scene draw, UI draw, WebGL calls (the JS bindings and the browser's
 //    command encoding under them), the rest. The split needs the wasm's function names: it is
@@ -51,6 +54,7 @@ function serve(dir) {
 }
 
 const fmt = (ms) => ms.toFixed(2).padStart(6);
+const readBack = (threads) => `SwiftShader finishing the drawing ${threads.readBack.drawing.toFixed(2)} ms, copying the pixels out ${threads.readBack.copy.toFixed(2)} ms`;
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 // Times every animation-frame callback of the page (the game's frame runs in one).
@@ -87,19 +91,28 @@ async function openGame(browser, url, viewport) {
   return { page, firstFrame };
 }
 
-// The floor: a page whose WebGL 2 canvas fills the same viewport and is only cleared each
-// frame. What its main thread spends a frame is the browser's own cost of showing a canvas of
-// that size on SwiftShader (the canvas is read back for the software compositor). The second
-// floor also draws one small quad a frame (a hundredth of the canvas, flat colour): a frame
-// that draws anything at all costs that much more than a frame that only clears, whatever it
-// draws (the drawing pass, its depth buffer and SwiftShader's worker threads).
-const floorPage = (draw) => `<!doctype html><style>html,body{margin:0;height:100%;overflow:hidden}
+// The floors: pages whose WebGL 2 canvas fills the same viewport, with the context the game
+// gets (alpha, a depth buffer, no stencil, no antialiasing), and is only cleared each frame, or
+// cleared with one small quad drawn (a hundredth of the canvas, flat colour). What their main
+// thread spends a frame is the browser's own cost of showing a canvas of that size on
+// SwiftShader: the compositor is a software one, so every frame the canvas is read back, and the
+// read waits until the GPU process has drawn the frame. A frame that draws anything costs more
+// than one that only clears, whatever it draws. The third floor's quad is depth-tested, as a 3D
+// scene's draws are; the last draws it on a canvas with no depth buffer, for the depth buffer's
+// share of the floor.
+const floors = [
+  { label: 'only cleared', draw: false },
+  { label: 'cleared with one small quad drawn', draw: true },
+  { label: 'cleared with one small quad drawn, depth-tested', draw: true, depthTest: true },
+  { label: 'with no depth buffer, cleared with one small quad drawn', draw: true, attributes: { depth: false } },
+];
+const floorPage = (floor) => `<!doctype html><style>html,body{margin:0;height:100%;overflow:hidden}
 canvas{display:block;width:100vw;height:100vh}</style><canvas id="c"></canvas><script>
 (${frameTimer})();
 const c = document.getElementById('c');
 c.width = Math.round(innerWidth * devicePixelRatio); c.height = Math.round(innerHeight * devicePixelRatio);
-const gl = c.getContext('webgl2', { antialias: false });
-const draw = ${draw};
+const gl = c.getContext('webgl2', ${JSON.stringify({ alpha: true, depth: true, stencil: false, antialias: false, ...floor.attributes })});
+const draw = ${floor.draw};
 let program = null;
 if (draw) {
   const shader = (type, source) => { const s = gl.createShader(type); gl.shaderSource(s, source); gl.compileShader(s); return s; };
@@ -107,6 +120,7 @@ if (draw) {
   gl.attachShader(program, shader(gl.VERTEX_SHADER, '#version 300 es\\nvoid main() { vec2 p = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1)); gl_Position = vec4(p * 0.2 - 0.1, 0.0, 1.0); }'));
   gl.attachShader(program, shader(gl.FRAGMENT_SHADER, '#version 300 es\\nprecision highp float;\\nout vec4 o;\\nvoid main() { o = vec4(1.0, 0.5, 0.2, 1.0); }'));
   gl.linkProgram(program);
+  if (${!!floor.depthTest}) gl.enable(gl.DEPTH_TEST);
 }
 let n = 0;
 const frame = () => {
@@ -119,10 +133,10 @@ const frame = () => {
 requestAnimationFrame(frame);
 </script>`;
 
-async function openFloor(browser, viewport, draw) {
+async function openFloor(browser, viewport, floor) {
   const page = await browser.newPage();
   await page.setViewport(viewport);
-  await page.setContent(floorPage(draw));
+  await page.setContent(floorPage(floor));
   await sleep(1000);
   return page;
 }
@@ -176,13 +190,19 @@ function threadBusy(events) {
   })).sort((a, b) => b.ms - a.ms);
 }
 
-async function traced(page, ms, frames) {
-  await page.tracing.start({ categories: ['toplevel', 'disabled-by-default-devtools.timeline', 'gpu'] });
+async function traced(page, ms) {
+  await page.tracing.start({ categories: ['toplevel', 'disabled-by-default-devtools.timeline', 'gpu', 'gpu.angle'] });
   await page.evaluate(() => Object.assign(window.__frames, { count: 0, busy: 0, worst: 0, on: true }));
   await sleep(ms);
   const count = await page.evaluate(() => { window.__frames.on = false; return window.__frames.count; });
   const events = JSON.parse(Buffer.from(await page.tracing.stop()).toString("utf8")).traceEvents;
-  return threadBusy(events).map((t) => ({ ...t, perFrame: t.ms / Math.max(count, 1) }));
+  const perFrame = (name) => events.reduce((sum, e) => sum + (e.ph === 'X' && e.name === name ? e.dur / 1000 : 0), 0) / Math.max(count, 1);
+  const threads = threadBusy(events).map((t) => ({ ...t, perFrame: t.ms / Math.max(count, 1) }));
+  // The canvas's read back in the GPU process: waiting for SwiftShader to finish drawing the
+  // frame, then copying the pixels out.
+  const drawing = perFrame('ContextVk::finishImpl');
+  threads.readBack = { drawing, copy: Math.max(perFrame('ImageHelper::readPixelsImpl - CPU Readback') - drawing, 0) };
+  return threads;
 }
 
 // Where the main thread's time goes, from a sampling profile: each sample is put under the
@@ -248,7 +268,7 @@ if (comparing) {
   const median = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
   try {
     for (const viewport of sizes) {
-      const results = dirs.map(() => ({ main: [], gpu: [], fps: [] }));
+      const results = dirs.map(() => ({ main: [], gpu: [], drawing: [], fps: [] }));
       for (let round = 0; round < rounds; round++) {
         for (let i = 0; i < dirs.length; i++) {
           const { page } = await openGame(browser, await servers[i].url, viewport);
@@ -257,11 +277,13 @@ if (comparing) {
           results[i].fps.push(rate.fps);
           results[i].main.push(threads.find((t) => /Renderer\/CrRendererMain/.test(t.thread))?.perFrame ?? NaN);
           results[i].gpu.push(threads.find((t) => /GPU Process\/CrGpuMain/.test(t.thread))?.perFrame ?? NaN);
+          results[i].drawing.push(threads.readBack.drawing);
           await page.close();
         }
       }
       console.log(`${viewport.width}x${viewport.height} at ${viewport.deviceScaleFactor}x, medians of ${rounds}:`);
       results.forEach((r, i) => console.log(`  ${String.fromCharCode(65 + i)} ${fmt(median(r.main))} ms main thread  ${fmt(median(r.gpu))} ms GPU process  ` +
+                                            `${fmt(median(r.drawing))} ms SwiftShader finishing the drawing  ` +
                                             `${median(r.fps).toFixed(1)} fps  ${dirs[i]}`));
       for (let i = 1; i < dirs.length; i++)
         console.log(`  ${String.fromCharCode(65 + i)} / A main thread: ${(median(results[i].main) / median(results[0].main)).toFixed(2)}`);
@@ -296,19 +318,20 @@ try {
       const wait = main.kinds.find(([k]) => k === 'CommandBufferHelper::Finish');
       if (wait) console.log(`    of which waiting for the GPU process (canvas read back): ${(wait[1] / main.ms * main.perFrame).toFixed(2)} ms`);
     }
+    console.log(`  the GPU process's canvas read back a frame: ${readBack(threads)}`);
     console.log('  busiest threads, ms a frame (SwiftShader draws in the GPU process):');
     for (const t of threads.slice(0, 6)) {
       console.log(`    ${fmt(t.perFrame)}  ${t.thread}`);
       if (process.env.BENCH_EVENTS) for (const [k, ms] of t.kinds) console.log(`              ${fmt(ms / t.ms * t.perFrame)}  ${k}`);
     }
-    for (const draw of [false, true]) {
-      const floor = await openFloor(browser, viewport, draw);
-      const floorThreads = await traced(floor, 4000);
+    for (const floor of floors) {
+      const floorView = await openFloor(browser, viewport, floor);
+      const floorThreads = await traced(floorView, 4000);
       const floorMain = floorThreads.find((t) => /Renderer\/CrRendererMain/.test(t.thread));
       const floorGpu = floorThreads.find((t) => /GPU Process\/CrGpuMain/.test(t.thread));
-      await floor.close();
-      if (floorMain) console.log(`  floor, a canvas of that size ${draw ? 'cleared with one small quad drawn' : 'only cleared'}: ` +
-                                 `main thread ${floorMain.perFrame.toFixed(2)} ms, GPU process ${(floorGpu?.perFrame ?? 0).toFixed(2)} ms a frame`);
+      await floorView.close();
+      if (floorMain) console.log(`  floor, a canvas of that size ${floor.label}: main thread ${floorMain.perFrame.toFixed(2)} ms, ` +
+                                 `GPU process ${(floorGpu?.perFrame ?? 0).toFixed(2)} ms (${readBack(floorThreads)}) a frame`);
     }
     const split = await cpuSplit(page, 5000, false);
     console.log('  JS and wasm on the main thread a frame, by kind (sampled):');
