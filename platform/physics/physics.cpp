@@ -373,10 +373,11 @@ bool PhysicsWorld::Impl::syncBodiesBegin(bool stepping, float step) {
     if (bodyHoles > 0) compactBodies();
     bool allSettled = stepping;
     for (size_t i = 0; i < bodies.size(); ++i) {
-        if (!bodies[i]) continue;
+        if (!bodies[i]) [[unlikely]]
+            continue;
         BodyRec& b = *bodies[i];
         Rigidbody* rb = b.ref.get();
-        if (!rb) {  // destroyed without unregistering
+        if (!rb) [[unlikely]] {  // destroyed without unregistering
             dropBody(i);
             continue;
         }
@@ -384,7 +385,8 @@ bool PhysicsWorld::Impl::syncBodiesBegin(bool stepping, float step) {
         const bool wasActive = b.activeNow;
         b.activeNow = engine.usable(*rb);
         // Colliders of a body that came or went are static, or parts of it, from now on.
-        if (b.activeNow != wasActive) queueSubtree(rb->gameObject());
+        if (b.activeNow != wasActive) [[unlikely]]
+            queueSubtree(rb->gameObject());
         b.moveApplied = false;
         if (!stepping) continue;
         if (!b.activeNow || !(b.hasMovePosition || b.hasMoveRotation)) {
@@ -803,30 +805,34 @@ void PhysicsWorld::Impl::applyStepRequests(BodyRec& b, Rigidbody& rb, float step
 // Worked out first and then written in the same order: each pass is short enough that one
 // body's square roots and divisions run alongside the next one's instead of one after another.
 void PhysicsWorld::Impl::writeBack() {
-    writes.clear();
-    for (auto& bp : bodies) {
-        if (!bp) continue;
-        BodyRec& b = *bp;
-        Rigidbody* rb = b.live;  // as the sync before the step found it
-        b.live = nullptr;
-        if (!b.inWorld) continue;
-        if (b.kinematic) {
-            b.stepVelocity = fromBt(b.body->getLinearVelocity());
+    if (writes.size() < bodies.size()) writes.resize(std::max(writes.capacity(), bodies.size()));  // only grows
+    BodyWrite* out = writes.data();
+    for (const auto& bp : bodies) {
+        BodyRec* b = bp.get();
+        if (!b) [[unlikely]]
+            continue;
+        Rigidbody* rb = b->live;  // as the sync before the step found it
+        b->live = nullptr;
+        if (!b->inWorld) [[unlikely]]
+            continue;
+        if (b->kinematic) [[unlikely]] {
+            b->stepVelocity = fromBt(b->body->getLinearVelocity());
             continue;
         }
-        if (!rb) continue;
-        const btTransform& placement = b.body->getWorldTransform();
-        BodyWrite& w = writes.emplace_back();
-        w.rec = &b;
+        if (!rb) [[unlikely]]
+            continue;
+        const btTransform& placement = b->body->getWorldTransform();
+        BodyWrite& w = *out++;
+        w.rec = b;
         w.transform = &rb->gameObject().transform();
         w.position = fromBt(placement.getOrigin());
         w.keepRotation = rb->freezeRotation;
         if (!w.keepRotation) w.rotation = fromBt(placement.getBasis());
     }
-    for (const BodyWrite& w : writes) {
-        Transform& t = *w.transform;
-        t.setFromPhysics(w.position, w.keepRotation ? t.rotation() : w.rotation);
-        w.rec->lastChange = t.changeCount();
+    for (const BodyWrite* w = writes.data(); w != out; ++w) {
+        Transform& t = *w->transform;
+        t.setFromPhysics(w->position, w->keepRotation ? t.rotation() : w->rotation);
+        w->rec->lastChange = t.changeCount();
     }
 }
 
@@ -1020,20 +1026,9 @@ void writeHit(PhysicsWorld::Impl::Hit& h, const btManifoldPoint& p, bool flip) {
     }
 }
 
-// Brings the pairs read into pair order. Written where last step's order put them, they are
-// mostly sorted already: checking costs one pass. Else they are sorted by their keys, and a
+// Brings the pairs read into pair order by their keys (each found where addPair wrote it). A
 // pair read in several pieces (only bodies of several parts give those) is made one, its hits
 // copied together after the others in the order read.
-void PhysicsWorld::Impl::sortPairs() {
-    const uint32_t n = currentCount;
-    if (n == previousCount) {
-        bool sorted = true;
-        for (uint32_t k = 1; k < n && sorted; ++k) sorted = current[k - 1].before(current[k]);
-        if (sorted) return;
-    }
-    sortPairsByKey();
-}
-
 [[gnu::noinline]] void PhysicsWorld::Impl::sortPairsByKey() {
     const uint32_t n = currentCount;
     pairKeys.clear();
@@ -1078,41 +1073,83 @@ void PhysicsWorld::Impl::collectContacts() {
     const int manifolds = dispatcher.getNumManifolds();
     for (int m = 0; m < manifolds; ++m) readManifold(*dispatcher.getManifoldByIndexInternal(m));
     for (const TriggerOverlap& o : triggerOverlaps) addPair(o.r0, o.r1, hitCount, hitCount);
-    sortPairs();
+    // Written where last step's order put them, the pairs are mostly in order already: the
+    // merge checks that as it goes, and only a changed order is sorted (then merged again).
+    if (!onlyStays()) {
+        if (currentCount != previousCount) sortPairsByKey();
+        while (!mergeNotices()) sortPairsByKey();
+    }
+    std::swap(previous, current);
+    previousCount = currentCount;
+}
 
-    // Both sets are sorted by (a, b): one merge gives enter, stay and exit in pair order. A
-    // notice of a pair in contact now is marked quiet here already, from the pairs' records,
-    // which stay valid until the first hook runs. At most two notices a pair (one that changed
-    // kind leaves and enters); the list only grows, and noticeCount says how much is used.
+// Most steps the pairs in contact are last step's, each of the same kind: then each gets a
+// stay notice, and when all of them are quiet there is nothing to deliver. False (and
+// nothing to use) when the pairs differ.
+bool PhysicsWorld::Impl::onlyStays() {
+    const uint32_t n = currentCount;
+    if (n != previousCount) return false;
+    for (uint32_t k = 0; k < n; ++k)
+        if (!current[k].samePair(previous[k]) || current[k].trigger != previous[k].trigger) return false;
+    noticesVersion = engine.hierarchyVersion();
+    const uint16_t solidBit = hookBit(hookOf(false, NoticeKind::Stay));
+    const uint16_t triggerBit = hookBit(hookOf(true, NoticeKind::Stay));
+    bool loud = false;
+    if (notices.size() < n) notices.resize(n);
+    for (uint32_t k = 0; k < n; ++k) {
+        const PairState& s = current[k];
+        const uint16_t bit = s.trigger ? triggerBit : solidBit;
+        const bool quiet = s.ra->quiet(bit, noticesVersion, s.bodyA) && s.rb->quiet(bit, noticesVersion, s.bodyB);
+        notices[k] = {NoticeKind::Stay, &s, quiet};
+        loud = loud || !quiet;
+    }
+    noticeCount = loud ? n : 0;
+    return true;
+}
+
+// Both sets are sorted by (a, b): one merge gives enter, stay and exit in pair order. False
+// (and nothing to use) when this step's pairs turn out not to be sorted. A notice of a pair in
+// contact now is marked quiet here already, from the pairs' records, which stay valid until
+// the first hook runs. At most two notices a pair (one that changed kind leaves and enters);
+// the list only grows, and noticeCount says how much is used.
+bool PhysicsWorld::Impl::mergeNotices() {
     if (notices.size() < previousCount + currentCount) notices.resize(previousCount + currentCount);
     size_t count = 0;
+    bool loud = false;
     noticesVersion = engine.hierarchyVersion();
-    auto quietNow = [&](NoticeKind kind, const PairState& s) {
-        const uint16_t bit = hookBit(hookOf(s.trigger, kind));
-        return s.ra->quiet(bit, noticesVersion, s.bodyA) && s.rb->quiet(bit, noticesVersion, s.bodyB);
+    auto notice = [&](NoticeKind kind, const PairState& s) {
+        bool quiet = false;
+        if (kind != NoticeKind::Exit) {
+            const uint16_t bit = hookBit(hookOf(s.trigger, kind));
+            quiet = s.ra->quiet(bit, noticesVersion, s.bodyA) && s.rb->quiet(bit, noticesVersion, s.bodyB);
+        }
+        loud = loud || !quiet;
+        notices[count++] = {kind, &s, quiet};
     };
     uint32_t i = 0, j = 0;
+    // Takes this step's next pair, checking that it comes after the one taken before it.
+    auto next = [&] { return ++j == currentCount || current[j - 1].before(current[j]); };
     while (i < previousCount || j < currentCount) {
         if (j == currentCount || (i < previousCount && previous[i].before(current[j]))) {
-            notices[count++] = {NoticeKind::Exit, &previous[i++], false};
+            notice(NoticeKind::Exit, previous[i++]);
         } else if (i == previousCount || current[j].before(previous[i])) {
-            notices[count++] = {NoticeKind::Enter, &current[j], quietNow(NoticeKind::Enter, current[j])};
-            ++j;
+            notice(NoticeKind::Enter, current[j]);
+            if (!next()) return false;
         } else if (current[j].trigger != previous[i].trigger) {
             // A collider made a trigger (or solid) while touching: the pair leaves as what it
             // was and enters as what it is, so its hooks hear the kind it now is.
-            notices[count++] = {NoticeKind::Exit, &previous[i++], false};
-            notices[count++] = {NoticeKind::Enter, &current[j], quietNow(NoticeKind::Enter, current[j])};
-            ++j;
+            notice(NoticeKind::Exit, previous[i++]);
+            notice(NoticeKind::Enter, current[j]);
+            if (!next()) return false;
         } else {
             ++i;
-            notices[count++] = {NoticeKind::Stay, &current[j], quietNow(NoticeKind::Stay, current[j])};
-            ++j;
+            notice(NoticeKind::Stay, current[j]);
+            if (!next()) return false;
         }
     }
-    noticeCount = count;
-    std::swap(previous, current);
-    previousCount = currentCount;
+    // With every notice quiet no hook runs, so none can stop being quiet: nothing to deliver.
+    noticeCount = loud ? count : 0;
+    return true;
 }
 
 namespace {

@@ -403,8 +403,9 @@ struct PhysicsWorld::Impl {
     void readCompoundManifold(const btPersistentManifold& manifold);
     void addPair(ColliderRec* r0, ColliderRec* r1, uint32_t begin, uint32_t end);
     uint32_t slotOf(uint32_t seq) const { return seq < previousCount ? pairSlots[seq] : seq; }
-    void sortPairs();
     void sortPairsByKey();
+    bool mergeNotices();
+    bool onlyStays();
     std::vector<Notice> notices;  // the first noticeCount are this step's
     size_t noticeCount = 0;
     uint64_t noticesVersion = 0;  // the hierarchy version when the notices were made
