@@ -805,7 +805,8 @@ void PhysicsWorld::Impl::applyStepRequests(BodyRec& b, Rigidbody& rb, float step
 // Worked out first and then written in the same order: each pass is short enough that one
 // body's square roots and divisions run alongside the next one's instead of one after another.
 void PhysicsWorld::Impl::writeBack() {
-    if (writes.size() < bodies.size()) writes.resize(std::max(writes.capacity(), bodies.size()));  // only grows
+    if (writes.size() < bodies.size()) [[unlikely]]
+        growList(writes, bodies.size());
     BodyWrite* out = writes.data();
     for (const auto& bp : bodies) {
         BodyRec* b = bp.get();
@@ -957,7 +958,8 @@ void writeHit(PhysicsWorld::Impl::Hit& h, const btManifoldPoint& p, bool flip) {
     if (r1->id < r0->id) std::swap(r0, r1);
     const uint32_t seq = currentCount++;
     const uint32_t slot = slotOf(seq);
-    if (slot >= current.size()) current.resize(std::max(current.capacity(), size_t(slot) + 1));
+    if (slot >= current.size()) [[unlikely]]
+        growList(current, size_t(slot) + 1);
     PairState& s = current[slot];
     s.a = PairState::packId(r0->id);
     s.b = PairState::packId(r1->id);
@@ -1037,10 +1039,10 @@ void writeHit(PhysicsWorld::Impl::Hit& h, const btManifoldPoint& p, bool flip) {
         pairKeys.push_back({s.a, s.b, seq});
     }
     std::sort(pairKeys.begin(), pairKeys.end());
-    if (pairScratch.size() < n) pairScratch.resize(std::max<size_t>(pairScratch.capacity(), n));
+    if (pairScratch.size() < n) growList(pairScratch, n);
     for (uint32_t k = 0; k < n; ++k) pairScratch[k] = current[slotOf(pairKeys[k].seq)];
     std::swap(current, pairScratch);
-    if (pairSlots.size() < n) pairSlots.resize(std::max<size_t>(pairSlots.capacity(), n));
+    if (pairSlots.size() < n) growList(pairSlots, n);
     for (uint32_t k = 0; k < n; ++k) pairSlots[pairKeys[k].seq] = k;
     uint32_t kept = 0;
     for (uint32_t i = 0; i < n;) {
@@ -1095,7 +1097,8 @@ bool PhysicsWorld::Impl::onlyStays() {
     const uint16_t solidBit = hookBit(hookOf(false, NoticeKind::Stay));
     const uint16_t triggerBit = hookBit(hookOf(true, NoticeKind::Stay));
     bool loud = false;
-    if (notices.size() < n) notices.resize(n);
+    if (notices.size() < n) [[unlikely]]
+        growList(notices, n);
     for (uint32_t k = 0; k < n; ++k) {
         const PairState& s = current[k];
         const uint16_t bit = s.trigger ? triggerBit : solidBit;
@@ -1113,7 +1116,8 @@ bool PhysicsWorld::Impl::onlyStays() {
 // the first hook runs. At most two notices a pair (one that changed kind leaves and enters);
 // the list only grows, and noticeCount says how much is used.
 bool PhysicsWorld::Impl::mergeNotices() {
-    if (notices.size() < previousCount + currentCount) notices.resize(previousCount + currentCount);
+    if (notices.size() < previousCount + currentCount) [[unlikely]]
+        growList(notices, previousCount + currentCount);
     size_t count = 0;
     bool loud = false;
     noticesVersion = engine.hierarchyVersion();

@@ -16,6 +16,13 @@
 
 namespace platform {
 
+// Grows a list that only grows to at least `size`, into the room it has first. Out of line
+// and cold: it is rare, and the loops that call it run every step.
+template <class T>
+[[gnu::noinline, gnu::cold]] void growList(std::vector<T>& list, size_t size) {
+    list.resize(std::max(list.capacity(), size));
+}
+
 inline btVector3 toBt(Vec3 v) { return {v.x, v.y, v.z}; }
 inline btQuaternion toBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
 inline Vec3 fromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
@@ -388,7 +395,8 @@ struct PhysicsWorld::Impl {
     std::vector<Hit> hits;
     uint32_t hitCount = 0;
     Hit* roomForHits(size_t more) {
-        if (hitCount + more > hits.size()) hits.resize(std::max(hits.capacity(), hitCount + more));
+        if (hitCount + more > hits.size()) [[unlikely]]
+            growList(hits, hitCount + more);
         return hits.data() + hitCount;
     }
     // This step's pairs (sorted once collected) and last step's (sorted).
