@@ -344,7 +344,7 @@ void PhysicsWorld::Impl::sync(bool stepping, float step) {
 
 // A dynamic body's gravity, damping and rotation freeze as last given to Bullet.
 [[gnu::always_inline]] inline bool PhysicsWorld::Impl::sameStepSettings(const BodyRec& b, const Rigidbody& rb,
-                                                                      float step) const {
+                                                                      float step, Vec3 gravity) {
     return (rb.useGravity ? gravity : Vec3(0.0f)) == b.appliedGravity && rb.drag == b.appliedDrag &&
            rb.angularDrag == b.appliedAngularDrag && step == b.appliedDampingStep &&
            (rb.freezeRotation ? 1 : 0) == b.appliedFreeze;
@@ -355,13 +355,14 @@ void PhysicsWorld::Impl::sync(bool stepping, float step) {
 // last step (or out of it and inactive), in the same place, with the same shape and settings,
 // and asks for nothing; a dynamic one has its velocity read for the contact notices here, as
 // that pass would.
-[[gnu::always_inline]] inline bool PhysicsWorld::Impl::settled(BodyRec& b, const Rigidbody& rb, float step) {
+[[gnu::always_inline]] inline bool PhysicsWorld::Impl::settled(BodyRec& b, const Rigidbody& rb, float step,
+                                                              Vec3 gravity) {
     if (!b.activeNow) return !b.inWorld;
     if (!b.inWorld || b.needsRebuild || b.massDirty || b.hasRequests || rb.isKinematic != b.kinematic ||
         rb.mass != b.appliedMass || rb.gameObject().transform().changeCount() != b.lastChange)
         return false;
     if (b.kinematic) return true;
-    if (!sameStepSettings(b, rb, step)) return false;
+    if (!sameStepSettings(b, rb, step, gravity)) return false;
     b.stepVelocity = fromBt(b.body->getLinearVelocity());
     return true;
 }
@@ -372,7 +373,10 @@ void PhysicsWorld::Impl::sync(bool stepping, float step) {
 bool PhysicsWorld::Impl::syncBodiesBegin(bool stepping, float step) {
     if (bodyHoles > 0) compactBodies();
     bool allSettled = stepping;
-    for (size_t i = 0; i < bodies.size(); ++i) {
+    // Read once: the stores into the records below could otherwise be taken to change them.
+    const size_t count = bodies.size();
+    const Vec3 g = gravity;
+    for (size_t i = 0; i < count; ++i) {
         if (!bodies[i]) [[unlikely]]
             continue;
         BodyRec& b = *bodies[i];
@@ -390,7 +394,7 @@ bool PhysicsWorld::Impl::syncBodiesBegin(bool stepping, float step) {
         b.moveApplied = false;
         if (!stepping) continue;
         if (!b.activeNow || !(b.hasMovePosition || b.hasMoveRotation)) {
-            if (allSettled) allSettled = settled(b, *rb, step);
+            if (allSettled) allSettled = settled(b, *rb, step, g);
             continue;
         }
         Transform& t = rb->gameObject().transform();
@@ -745,7 +749,7 @@ void PhysicsWorld::Impl::syncBodiesEnd(bool stepping, float step) {
         if (!stepping) continue;
         // Most steps of a dynamic body ask for nothing and change none of its settings: then
         // only the velocity for the contact notices is read, without the call.
-        if (!b.kinematic && !b.hasRequests && sameStepSettings(b, *rb, step)) {
+        if (!b.kinematic && !b.hasRequests && sameStepSettings(b, *rb, step, gravity)) {
             b.stepVelocity = fromBt(b.body->getLinearVelocity());
             continue;
         }

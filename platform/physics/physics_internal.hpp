@@ -260,8 +260,8 @@ struct PhysicsWorld::Impl {
 
     void sync(bool stepping, float step);
     bool syncBodiesBegin(bool stepping, float step);
-    bool settled(BodyRec& b, const Rigidbody& rb, float step);
-    bool sameStepSettings(const BodyRec& b, const Rigidbody& rb, float step) const;
+    static bool settled(BodyRec& b, const Rigidbody& rb, float step, Vec3 gravity);
+    static bool sameStepSettings(const BodyRec& b, const Rigidbody& rb, float step, Vec3 gravity);
     void syncColliders();
     void syncCollider(ColliderRec& r, Collider& c);
     struct WorldPlacement {
