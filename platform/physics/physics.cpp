@@ -372,7 +372,9 @@ void PhysicsWorld::Impl::sync(bool stepping, float step) {
 // is settled (see settled).
 bool PhysicsWorld::Impl::syncBodiesBegin(bool stepping, float step) {
     if (bodyHoles > 0) compactBodies();
-    bool allSettled = stepping;
+    // Colliders queued already (triggers that follow a body are, every step) make the pass
+    // after theirs run anyway: then the bodies are not checked for it.
+    bool allSettled = stepping && queuedColliders.empty() && colliderHoles == 0;
     // Read once: the stores into the records below could otherwise be taken to change them.
     const size_t count = bodies.size();
     const Vec3 g = gravity;
