@@ -213,6 +213,9 @@ BENCHMARK(PhysicsLayerStep)->Arg(10)->Arg(100)->Arg(1000);
 BENCHMARK(PhysicsBulletStep)->Arg(10)->Arg(100)->Arg(1000);
 BENCHMARK(PhysicsLayerVsBullet)->Arg(10)->Arg(100)->Arg(1000);
 BENCHMARK(PhysicsLayerVsBulletWithContacts)->Arg(10)->Arg(100)->Arg(1000);
+// The same for a fixed number of whole drops, so that instruction counts (callgrind, filtered
+// to one size) compare between builds step for step.
+BENCHMARK(PhysicsLayerVsBullet)->Name("PhysicsLayerVsBulletTenDrops")->Arg(10)->Arg(100)->Iterations(10 * kStepsPerDrop);
 
 namespace {
 

@@ -334,20 +334,56 @@ bool PhysicsWorld::Impl::pendingDestroy(const Component& c) const {
 
 void PhysicsWorld::Impl::sync(bool stepping, float step) {
     syncingForStep = stepping;
-    syncBodiesBegin(stepping);
+    // Most steps no collider needs a visit and every body is as it was, asking for nothing:
+    // then the pass after the colliders' would make no call into Bullet, and the bodies'
+    // first pass has already read what it would.
+    if (syncBodiesBegin(stepping, step) && queuedColliders.empty() && colliderHoles == 0) return;
     syncColliders();
     syncBodiesEnd(stepping, step);
 }
 
+// A dynamic body's gravity, damping and rotation freeze as last given to Bullet.
+[[gnu::always_inline]] inline bool PhysicsWorld::Impl::sameStepSettings(const BodyRec& b, const Rigidbody& rb,
+                                                                      float step, Vec3 gravity) {
+    return (rb.useGravity ? gravity : Vec3(0.0f)) == b.appliedGravity && rb.drag == b.appliedDrag &&
+           rb.angularDrag == b.appliedAngularDrag && step == b.appliedDampingStep &&
+           (rb.freezeRotation ? 1 : 0) == b.appliedFreeze;
+}
+
+// Before a step: whether the pass after the colliders' has nothing to do for this body, as
+// long as no collider is visited in between. Such a body is in the world as it was at the
+// last step (or out of it and inactive), in the same place, with the same shape and settings,
+// and asks for nothing; a dynamic one has its velocity read for the contact notices here, as
+// that pass would.
+[[gnu::always_inline]] inline bool PhysicsWorld::Impl::settled(BodyRec& b, const Rigidbody& rb, float step,
+                                                              Vec3 gravity) {
+    if (!b.activeNow) return !b.inWorld;
+    if (!b.inWorld || b.needsRebuild || b.massDirty || b.hasRequests || rb.isKinematic != b.kinematic ||
+        rb.mass != b.appliedMass || rb.gameObject().transform().changeCount() != b.lastChange)
+        return false;
+    if (b.kinematic) return true;
+    if (!sameStepSettings(b, rb, step, gravity)) return false;
+    b.stepVelocity = fromBt(b.body->getLinearVelocity());
+    return true;
+}
+
 // Resolves bodies, decides which are in the world and applies pending moves to transforms
-// (so colliders that follow a body see where it goes).
-void PhysicsWorld::Impl::syncBodiesBegin(bool stepping) {
+// (so colliders that follow a body see where it goes). Before a step, true when every body
+// is settled (see settled).
+bool PhysicsWorld::Impl::syncBodiesBegin(bool stepping, float step) {
     if (bodyHoles > 0) compactBodies();
-    for (size_t i = 0; i < bodies.size(); ++i) {
-        if (!bodies[i]) continue;
+    // Colliders queued already (triggers that follow a body are, every step) make the pass
+    // after theirs run anyway: then the bodies are not checked for it.
+    bool allSettled = stepping && queuedColliders.empty() && colliderHoles == 0;
+    // Read once: the stores into the records below could otherwise be taken to change them.
+    const size_t count = bodies.size();
+    const Vec3 g = gravity;
+    for (size_t i = 0; i < count; ++i) {
+        if (!bodies[i]) [[unlikely]]
+            continue;
         BodyRec& b = *bodies[i];
         Rigidbody* rb = b.ref.get();
-        if (!rb) {  // destroyed without unregistering
+        if (!rb) [[unlikely]] {  // destroyed without unregistering
             dropBody(i);
             continue;
         }
@@ -355,16 +391,23 @@ void PhysicsWorld::Impl::syncBodiesBegin(bool stepping) {
         const bool wasActive = b.activeNow;
         b.activeNow = engine.usable(*rb);
         // Colliders of a body that came or went are static, or parts of it, from now on.
-        if (b.activeNow != wasActive) queueSubtree(rb->gameObject());
+        if (b.activeNow != wasActive) [[unlikely]]
+            queueSubtree(rb->gameObject());
         b.moveApplied = false;
-        if (!stepping || !b.activeNow || !(b.hasMovePosition || b.hasMoveRotation)) continue;
+        if (!stepping) continue;
+        if (!b.activeNow || !(b.hasMovePosition || b.hasMoveRotation)) {
+            if (allSettled) allSettled = settled(b, *rb, step, g);
+            continue;
+        }
         Transform& t = rb->gameObject().transform();
         b.moveTargetPosition = b.hasMovePosition ? b.movePosition : t.position();
         b.moveTargetRotation = b.hasMoveRotation ? b.moveRotation : t.rotation();
         b.hasMovePosition = b.hasMoveRotation = false;
         b.moveApplied = true;
         t.setFromPhysics(b.moveTargetPosition, b.moveTargetRotation);
+        allSettled = false;
     }
+    return allSettled;
 }
 
 void PhysicsWorld::Impl::compactColliders() {
@@ -708,9 +751,7 @@ void PhysicsWorld::Impl::syncBodiesEnd(bool stepping, float step) {
         if (!stepping) continue;
         // Most steps of a dynamic body ask for nothing and change none of its settings: then
         // only the velocity for the contact notices is read, without the call.
-        if (!b.kinematic && !b.hasRequests && (rb->useGravity ? gravity : Vec3(0.0f)) == b.appliedGravity &&
-            rb->drag == b.appliedDrag && rb->angularDrag == b.appliedAngularDrag && step == b.appliedDampingStep &&
-            (rb->freezeRotation ? 1 : 0) == b.appliedFreeze) {
+        if (!b.kinematic && !b.hasRequests && sameStepSettings(b, *rb, step, gravity)) {
             b.stepVelocity = fromBt(b.body->getLinearVelocity());
             continue;
         }
@@ -770,30 +811,35 @@ void PhysicsWorld::Impl::applyStepRequests(BodyRec& b, Rigidbody& rb, float step
 // Worked out first and then written in the same order: each pass is short enough that one
 // body's square roots and divisions run alongside the next one's instead of one after another.
 void PhysicsWorld::Impl::writeBack() {
-    writes.clear();
-    for (auto& bp : bodies) {
-        if (!bp) continue;
-        BodyRec& b = *bp;
-        Rigidbody* rb = b.live;  // as the sync before the step found it
-        b.live = nullptr;
-        if (!b.inWorld) continue;
-        if (b.kinematic) {
-            b.stepVelocity = fromBt(b.body->getLinearVelocity());
+    if (writes.size() < bodies.size()) [[unlikely]]
+        growList(writes, bodies.size());
+    BodyWrite* out = writes.data();
+    for (const auto& bp : bodies) {
+        BodyRec* b = bp.get();
+        if (!b) [[unlikely]]
+            continue;
+        Rigidbody* rb = b->live;  // as the sync before the step found it
+        b->live = nullptr;
+        if (!b->inWorld) [[unlikely]]
+            continue;
+        if (b->kinematic) [[unlikely]] {
+            b->stepVelocity = fromBt(b->body->getLinearVelocity());
             continue;
         }
-        if (!rb) continue;
-        const btTransform& placement = b.body->getWorldTransform();
-        BodyWrite& w = writes.emplace_back();
-        w.rec = &b;
+        if (!rb) [[unlikely]]
+            continue;
+        const btTransform& placement = b->body->getWorldTransform();
+        BodyWrite& w = *out++;
+        w.rec = b;
         w.transform = &rb->gameObject().transform();
         w.position = fromBt(placement.getOrigin());
         w.keepRotation = rb->freezeRotation;
         if (!w.keepRotation) w.rotation = fromBt(placement.getBasis());
     }
-    for (const BodyWrite& w : writes) {
-        Transform& t = *w.transform;
-        t.setFromPhysics(w.position, w.keepRotation ? t.rotation() : w.rotation);
-        w.rec->lastChange = t.changeCount();
+    for (const BodyWrite* w = writes.data(); w != out; ++w) {
+        Transform& t = *w->transform;
+        t.setFromPhysics(w->position, w->keepRotation ? t.rotation() : w->rotation);
+        w->rec->lastChange = t.changeCount();
     }
 }
 
@@ -859,7 +905,10 @@ void PhysicsWorld::Impl::Dispatcher::nearCallback(btBroadphasePair& pair, btColl
                                                   const btDispatcherInfo& info) {
     auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
     auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-    if (!isTriggerObject(*o0) && !isTriggerObject(*o1)) {
+    // Only the layer's trigger objects have no contact response: most pairs are told apart by
+    // one test of both sides' flags.
+    const int flags = o0->getCollisionFlags() | o1->getCollisionFlags();
+    if (!(flags & btCollisionObject::CF_NO_CONTACT_RESPONSE) || (!isTriggerObject(*o0) && !isTriggerObject(*o1))) {
         btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
         return;
     }
@@ -883,131 +932,234 @@ void PhysicsWorld::Impl::testTriggerPair(const btCollisionObject& o0, const btCo
     });
 }
 
-void PhysicsWorld::Impl::collectContacts() {
-    hits.clear();
-    current.clear();
-    uint32_t seq = 0;
-    int manifolds = dispatcher.getNumManifolds();
-    for (int m = 0; m < manifolds; ++m) {
-        btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
-        int n = manifold->getNumContacts();
-        // A side that stands for one collider (not a compound of parts) is the same at every point.
-        const btCollisionObject* o0 = manifold->getBody0();
-        const btCollisionObject* o1 = manifold->getBody1();
-        ColliderRec* one0 = n > 0 && !hasParts(*o0) ? colliderFor(o0, -1) : nullptr;
-        ColliderRec* one1 = n > 0 && !hasParts(*o1) ? colliderFor(o1, -1) : nullptr;
-        for (int k = 0; k < n; ++k) {
-            const btManifoldPoint& p = manifold->getContactPoint(k);
-            if (p.getDistance() > kContactSlop) continue;
-            ColliderRec* r0 = one0 ? one0 : colliderFor(o0, p.m_index0);
-            ColliderRec* r1 = one1 ? one1 : colliderFor(o1, p.m_index1);
-            if (!r0 || !r1 || r0 == r1) continue;
-            // The notice rule: some side has a rigid body, and not both the same one.
-            if (!r0->attached && !r1->attached) continue;
-            if (r0->attached && r0->attached == r1->attached) continue;
-            Hit& h = hits.emplace_back();  // filled in place: a copy made on the stack stalls on its reload
-            h.seq = seq++;
-            h.distance = p.getDistance();
-            if (r0->id < r1->id) {
-                h.a = r0->id, h.b = r1->id, h.ra = r0, h.rb = r1;
-                h.pointOnA = fromBt(p.getPositionWorldOnA());
-                h.pointOnB = fromBt(p.getPositionWorldOnB());
-                h.normal = fromBt(p.m_normalWorldOnB);
-            } else {
-                h.a = r1->id, h.b = r0->id, h.ra = r1, h.rb = r0;
-                h.pointOnA = fromBt(p.getPositionWorldOnB());
-                h.pointOnB = fromBt(p.getPositionWorldOnA());
-                h.normal = -fromBt(p.m_normalWorldOnB);
-            }
-        }
+namespace {
+
+// The notice rule: some side has a rigid body, and not both the same one.
+bool givesNotices(const PhysicsWorld::Impl::ColliderRec* r0, const PhysicsWorld::Impl::ColliderRec* r1) {
+    if (!r0 || !r1 || r0 == r1) return false;
+    if (!r0->attached && !r1->attached) return false;
+    return !(r0->attached && r0->attached == r1->attached);
+}
+
+// A manifold point as a hit, oriented so that the side with the smaller id is `a`.
+void writeHit(PhysicsWorld::Impl::Hit& h, const btManifoldPoint& p, bool flip) {
+    h.distance = p.getDistance();
+    if (!flip) {
+        h.pointOnA = fromBt(p.getPositionWorldOnA());
+        h.pointOnB = fromBt(p.getPositionWorldOnB());
+        h.normal = fromBt(p.m_normalWorldOnB);
+    } else {
+        h.pointOnA = fromBt(p.getPositionWorldOnB());
+        h.pointOnB = fromBt(p.getPositionWorldOnA());
+        h.normal = -fromBt(p.m_normalWorldOnB);
     }
-    for (const TriggerOverlap& o : triggerOverlaps) {
-        Hit h{};
-        h.seq = seq++;
-        if (o.r0->id < o.r1->id)
-            h.a = o.r0->id, h.b = o.r1->id, h.ra = o.r0, h.rb = o.r1;
+}
+
+}  // namespace
+
+// A pair read with its hits at [begin, end), written where last step's pair read at the same
+// place ended up once sorted.
+[[gnu::always_inline]] inline void PhysicsWorld::Impl::addPair(ColliderRec* r0, ColliderRec* r1, uint32_t begin,
+                                                             uint32_t end) {
+    if (r1->id < r0->id) std::swap(r0, r1);
+    const uint32_t seq = currentCount++;
+    const uint32_t slot = slotOf(seq);
+    if (slot >= current.size()) [[unlikely]]
+        growList(current, size_t(slot) + 1);
+    PairState& s = current[slot];
+    s.a = PairState::packId(r0->id);
+    s.b = PairState::packId(r1->id);
+    s.ra = r0;
+    s.rb = r1;
+    const BodyRec* b0 = r0->attached;
+    const BodyRec* b1 = r1->attached;
+    s.bodyA = b0 ? b0->id : Id{};
+    s.bodyB = b1 ? b1->id : Id{};
+    s.velocityA = b0 ? b0->stepVelocity : Vec3(0.0f);
+    s.velocityB = b1 ? b1->stepVelocity : Vec3(0.0f);
+    s.hitBegin = begin;
+    s.hitEnd = end;
+    s.trigger = r0->trigger || r1->trigger;
+}
+
+// The touching points of one manifold as hits, in the order of its points. Where neither
+// side is a compound of parts, every point is between the same two colliders: they are
+// looked up and checked once.
+[[gnu::always_inline]] inline void PhysicsWorld::Impl::readManifold(const btPersistentManifold& manifold) {
+    const int n = manifold.getNumContacts();
+    if (n == 0) return;
+    const btCollisionObject* o0 = manifold.getBody0();
+    const btCollisionObject* o1 = manifold.getBody1();
+    if (hasParts(*o0) || hasParts(*o1)) return readCompoundManifold(manifold);
+    ColliderRec* one0 = colliderFor(o0, -1);
+    ColliderRec* one1 = colliderFor(o1, -1);
+    if (!givesNotices(one0, one1)) return;
+    const bool flip = one1->id < one0->id;
+    Hit* out = roomForHits(static_cast<size_t>(n));
+    const uint32_t begin = hitCount;
+    for (int k = 0; k < n; ++k) {
+        const btManifoldPoint& p = manifold.getContactPoint(k);
+        if (p.getDistance() > kContactSlop) continue;
+        writeHit(*out++, p, flip);
+    }
+    hitCount = static_cast<uint32_t>(out - hits.data());
+    if (hitCount > begin) addPair(one0, one1, begin, hitCount);
+}
+
+// A manifold with a compound side: each point names the part it touches. Consecutive points
+// of the same pair are read as one. Kept apart, so that the common case's code stays small.
+[[gnu::noinline]] void PhysicsWorld::Impl::readCompoundManifold(const btPersistentManifold& manifold) {
+    const int n = manifold.getNumContacts();
+    const btCollisionObject* o0 = manifold.getBody0();
+    const btCollisionObject* o1 = manifold.getBody1();
+    ColliderRec* one0 = hasParts(*o0) ? nullptr : colliderFor(o0, -1);
+    ColliderRec* one1 = hasParts(*o1) ? nullptr : colliderFor(o1, -1);
+    roomForHits(static_cast<size_t>(n));
+    ColliderRec* last0 = nullptr;
+    ColliderRec* last1 = nullptr;
+    for (int k = 0; k < n; ++k) {
+        const btManifoldPoint& p = manifold.getContactPoint(k);
+        if (p.getDistance() > kContactSlop) continue;
+        ColliderRec* r0 = one0 ? one0 : colliderFor(o0, p.m_index0);
+        ColliderRec* r1 = one1 ? one1 : colliderFor(o1, p.m_index1);
+        if (!givesNotices(r0, r1)) continue;
+        writeHit(hits[hitCount], p, r1->id < r0->id);
+        ++hitCount;
+        PairState* lastPair = r0 == last0 && r1 == last1 ? &current[slotOf(currentCount - 1)] : nullptr;
+        if (lastPair && lastPair->hitEnd == hitCount - 1)
+            lastPair->hitEnd = hitCount;
         else
-            h.a = o.r1->id, h.b = o.r0->id, h.ra = o.r1, h.rb = o.r0;
-        hits.push_back(h);
+            addPair(r0, r1, hitCount - 1, hitCount);
+        last0 = r0, last1 = r1;
     }
-    // Hits in pair order (within a pair in the order read) through `hitOrder`, their places
-    // in `hits`. Manifolds keep their places from step to step while contacts last, so last
-    // step's order mostly still sorts them: checking that costs one pass, and the sorted order
-    // is the only one that passes. Else the manifolds' own order is tried, and last the small
-    // keys are sorted.
-    auto before = [](const Hit& x, const Hit& y) {
-        if (x.a != y.a) return x.a < y.a;
-        if (x.b != y.b) return x.b < y.b;
-        return x.seq < y.seq;
-    };
-    auto sorts = [&](auto place) {
-        for (size_t k = 1; k < hits.size(); ++k)
-            if (!before(hits[place(k - 1)], hits[place(k)])) return false;
-        return true;
-    };
-    if (hitOrder.size() != hits.size() || !sorts([&](size_t k) { return hitOrder[k]; })) {
-        hitOrder.resize(hits.size());
-        if (sorts([](size_t k) { return k; })) {
-            for (size_t k = 0; k < hits.size(); ++k) hitOrder[k] = static_cast<uint32_t>(k);
-        } else {
-            auto key = [](Id id) { return (uint64_t(id.index) << 32) | id.generation; };
-            hitKeys.clear();
-            for (const Hit& h : hits) hitKeys.push_back({key(h.a), key(h.b), h.seq});
-            std::sort(hitKeys.begin(), hitKeys.end());
-            for (size_t k = 0; k < hits.size(); ++k) hitOrder[k] = hitKeys[k].seq;  // seq: the place in `hits`
+}
+
+// Brings the pairs read into pair order by their keys (each found where addPair wrote it). A
+// pair read in several pieces (only bodies of several parts give those) is made one, its hits
+// copied together after the others in the order read.
+[[gnu::noinline]] void PhysicsWorld::Impl::sortPairsByKey() {
+    const uint32_t n = currentCount;
+    pairKeys.clear();
+    for (uint32_t seq = 0; seq < n; ++seq) {
+        const PairState& s = current[slotOf(seq)];
+        pairKeys.push_back({s.a, s.b, seq});
+    }
+    std::sort(pairKeys.begin(), pairKeys.end());
+    if (pairScratch.size() < n) growList(pairScratch, n);
+    for (uint32_t k = 0; k < n; ++k) pairScratch[k] = current[slotOf(pairKeys[k].seq)];
+    std::swap(current, pairScratch);
+    if (pairSlots.size() < n) growList(pairSlots, n);
+    for (uint32_t k = 0; k < n; ++k) pairSlots[pairKeys[k].seq] = k;
+    uint32_t kept = 0;
+    for (uint32_t i = 0; i < n;) {
+        uint32_t j = i + 1;
+        while (j < n && current[j].samePair(current[i])) ++j;
+        if (j > i + 1) {
+            size_t count = 0;
+            for (uint32_t k = i; k < j; ++k) count += current[k].hitEnd - current[k].hitBegin;
+            roomForHits(count);
+            const uint32_t begin = hitCount;
+            for (uint32_t k = i; k < j; ++k)
+                for (uint32_t h = current[k].hitBegin; h < current[k].hitEnd; ++h) hits[hitCount++] = hits[h];
+            current[i].hitBegin = begin;
+            current[i].hitEnd = hitCount;
         }
-    }
-    for (size_t i = 0; i < hits.size();) {
-        const Hit& h = hits[hitOrder[i]];
-        size_t j = i + 1;
-        while (j < hits.size() && hits[hitOrder[j]].a == h.a && hits[hitOrder[j]].b == h.b) ++j;
-        PairState& s = current.emplace_back();
-        s.a = h.a;
-        s.b = h.b;
-        s.bodyA = h.ra->attached ? h.ra->attached->id : Id{};
-        s.bodyB = h.rb->attached ? h.rb->attached->id : Id{};
-        s.velocityA = h.ra->attached ? h.ra->attached->stepVelocity : Vec3(0.0f);
-        s.velocityB = h.rb->attached ? h.rb->attached->stepVelocity : Vec3(0.0f);
-        s.trigger = h.ra->trigger || h.rb->trigger;
-        s.hitBegin = static_cast<uint32_t>(i);
-        s.hitEnd = static_cast<uint32_t>(j);
+        if (kept != i) current[kept] = current[i];
+        ++kept;
         i = j;
     }
+    if (kept < n) {
+        // Fewer pairs than pieces read: next step's guess is simply the order read.
+        for (uint32_t k = 0; k < n; ++k) pairSlots[k] = k;
+        currentCount = kept;
+    }
+}
 
-    // Both sets are sorted by (a, b): one merge gives enter, stay and exit in pair order. A
-    // notice of a pair in contact now is marked quiet here already, from the hits' records,
-    // which stay valid until the first hook runs. At most two notices a pair (one that changed
-    // kind leaves and enters); the list only grows, and noticeCount says how much is used.
-    if (notices.size() < previous.size() + current.size()) notices.resize(previous.size() + current.size());
-    size_t count = 0;
+void PhysicsWorld::Impl::collectContacts() {
+    hitCount = 0;
+    currentCount = 0;
+    const int manifolds = dispatcher.getNumManifolds();
+    for (int m = 0; m < manifolds; ++m) readManifold(*dispatcher.getManifoldByIndexInternal(m));
+    for (const TriggerOverlap& o : triggerOverlaps) addPair(o.r0, o.r1, hitCount, hitCount);
+    // Written where last step's order put them, the pairs are mostly in order already: the
+    // merge checks that as it goes, and only a changed order is sorted (then merged again).
+    if (!onlyStays()) {
+        if (currentCount != previousCount) sortPairsByKey();
+        while (!mergeNotices()) sortPairsByKey();
+    }
+    std::swap(previous, current);
+    previousCount = currentCount;
+}
+
+// Most steps the pairs in contact are last step's, each of the same kind: then each gets a
+// stay notice, and when all of them are quiet there is nothing to deliver. False (and
+// nothing to use) when the pairs differ.
+bool PhysicsWorld::Impl::onlyStays() {
+    const uint32_t n = currentCount;
+    if (n != previousCount) return false;
+    for (uint32_t k = 0; k < n; ++k)
+        if (!current[k].samePair(previous[k]) || current[k].trigger != previous[k].trigger) return false;
     noticesVersion = engine.hierarchyVersion();
-    auto quietNow = [&](NoticeKind kind, const PairState& s) {
-        const Hit& h = hits[hitOrder[s.hitBegin]];
-        const uint16_t bit = hookBit(hookOf(s.trigger, kind));
-        return h.ra->quiet(bit, noticesVersion, s.bodyA) && h.rb->quiet(bit, noticesVersion, s.bodyB);
+    const uint16_t solidBit = hookBit(hookOf(false, NoticeKind::Stay));
+    const uint16_t triggerBit = hookBit(hookOf(true, NoticeKind::Stay));
+    bool loud = false;
+    if (notices.size() < n) [[unlikely]]
+        growList(notices, n);
+    for (uint32_t k = 0; k < n; ++k) {
+        const PairState& s = current[k];
+        const uint16_t bit = s.trigger ? triggerBit : solidBit;
+        const bool quiet = s.ra->quiet(bit, noticesVersion, s.bodyA) && s.rb->quiet(bit, noticesVersion, s.bodyB);
+        notices[k] = {NoticeKind::Stay, &s, quiet};
+        loud = loud || !quiet;
+    }
+    noticeCount = loud ? n : 0;
+    return true;
+}
+
+// Both sets are sorted by (a, b): one merge gives enter, stay and exit in pair order. False
+// (and nothing to use) when this step's pairs turn out not to be sorted. A notice of a pair in
+// contact now is marked quiet here already, from the pairs' records, which stay valid until
+// the first hook runs. At most two notices a pair (one that changed kind leaves and enters);
+// the list only grows, and noticeCount says how much is used.
+bool PhysicsWorld::Impl::mergeNotices() {
+    if (notices.size() < previousCount + currentCount) [[unlikely]]
+        growList(notices, previousCount + currentCount);
+    size_t count = 0;
+    bool loud = false;
+    noticesVersion = engine.hierarchyVersion();
+    auto notice = [&](NoticeKind kind, const PairState& s) {
+        bool quiet = false;
+        if (kind != NoticeKind::Exit) {
+            const uint16_t bit = hookBit(hookOf(s.trigger, kind));
+            quiet = s.ra->quiet(bit, noticesVersion, s.bodyA) && s.rb->quiet(bit, noticesVersion, s.bodyB);
+        }
+        loud = loud || !quiet;
+        notices[count++] = {kind, &s, quiet};
     };
-    size_t i = 0, j = 0;
-    auto less = [](const PairState& x, const PairState& y) { return x.a != y.a ? x.a < y.a : x.b < y.b; };
-    while (i < previous.size() || j < current.size()) {
-        if (j == current.size() || (i < previous.size() && less(previous[i], current[j]))) {
-            notices[count++] = {NoticeKind::Exit, &previous[i++], false};
-        } else if (i == previous.size() || less(current[j], previous[i])) {
-            notices[count++] = {NoticeKind::Enter, &current[j], quietNow(NoticeKind::Enter, current[j])};
-            ++j;
+    uint32_t i = 0, j = 0;
+    // Takes this step's next pair, checking that it comes after the one taken before it.
+    auto next = [&] { return ++j == currentCount || current[j - 1].before(current[j]); };
+    while (i < previousCount || j < currentCount) {
+        if (j == currentCount || (i < previousCount && previous[i].before(current[j]))) {
+            notice(NoticeKind::Exit, previous[i++]);
+        } else if (i == previousCount || current[j].before(previous[i])) {
+            notice(NoticeKind::Enter, current[j]);
+            if (!next()) return false;
         } else if (current[j].trigger != previous[i].trigger) {
             // A collider made a trigger (or solid) while touching: the pair leaves as what it
             // was and enters as what it is, so its hooks hear the kind it now is.
-            notices[count++] = {NoticeKind::Exit, &previous[i++], false};
-            notices[count++] = {NoticeKind::Enter, &current[j], quietNow(NoticeKind::Enter, current[j])};
-            ++j;
+            notice(NoticeKind::Exit, previous[i++]);
+            notice(NoticeKind::Enter, current[j]);
+            if (!next()) return false;
         } else {
             ++i;
-            notices[count++] = {NoticeKind::Stay, &current[j], quietNow(NoticeKind::Stay, current[j])};
-            ++j;
+            notice(NoticeKind::Stay, current[j]);
+            if (!next()) return false;
         }
     }
-    noticeCount = count;
-    std::swap(previous, current);
+    // With every notice quiet no hook runs, so none can stop being quiet: nothing to deliver.
+    noticeCount = loud ? count : 0;
+    return true;
 }
 
 namespace {
@@ -1039,8 +1191,8 @@ bool PhysicsWorld::Impl::quietNotice(const Notice& n) const {
     const PairState& s = *n.pair;
     const uint16_t bit = hookBit(hookOf(s.trigger, n.kind));
     const uint64_t version = engine.hierarchyVersion();
-    const ColliderRec* recA = findCollider(s.a);
-    const ColliderRec* recB = findCollider(s.b);
+    const ColliderRec* recA = findCollider(s.idA());
+    const ColliderRec* recB = findCollider(s.idB());
     return recA && recB && recA->quiet(bit, version, s.bodyA) && recB->quiet(bit, version, s.bodyB);
 }
 
@@ -1049,10 +1201,10 @@ void PhysicsWorld::Impl::deliver(const Notice& n) {
     const Hook hook = hookOf(s.trigger, n.kind);
     const uint16_t bit = hookBit(hook);
     const uint64_t version = engine.hierarchyVersion();
-    ColliderRec* recA = findCollider(s.a);
-    ColliderRec* recB = findCollider(s.b);
-    Collider* a = resolveCollider(engine, s.a);
-    Collider* b = resolveCollider(engine, s.b);
+    ColliderRec* recA = findCollider(s.idA());
+    ColliderRec* recB = findCollider(s.idB());
+    Collider* a = resolveCollider(engine, s.idA());
+    Collider* b = resolveCollider(engine, s.idB());
     if (!a || !b || pendingDestroy(*a) || pendingDestroy(*b)) return;
     gatherTargets(engine, *a, s.bodyA, targetsA);
     gatherTargets(engine, *b, s.bodyB, targetsB);
@@ -1087,8 +1239,8 @@ void PhysicsWorld::Impl::deliver(const Notice& n) {
                     comp->onTriggerExit(*other);
             }
         };
-        call(targetsA, s.b);
-        call(targetsB, s.a);
+        call(targetsA, s.idB());
+        call(targetsB, s.idA());
         return;
     }
 
@@ -1096,7 +1248,7 @@ void PhysicsWorld::Impl::deliver(const Notice& n) {
     fillCollision(engine, collisionB, *a, s.bodyA, s.velocityB - s.velocityA);
     if (n.kind != NoticeKind::Exit) {
         for (uint32_t k = s.hitBegin; k < s.hitEnd; ++k) {
-            const Hit& h = hits[hitOrder[k]];
+            const Hit& h = hits[k];
             collisionA.contacts.push_back({h.pointOnB, h.normal, h.distance});
             collisionB.contacts.push_back({h.pointOnA, -h.normal, h.distance});
         }

@@ -4,6 +4,7 @@
 // components stay plain copyable settings.
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -14,6 +15,13 @@
 #include "platform/physics/physics.hpp"
 
 namespace platform {
+
+// Grows a list that only grows to at least `size`, into the room it has first. Out of line
+// and cold: it is rare, and the loops that call it run every step.
+template <class T>
+[[gnu::noinline, gnu::cold]] void growList(std::vector<T>& list, size_t size) {
+    list.resize(std::max(list.capacity(), size));
+}
 
 inline btVector3 toBt(Vec3 v) { return {v.x, v.y, v.z}; }
 inline btQuaternion toBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
@@ -60,45 +68,12 @@ struct PhysicsWorld::Impl {
 
     struct BodyRec;
 
-    struct ColliderRec {
+    struct alignas(64) ColliderRec {
         enum class Mode : uint8_t { Off, Standalone, Part };
-        Ref<Collider> ref;
+        // What reading the contacts after a step looks at comes first, in one cache line.
         Id id;
-        Id owner;                      // the collider's object
-        ColliderRec* nextOnObject = nullptr;  // the object's next collider (collidersByObject)
-        size_t slot = 0;  // place in `colliders`
-        Mode mode = Mode::Off;
-        std::unique_ptr<btCollisionShape> shape;
-        ColliderGeometry builtFor;                   // geometry the shape was made with
-        std::unique_ptr<btCollisionObject> object;   // Standalone: its own collision object
-        bool objectInWorld = false;
-        BodyRec* body = nullptr;      // Part: the body whose shape holds it; Standalone: the body it follows
         BodyRec* attached = nullptr;  // active attached body as of the last sync
-        // The record of the rigid body on the object or nearest parent (attachedRigidbody),
-        // found again only when the hierarchy, its components or the bodies changed.
-        // Kept through setNearest, which keeps the body's list of such colliders (`linked`).
-        BodyRec* nearest = nullptr;
-        size_t linkedAt = 0;  // place in nearest->linked
-        uint64_t resolvedHierarchy = UINT64_MAX;
-        bool root = false;  // its object had no parent at resolvedHierarchy
-        uint64_t resolvedBodies = UINT64_MAX;
-        // What the shape was last worked out from (the world scale and the shape's settings),
-        // and the placement in the body: the transform's change count (which parents' changes
-        // raise too), the hierarchy version and the center.
-        Vec3 shapeScale{std::nanf("")};
-        Vec3 shapeSettings{0.0f};
-        uint64_t placementChange = UINT64_MAX, placementHierarchy = UINT64_MAX;
-        Vec3 placementCenter{0.0f};
         bool trigger = false;         // isTrigger as of the last sync
-        bool placed = false;          // Standalone placed at least once since entering
-        uint64_t lastChange = 0;      // transform change count at the last placement
-        Vec3 lastCenter{0.0f};
-        Vec3 partPos{0.0f};           // Part: placement in the body's frame
-        Quat partRot = kIdentityRotation;
-        bool queued = false;          // on the list of colliders the next sync visits
-        // Queued for a change other than its object's own (settings, bodies, registration):
-        // the next sync looks at everything.
-        bool changed = false;
         // Contact hooks that no component hearing about this collider has (as found by the
         // last notice of each kind): such notices are not worked out again while the objects'
         // components and the collider's body stay the same (hierarchy version, body id).
@@ -116,12 +91,51 @@ struct PhysicsWorld::Impl {
             }
             quietHooks |= hookBit;
         }
+
+        Ref<Collider> ref;
+        Id owner;                      // the collider's object
+        ColliderRec* nextOnObject = nullptr;  // the object's next collider (collidersByObject)
+        size_t slot = 0;  // place in `colliders`
+        Mode mode = Mode::Off;
+        std::unique_ptr<btCollisionShape> shape;
+        ColliderGeometry builtFor;                   // geometry the shape was made with
+        std::unique_ptr<btCollisionObject> object;   // Standalone: its own collision object
+        bool objectInWorld = false;
+        BodyRec* body = nullptr;      // Part: the body whose shape holds it; Standalone: the body it follows
+        // The record of the rigid body on the object or nearest parent (attachedRigidbody),
+        // found again only when the hierarchy, its components or the bodies changed.
+        // Kept through setNearest, which keeps the body's list of such colliders (`linked`).
+        BodyRec* nearest = nullptr;
+        size_t linkedAt = 0;  // place in nearest->linked
+        uint64_t resolvedHierarchy = UINT64_MAX;
+        bool root = false;  // its object had no parent at resolvedHierarchy
+        uint64_t resolvedBodies = UINT64_MAX;
+        // What the shape was last worked out from (the world scale and the shape's settings),
+        // and the placement in the body: the transform's change count (which parents' changes
+        // raise too), the hierarchy version and the center.
+        Vec3 shapeScale{std::nanf("")};
+        Vec3 shapeSettings{0.0f};
+        uint64_t placementChange = UINT64_MAX, placementHierarchy = UINT64_MAX;
+        Vec3 placementCenter{0.0f};
+        bool placed = false;          // Standalone placed at least once since entering
+        uint64_t lastChange = 0;      // transform change count at the last placement
+        Vec3 lastCenter{0.0f};
+        Vec3 partPos{0.0f};           // Part: placement in the body's frame
+        Quat partRot = kIdentityRotation;
+        bool queued = false;          // on the list of colliders the next sync visits
+        // Queued for a change other than its object's own (settings, bodies, registration):
+        // the next sync looks at everything.
+        bool changed = false;
     };
 
-    struct BodyRec {
-        // What the passes over the bodies every step read come first, in two cache lines.
+    struct alignas(64) BodyRec {
+        // What the passes over the bodies and over the contacts read every step come first,
+        // in two cache lines.
         Ref<Rigidbody> ref;
         Id id;
+        // The body's shape as the contacts see it: a compound of parts, or one collider's.
+        std::unique_ptr<btCompoundShape> compound;
+        ColliderRec* onlyPart = nullptr;  // parts[0] when the body's shape is that one collider's
         // Resolved for the duration of one sync and, before a step, until the step's
         // write-back (no game code runs in between).
         Rigidbody* live = nullptr;
@@ -142,11 +156,9 @@ struct PhysicsWorld::Impl {
         Vec3 stepVelocity{0.0f};  // velocity used for contact notices of the last step
 
         size_t slot = 0;  // place in `bodies`
-        std::unique_ptr<btCompoundShape> compound;
         // Solid colliders now part of the body, in registration order, and those its shape was
         // built from; a change of members asks for the shape to be built again (needsRebuild).
         std::vector<ColliderRec*> members, parts;
-        ColliderRec* onlyPart = nullptr;  // parts[0] when the body's shape is that one collider's
         // Colliders whose nearest body this is (in no order): the only ones that can name the
         // body as theirs, so removing a body costs the same at any number of colliders.
         std::vector<ColliderRec*> linked;
@@ -161,30 +173,38 @@ struct PhysicsWorld::Impl {
         Quat moveTargetRotation = kIdentityRotation;
     };
 
-    // A touching point between two colliders, oriented so that `a` has the smaller id.
+    // A touching point between two colliders, oriented so that the pair's side with the
+    // smaller id is `a`: what a collision notice hands over as a contact.
     struct Hit {
-        Id a, b;
-        uint32_t seq;
-        ColliderRec* ra;
-        ColliderRec* rb;
         Vec3 pointOnA, pointOnB;
         Vec3 normal;  // from b towards a
         float distance;
     };
-    // What hits are sorted by, small enough to sort quickly: the pair's ids and the place of
-    // the hit in the order the contacts were read (seq).
-    struct HitKey {
+    // A pair in contact after a step, with its touching points at [hitBegin, hitEnd) in `hits`
+    // (a trigger pair has none). The ids are packed as (index, generation), which orders them
+    // as Id does.
+    struct PairState {
+        uint64_t a, b;  // a < b
+        // The pair's records, read only while the step's contacts are collected.
+        ColliderRec* ra;
+        ColliderRec* rb;
+        Id bodyA, bodyB;
+        Vec3 velocityA, velocityB;
+        uint32_t hitBegin, hitEnd;  // current step only
+        bool trigger;
+        Id idA() const { return unpackId(a); }
+        Id idB() const { return unpackId(b); }
+        static uint64_t packId(Id id) { return (uint64_t(id.index) << 32) | id.generation; }
+        static Id unpackId(uint64_t k) { return Id{static_cast<uint32_t>(k >> 32), static_cast<uint32_t>(k)}; }
+        bool samePair(const PairState& o) const { return a == o.a && b == o.b; }
+        bool before(const PairState& o) const { return a != o.a ? a < o.a : b < o.b; }
+    };
+    // What pairs are sorted by when last step's order does not sort them: the pair and its
+    // place in the order read.
+    struct PairKey {
         uint64_t a, b;
         uint32_t seq;
-        friend auto operator<=>(const HitKey&, const HitKey&) = default;
-    };
-    // A pair in contact after a step.
-    struct PairState {
-        Id a, b;
-        Id bodyA, bodyB;
-        bool trigger = false;
-        Vec3 velocityA{0.0f}, velocityB{0.0f};
-        uint32_t hitBegin = 0, hitEnd = 0;  // range in hitOrder (current step only)
+        friend auto operator<=>(const PairKey&, const PairKey&) = default;
     };
     enum class NoticeKind : uint8_t { Enter, Stay, Exit };
     // A notice names its pair in `current` or `previous`, which stay as they are until the
@@ -239,7 +259,9 @@ struct PhysicsWorld::Impl {
     ColliderRec* colliderFor(const btCollisionObject* object, int childIndex) const;
 
     void sync(bool stepping, float step);
-    void syncBodiesBegin(bool stepping);
+    bool syncBodiesBegin(bool stepping, float step);
+    static bool settled(BodyRec& b, const Rigidbody& rb, float step, Vec3 gravity);
+    static bool sameStepSettings(const BodyRec& b, const Rigidbody& rb, float step, Vec3 gravity);
     void syncColliders();
     void syncCollider(ColliderRec& r, Collider& c);
     struct WorldPlacement {
@@ -368,10 +390,30 @@ struct PhysicsWorld::Impl {
 
     // Contact bookkeeping, reused every step.
     std::vector<TriggerOverlap> triggerOverlaps;  // filled during the step's pair search
-    std::vector<Hit> hits;         // in the order read
-    std::vector<uint32_t> hitOrder;  // places in `hits`, in pair order
-    std::vector<HitKey> hitKeys;
+    // The step's touching points and pairs in contact: the first hitCount / currentCount are
+    // used, the rest is room kept (both lists only grow).
+    std::vector<Hit> hits;
+    uint32_t hitCount = 0;
+    Hit* roomForHits(size_t more) {
+        if (hitCount + more > hits.size()) [[unlikely]]
+            growList(hits, hitCount + more);
+        return hits.data() + hitCount;
+    }
+    // This step's pairs (sorted once collected) and last step's (sorted).
     std::vector<PairState> current, previous;
+    uint32_t currentCount = 0, previousCount = 0;
+    // Where the pair read n-th last step was in its sorted order: this step's n-th pair is
+    // written there, since manifolds keep their places while their contacts last.
+    std::vector<uint32_t> pairSlots;
+    std::vector<PairKey> pairKeys;
+    std::vector<PairState> pairScratch;
+    void readManifold(const btPersistentManifold& manifold);
+    void readCompoundManifold(const btPersistentManifold& manifold);
+    void addPair(ColliderRec* r0, ColliderRec* r1, uint32_t begin, uint32_t end);
+    uint32_t slotOf(uint32_t seq) const { return seq < previousCount ? pairSlots[seq] : seq; }
+    void sortPairsByKey();
+    bool mergeNotices();
+    bool onlyStays();
     std::vector<Notice> notices;  // the first noticeCount are this step's
     size_t noticeCount = 0;
     uint64_t noticesVersion = 0;  // the hierarchy version when the notices were made

@@ -119,6 +119,48 @@ TEST_F(PhysicsTest, DynamicBodyMovedByCodeKeepsItsVelocity) {
     EXPECT_NEAR(g.getComponent<Rigidbody>()->velocity().y, v - 10 * kStep, 1e-4);
 }
 
+// A body that fell untouched for a while is synced in one pass; a setting assigned to it
+// between steps still takes effect at the very next step.
+TEST_F(PhysicsTest, SettingChangedOnAnUntouchedBodyTakesEffectAtTheNextStep) {
+    struct Case {
+        const char* name;
+        std::function<void(Rigidbody&)> change;
+        // Given the velocity and height before the step, checks them after it.
+        std::function<void(Vec3 v0, float y0, Vec3 v1, float y1, Vec3 w1)> check;
+    };
+    const float g = -10, dt = kStep;
+    const Case cases[] = {
+        {"gravity off", [](Rigidbody& rb) { rb.useGravity = false; },
+         [&](Vec3 v0, float y0, Vec3 v1, float y1, Vec3) {
+             EXPECT_NEAR(v1.y, v0.y, 1e-5);
+             EXPECT_NEAR(y1, y0 + v0.y * dt, 1e-4);
+         }},
+        {"drag", [](Rigidbody& rb) { rb.drag = 10; },  // keeps 80 % a step: clearly slower than falling freely
+         [&](Vec3 v0, float, Vec3 v1, float, Vec3) { EXPECT_GT(v1.y, v0.y + g * dt + 0.1f); }},
+        {"kinematic", [](Rigidbody& rb) { rb.isKinematic = true; },
+         [&](Vec3, float y0, Vec3, float y1, Vec3) { EXPECT_NEAR(y1, y0, 1e-6); }},
+        {"rotation frozen", [](Rigidbody& rb) { rb.freezeRotation = true; },
+         [&](Vec3, float, Vec3, float, Vec3 w1) { EXPECT_EQ(w1, Vec3(0.0f)); }},
+        {"disabled", [](Rigidbody& rb) { rb.setEnabled(false); },
+         [&](Vec3, float y0, Vec3, float y1, Vec3) { EXPECT_NEAR(y1, y0, 1e-6); }},
+    };
+    physics.setGravity({0, g, 0});
+    float x = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject& b = ball(c.name, {x += 5, 100, 0}, 0.5f);
+        auto& rb = *b.getComponent<Rigidbody>();
+        rb.setAngularVelocity({0, 0, 2});
+        steps(5);  // untouched since its first step
+        const Vec3 v0 = rb.velocity();
+        const float y0 = b.transform().position().y;
+        c.change(rb);
+        steps(1);
+        c.check(v0, y0, rb.velocity(), b.transform().position().y, rb.angularVelocity());
+        engine.destroy(&b);
+    }
+}
+
 TEST_F(PhysicsTest, RayFindsStaticColliderWhereCodeMovedIt) {
     GameObject& wall = box("wall", {0, 0, 0}, {1, 1, 1});
     steps(1);
