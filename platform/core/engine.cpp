@@ -135,7 +135,9 @@ void Engine::setClock(std::unique_ptr<LocalClock> clock) {
 // ---------------------------------------------------------------- objects
 
 GameObject& Engine::createObject(std::string name, GameObject* parent) {
+    const bool plainSpare = spares_.hasPlain();
     GameObject* spare = spares_.takeAny();
+    if (!plainSpare) spares_.noteMadePlain();  // a new object, or another shape's spare
     if (spare) spare->reuse(name);
     GameObject& g = listObject(spare ? *spare : *new GameObject(*this, std::move(name)));
     if (parent) g.transform().setParent(parent, false);
