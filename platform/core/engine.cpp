@@ -495,7 +495,9 @@ void Engine::makeRoomForCopies(const SpareNeeds& needs) {
     treeScratch_.front()->reserve(needs.largestTree);
     markScratch_.reserve(needs.largestTree);
     destroyQueue_.reserve(destroyQueue_.size() + needs.copies);
-    delayedDestroys_.reserve(delayedDestroys_.size() + needs.copies);
+    // A delayed destruction stays listed until it falls due, also when its object went first.
+    delayedDestroys_.reserve(2 * (delayedDestroys_.size() + needs.copies));
+    makeRoomForSequences();
     pendingAwake_.reserve(pendingAwake_.size() + needs.components);
     pendingStart_.reserve(pendingStart_.size() + needs.components);
     uint32_t buckets = 0;
@@ -838,8 +840,32 @@ SequenceHandle Engine::startSequence(Component& owner, Sequence sequence, std::s
 
 const std::string& Engine::internSequenceName(std::string_view name) {
     auto it = sequenceNames_.find(name);
-    if (it == sequenceNames_.end()) it = sequenceNames_.emplace(name).first;
-    return *it;
+    if (it != sequenceNames_.end()) return *it;
+    if (sequenceNameNodes_.empty()) return *sequenceNames_.emplace(name).first;
+    auto node = std::move(sequenceNameNodes_.back());
+    sequenceNameNodes_.pop_back();
+    node.value().assign(name);
+    return *sequenceNames_.insert(std::move(node)).position;
+}
+
+// Room for what a frame of play starts: sequences, names not seen yet, look-ups of types not
+// asked for yet.
+void Engine::makeRoomForSequences() {
+    constexpr size_t kSequencesAhead = 32, kNamesReady = 8, kNameRoom = 32, kQueriesReady = 8;
+    if (sequences_.capacity() < sequences_.size() + kSequencesAhead)
+        sequences_.reserve(std::max(2 * sequences_.size(), sequences_.size() + kSequencesAhead));
+    sequenceNameNodes_.reserve(kNamesReady);
+    while (sequenceNameNodes_.size() < kNamesReady) {
+        // A node is made by the set itself (a unique placeholder name), then taken out empty.
+        std::string placeholder(kNameRoom, '\0');
+        placeholder[0] = char(sequenceNameNodes_.size() + 1);
+        auto [at, added] = sequenceNames_.emplace(std::move(placeholder));
+        if (!added) break;
+        auto node = sequenceNames_.extract(at);
+        node.value().clear();
+        sequenceNameNodes_.push_back(std::move(node));
+    }
+    byType_.keepQueriesReady(kQueriesReady);
 }
 
 void Engine::stopSequence(SequenceHandle handle) {

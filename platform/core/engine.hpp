@@ -264,6 +264,7 @@ private:
     void addSpareNeeds(const GameObject& templateRoot, SpareNeeds& needs) const;
     void makeSpares(const SpareNeeds& needs);
     void makeRoomForCopies(const SpareNeeds& needs);
+    void makeRoomForSequences();
     void makeRoomInWalkedLists(size_t objects, size_t components);
     void makeRoomAfterStart();
     std::unique_ptr<SpareNeeds> roomAfterStart_;  // the last load's, until the frame ends
@@ -285,6 +286,8 @@ private:
     std::vector<SequenceEntry> sequences_;
     // Names sequences were started under, kept once each (starting one allocates no name).
     std::set<std::string, std::less<>> sequenceNames_;
+    // Nodes with room for a name, made ahead so that naming a new sequence in play allocates nothing.
+    std::vector<std::set<std::string, std::less<>>::node_type> sequenceNameNodes_;
     const std::string& internSequenceName(std::string_view name);
     std::vector<InvokeEntry> invokes_;
     std::vector<std::function<void()>> endOfFrame_;
