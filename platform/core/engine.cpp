@@ -220,6 +220,11 @@ void Engine::setCopiesReady(const GameObject& templateRoot, uint32_t copies) {
     copiesReady_[templateRoot.id()] = std::min(copies, kMaxCopiesReady);
 }
 
+void Engine::setPieceCopiesReady(const GameObject& piece, uint32_t copies) {
+    uint32_t& ready = pieceCopiesReady_[SparePool::shapeOf(piece, piece.templateRoot_)];
+    ready = std::max(ready, std::min(copies, kMaxCopiesReady));
+}
+
 void Engine::addSpareNeeds(const GameObject& templateRoot, SpareNeeds& needs) const {
     auto set = copiesReady_.find(templateRoot.id());
     const bool chosen = set != copiesReady_.end();
@@ -248,13 +253,22 @@ void Engine::addSpareNeeds(const GameObject& templateRoot, SpareNeeds& needs) co
             same.want = std::max(same.want, same.mine);
             if (chosen) same.reserved = std::max(same.reserved, same.mine);
         }
-        needs.objects += copies;
+        // A shared piece's own count: the copies it wants beyond the templates' are made
+        // once, with room for them in the lists and the physics records.
+        size_t more = 0;
+        if (auto piece = pieceCopiesReady_.find(shape); piece != pieceCopiesReady_.end()) {
+            SpareNeeds::Shape& s = needs.shapes[at->second];
+            if (piece->second > s.want) more = piece->second - s.want;
+            s.want = std::max<size_t>(s.want, piece->second);
+            s.reserved = std::max<size_t>(s.reserved, piece->second);
+        }
+        needs.objects += copies + more;
         for (const auto& c : node.components_) {
             if (c->destroyed_) continue;
-            if (chosen && dynamic_cast<const Collider*>(c.get())) needs.colliders += copies;
-            if (chosen && dynamic_cast<const Rigidbody*>(c.get())) needs.bodies += copies;
-            if (c->typeBucket_ != UINT32_MAX) needs.byType.emplace_back(c->typeBucket_, copies);
-            needs.components += copies;
+            if (dynamic_cast<const Collider*>(c.get())) needs.colliders += (chosen ? copies : 0) + more;
+            if (dynamic_cast<const Rigidbody*>(c.get())) needs.bodies += (chosen ? copies : 0) + more;
+            if (c->typeBucket_ != UINT32_MAX) needs.byType.emplace_back(c->typeBucket_, copies + more);
+            needs.components += copies + more;
         }
     }
     needs.largestTree = std::max(needs.largestTree, nodes);
