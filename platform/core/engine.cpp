@@ -512,6 +512,8 @@ void Engine::makeRoomForCopies(const SpareNeeds& needs) {
     // A delayed destruction stays listed until it falls due, also when its object went first.
     delayedDestroys_.reserve(2 * (delayedDestroys_.size() + needs.copies));
     makeRoomForSequences();
+    // Ids for every copy ready and its components at once.
+    registry_.makeRoom(needs.objects + needs.components);
     pendingAwake_.reserve(pendingAwake_.size() + needs.components);
     pendingStart_.reserve(pendingStart_.size() + needs.components);
     uint32_t buckets = 0;

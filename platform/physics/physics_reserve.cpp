@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/engine.hpp"
 #include "platform/physics/bullet_memory.hpp"
 #include "platform/physics/physics.hpp"
 #include "platform/physics/physics_internal.hpp"
@@ -73,6 +74,10 @@ void PhysicsWorld::reservePairs(size_t colliders) {
     reserveAtLeast(w.targetsB, kNoticeTargets);
     reserveAtLeast(w.queuedColliders, objects);
     reserveAtLeast(w.visiting, objects);
+    // The look-ups by id index cover every id the registry holds room for.
+    const size_t ids = w.engine.registry().slotRoom();
+    if (w.colliderBySlot.size() < ids) w.colliderBySlot.resize(ids, nullptr);
+    if (w.collidersByObject.size() < ids) w.collidersByObject.resize(ids, nullptr);
 }
 
 // Spare records up to the counts (the lists a body keeps of its colliders with room for a
@@ -98,6 +103,10 @@ void PhysicsWorld::Impl::makeRoom() {
     }
     colliders.reserve(colliders.size() + nc);
     bodies.reserve(bodies.size() + nb);
+    // Its buckets (the entries are the spares above); only ever grown, as a smaller reserve
+    // would shrink the table.
+    if (const size_t entries = bodyById.size() + nb; float(entries) > float(bodyById.bucket_count()) * bodyById.max_load_factor())
+        bodyById.reserve(entries);
     const int objects = world.getNumCollisionObjects() + static_cast<int>(nc + nb);
     world.getCollisionObjectArray().reserve(objects);
     world.reserveMovingBodies(static_cast<int>(bodies.size() + nb));
