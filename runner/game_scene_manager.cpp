@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/core/log.hpp"
+#include "platform/core/number_text.hpp"
 #include "platform/core/random.hpp"
 #include "platform/core/resources.hpp"
 #include "platform/core/scenes.hpp"
@@ -31,6 +32,9 @@ using platform::Vec3;
 namespace {
 constexpr std::string_view kLevelKey = "ItsLeveln";
 constexpr std::string_view kHighScoreKey = "HighScore";
+// The level-cleared message around the level's number, and the widest an int's digits get.
+constexpr std::string_view kClearedBefore = "LEVEL ", kClearedAfter = "! CLEARED";
+constexpr size_t kIntDigits = 11;
 
 int saturate(double v) {
     if (std::isnan(v)) return 0;
@@ -56,6 +60,8 @@ void GameSceneManager::awake() {
 
 void GameSceneManager::start() {
     platform::Engine& e = engine();
+    // Room for the longest message the label shows, the level cleared, written in play.
+    if (platform::Text* t = gameOverText.get()) t->text.reserve(kClearedBefore.size() + kIntDigits + kClearedAfter.size());
     currentLevel = e.prefs().getInt(kLevelKey, 1);
     nextLevel = saturate(double(currentLevel) + 1);
     for (auto* t : {currentLevelText.get(), currentLevelText2.get()})
@@ -548,9 +554,12 @@ void GameSceneManager::PlayerFunction() {
     if (!p) return;
     const uint64_t key = (uint64_t(id().index) << 32) | id().generation;
     if (!p->OnHitSpike.subscribed(key)) {
-        platform::Ref<GameSceneManager> self(this);
+        // The handler holds the manager's id, which fits in the handler's own room (a Ref,
+        // not being plainly copyable, would be stored on the heap), and resolves it as a Ref does.
+        const platform::Id self = id();
         p->OnHitSpike.subscribe(key, [self] {
-            if (GameSceneManager* g = self.get()) g->OnGameOver();
+            const platform::Registry* r = platform::Registry::current();
+            if (auto* g = r ? dynamic_cast<GameSceneManager*>(r->resolve(self)) : nullptr) g->OnGameOver();
         });
     }
     const Vec3 pos = p->transform().position();
@@ -593,7 +602,11 @@ void GameSceneManager::OnGameWin() {
     gameOver = true;
     showText(scoreText, true);
     showText(gameOverText, true);
-    if (platform::Text* t = gameOverText.get()) t->text = "LEVEL " + std::to_string(currentLevel) + "! CLEARED";
+    if (platform::Text* t = gameOverText.get()) {
+        t->text.assign(kClearedBefore);
+        platform::appendInteger(t->text, currentLevel);
+        t->text += kClearedAfter;
+    }
     engine().setTimeScale(1);
     if (PlayerController* p = player.get()) p->setEnabled(false);
     if (MenuUSS* m = menu.get()) {

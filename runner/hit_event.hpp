@@ -1,6 +1,10 @@
 #pragma once
 // A no-argument event with keyed subscriptions: subscribing again under the same key
-// replaces the earlier handler instead of adding a second one.
+// replaces the earlier handler instead of adding a second one. The event is made with room for
+// the few subscribers a course has (its manager, a run's director), so that subscribing in
+// play grows nothing.
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <utility>
@@ -10,6 +14,17 @@ namespace runner {
 
 class HitEvent {
 public:
+    static constexpr size_t kRoom = 4;
+
+    HitEvent() { handlers_.reserve(kRoom); }
+    HitEvent(const HitEvent& other) {
+        handlers_.reserve(std::max(kRoom, other.handlers_.size()));
+        handlers_ = other.handlers_;
+    }
+    HitEvent& operator=(const HitEvent& other) = default;
+    HitEvent(HitEvent&&) noexcept = default;
+    HitEvent& operator=(HitEvent&&) noexcept = default;
+
     void subscribe(uint64_t key, std::function<void()> handler) {
         for (auto& [k, h] : handlers_)
             if (k == key) {

@@ -55,6 +55,7 @@ public:
         auto& coin = c.addComponent<runner::CoinCollectable>();
         coin.dustCloud = dust();
         c.addComponent<Spin>().degreesPerSecond = 120;
+        engine_.setPieceCopiesReady(c, v::kCoinsReady);
     }
     // A row of n coins from x, one unit apart, at height y.
     void coins(float x, int n, float y = 0.2f) {
@@ -124,6 +125,7 @@ private:
         r.mesh = PrimitiveType::Cube;
         r.sharedMaterial = sharedMaterial(v::kGroundMaterial, v::kGround);
         g.addComponent<BoxCollider>();
+        engine_.setPieceCopiesReady(g, v::kGroundSlabsReady);
     }
     void deadly(const char* name, float x, float width, float y0, float y1) {
         GameObject& g = engine_.createObject(name, &root_);

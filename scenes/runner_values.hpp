@@ -19,6 +19,10 @@ inline constexpr float kGravity = -40;
 inline constexpr uint32_t kBlockCopiesReady = 10;
 // Dust clouds (a coin's, a landing's) live 0.4 s: 9 seen alive at once.
 inline constexpr uint32_t kDustCloudsReady = 12;
+// Coins and ground slabs are pieces every block shares: at most 48 coins and 21 slabs were
+// seen alive at once (levels 1..30 seed 5; endless 600 s seeds 1, 2 and 7: 44 and 16).
+inline constexpr uint32_t kCoinsReady = 64;
+inline constexpr uint32_t kGroundSlabsReady = 32;
 inline constexpr float kJumpSpeed = 15;        // a velocity change
 inline constexpr float kFlySpeed = 62;         // jet pack: up to 62 units/s^2 of thrust, 22 over gravity
 inline constexpr float kFlyAcceleration = 80;

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "hazards/game_master.hpp"
 #include "hazards/health.hpp"
 #include "platform/core/game_object.hpp"
+#include "platform/core/number_text.hpp"
 #include "platform/navigation/navigation.hpp"
 #include "platform/ui/text.hpp"
 #include "runner/game_scene_manager.hpp"
@@ -21,7 +23,22 @@ const std::string& CourseHud::checkpointAt(float x) const {
     return startName;
 }
 
+namespace {
+// The widest an int's digits get ("-2147483648").
+constexpr size_t kIntDigits = 11;
+constexpr std::string_view kKeysLabel = "KEYS ";
+}  // namespace
+
 void CourseHud::start() {
+    // The labels get room for the widest text they can show, so that writing one in play
+    // grows nothing.
+    if (Text* t = healthValue.get()) t->text.reserve(2 * kIntDigits + 1);
+    if (Text* t = keys.get()) t->text.reserve(kKeysLabel.size() + kIntDigits);
+    if (Text* t = checkpoint.get()) {
+        size_t widest = startName.size();
+        for (const Checkpoint& c : checkpoints) widest = std::max(widest, c.name.size());
+        t->text.reserve(widest);
+    }
     if (GameObject* n = notice.get()) n->setActive(false);
     if (GameObject* n = noNavigation.get()) n->setActive(false);
 }
@@ -30,11 +47,19 @@ void CourseHud::lateUpdate() {
     if (const Health* h = health.get(); h && (h->m_curHealth != shownHealth_ || h->maxHealth != shownMax_)) {
         shownHealth_ = h->m_curHealth;
         shownMax_ = h->maxHealth;
-        if (Text* t = healthValue.get()) t->text = std::to_string(h->m_curHealth) + "/" + std::to_string(h->maxHealth);
+        if (Text* t = healthValue.get()) {
+            t->text.clear();
+            appendInteger(t->text, h->m_curHealth);
+            t->text += '/';
+            appendInteger(t->text, h->maxHealth);
+        }
     }
     if (const int held = runner::GameSceneManager::keyCount; held != shownKeys_) {
         shownKeys_ = held;
-        if (Text* t = keys.get()) t->text = "KEYS " + std::to_string(held);
+        if (Text* t = keys.get()) {
+            t->text.assign(kKeysLabel);
+            appendInteger(t->text, held);
+        }
     }
     const GameMaster* gm = GameMaster::find(engine());
     const float at = gm ? gm->lastCheckpointPos3D.x : 0.0f;

@@ -22,7 +22,7 @@ void GravityPad::onTriggerEnter(Collider& other) {
     if (used || !other.gameObject().compareTag("Player")) return;
     used = true;
     if (GameObject* d = dragon.get()) engine().instantiate(*d, transform().position(), kIdentityRotation);
-    HazardsEventLog::emit(engine(), "gravity flipped at " + gameObject().name());
+    HazardsEventLog::emit(engine(), "gravity flipped at ", gameObject().name());
 }
 
 void EnemyBullet::start() { engine().destroy(&gameObject(), lifetime); }
@@ -67,7 +67,7 @@ void Revive::update() {
         h->m_curHealth = 0;
         h->DoDamage(-h->maxHealth, nullptr);  // back to full, announced to its bar
     }
-    HazardsEventLog::emit(engine(), "revived " + gameObject().name());
+    HazardsEventLog::emit(engine(), "revived ", gameObject().name());
 }
 
 void BarOverTarget::lateUpdate() {

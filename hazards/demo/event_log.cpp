@@ -22,8 +22,10 @@ using namespace platform;
 std::function<void(const std::string&)> HazardsEventLog::sink;
 
 namespace {
-// The line being written, kept between lines: once it has grown, writing one allocates nothing.
+// The line being written, kept between lines with room for the longest the course writes
+// (made at the scene's start): writing one allocates nothing.
 std::string g_line;
+constexpr size_t kLineRoom = 256;
 
 void put(std::string& line, std::string_view part) { line.append(part); }
 template <std::integral N>
@@ -48,6 +50,7 @@ void say(Engine& engine, const Parts&... parts) {
 }  // namespace
 
 void HazardsEventLog::emit(Engine& engine, const std::string& text) { say(engine, std::string_view(text)); }
+void HazardsEventLog::emit(Engine& engine, std::string_view text, std::string_view more) { say(engine, text, more); }
 
 std::string_view shooterName(const GameObject* launcher) {
     if (!launcher) return "?";
@@ -68,6 +71,7 @@ std::string_view nameOr(const GameObject* g, const char* none) {
 }  // namespace
 
 void HazardsEventLog::start() {
+    g_line.reserve(kLineRoom);
     for (MessageHandler* bus : engine().findObjectsOfType<MessageHandler>()) {
         Ref<GameObject> receiver = bus->gameObject();
         Ref<HazardsEventLog> self(*this);

@@ -26,6 +26,8 @@ public:
     // Class-wide: outlives scene loads, so a command sets it once.
     static std::function<void(const std::string& line)> sink;
     static void emit(platform::Engine& engine, const std::string& text);
+    // The two parts as one line, put together in the kept line buffer (no text made for it).
+    static void emit(platform::Engine& engine, std::string_view text, std::string_view more);
 
     float walkCheckAfter = 5;
 

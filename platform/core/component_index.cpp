@@ -14,6 +14,7 @@ namespace {
 // registered and queries made later rarely grow the lists.
 constexpr size_t kQueriesAhead = 64;
 constexpr size_t kTypesAhead = 64;
+constexpr size_t kBucketsPerQuery = 4;  // most look-ups answer for a type or two
 }  // namespace
 
 ComponentIndex::ComponentIndex() {
@@ -81,13 +82,30 @@ void ComponentIndex::compact() {
     withHoles_.resize(waiting);
 }
 
+void ComponentIndex::keepQueriesReady(size_t count) {
+    if (queries_.capacity() < queries_.size() + count) queries_.reserve(queries_.size() + count);
+    readyQueries_.reserve(count);
+    for (Query& q : readyQueries_) q.match.reserve(buckets_.size() + kTypesAhead);
+    while (readyQueries_.size() < count) {
+        Query& q = readyQueries_.emplace_back();
+        q.buckets.reserve(kBucketsPerQuery);
+        q.match.reserve(buckets_.size() + kTypesAhead);
+    }
+}
+
 uint32_t ComponentIndex::addQuery(uint32_t key, Matcher matches) {
     const auto q = static_cast<uint32_t>(queries_.size());
     if (queryByKey_.size() <= key) queryByKey_.resize(key + 1, 0);
     queryByKey_[key] = q + 1;
-    queries_.push_back(Query{matches, {}, {}});
-    queries_[q].buckets.reserve(4);
-    queries_[q].match.reserve(buckets_.size() + kTypesAhead);
+    if (!readyQueries_.empty()) {
+        queries_.push_back(std::move(readyQueries_.back()));
+        readyQueries_.pop_back();
+        queries_[q].matches = matches;
+    } else {
+        queries_.push_back(Query{matches, {}, {}});
+        queries_[q].buckets.reserve(kBucketsPerQuery);
+        queries_[q].match.reserve(buckets_.size() + kTypesAhead);
+    }
     queries_[q].match.assign(buckets_.size(), Match::Unknown);
     for (uint32_t b = 0; b < buckets_.size(); ++b) {
         Bucket& bucket = buckets_[b];

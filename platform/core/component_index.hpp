@@ -39,6 +39,8 @@ public:
     void compact();
     // Room for this many more components in a type's list (and for its removals' notes).
     void makeRoom(uint32_t bucket, size_t more);
+    // Room for `count` look-ups of types not asked for yet (a type first looked up in play).
+    void keepQueriesReady(size_t count);
     // How many components the type's list holds before it grows.
     size_t roomOf(uint32_t bucket) const { return bucket < buckets_.size() ? buckets_[bucket].members.capacity() : 0; }
 
@@ -106,6 +108,7 @@ private:
     std::vector<Bucket> buckets_;
     std::vector<uint32_t> queryByKey_;  // type key -> query index + 1 (0: none yet)
     std::vector<Query> queries_;
+    std::vector<Query> readyQueries_;  // lists with room, taken by addQuery
     std::vector<uint32_t> withHoles_;
 };
 

@@ -135,7 +135,9 @@ void Engine::setClock(std::unique_ptr<LocalClock> clock) {
 // ---------------------------------------------------------------- objects
 
 GameObject& Engine::createObject(std::string name, GameObject* parent) {
+    const bool plainSpare = spares_.hasPlain();
     GameObject* spare = spares_.takeAny();
+    if (!plainSpare) spares_.noteMadePlain();  // a new object, or another shape's spare
     if (spare) spare->reuse(name);
     GameObject& g = listObject(spare ? *spare : *new GameObject(*this, std::move(name)));
     if (parent) g.transform().setParent(parent, false);
@@ -218,6 +220,11 @@ void Engine::setCopiesReady(const GameObject& templateRoot, uint32_t copies) {
     copiesReady_[templateRoot.id()] = std::min(copies, kMaxCopiesReady);
 }
 
+void Engine::setPieceCopiesReady(const GameObject& piece, uint32_t copies) {
+    uint32_t& ready = pieceCopiesReady_[SparePool::shapeOf(piece, piece.templateRoot_)];
+    ready = std::max(ready, std::min(copies, kMaxCopiesReady));
+}
+
 void Engine::addSpareNeeds(const GameObject& templateRoot, SpareNeeds& needs) const {
     auto set = copiesReady_.find(templateRoot.id());
     const bool chosen = set != copiesReady_.end();
@@ -246,13 +253,22 @@ void Engine::addSpareNeeds(const GameObject& templateRoot, SpareNeeds& needs) co
             same.want = std::max(same.want, same.mine);
             if (chosen) same.reserved = std::max(same.reserved, same.mine);
         }
-        needs.objects += copies;
+        // A shared piece's own count: the copies it wants beyond the templates' are made
+        // once, with room for them in the lists and the physics records.
+        size_t more = 0;
+        if (auto piece = pieceCopiesReady_.find(shape); piece != pieceCopiesReady_.end()) {
+            SpareNeeds::Shape& s = needs.shapes[at->second];
+            if (piece->second > s.want) more = piece->second - s.want;
+            s.want = std::max<size_t>(s.want, piece->second);
+            s.reserved = std::max<size_t>(s.reserved, piece->second);
+        }
+        needs.objects += copies + more;
         for (const auto& c : node.components_) {
             if (c->destroyed_) continue;
-            if (chosen && dynamic_cast<const Collider*>(c.get())) needs.colliders += copies;
-            if (chosen && dynamic_cast<const Rigidbody*>(c.get())) needs.bodies += copies;
-            if (c->typeBucket_ != UINT32_MAX) needs.byType.emplace_back(c->typeBucket_, copies);
-            needs.components += copies;
+            if (dynamic_cast<const Collider*>(c.get())) needs.colliders += (chosen ? copies : 0) + more;
+            if (dynamic_cast<const Rigidbody*>(c.get())) needs.bodies += (chosen ? copies : 0) + more;
+            if (c->typeBucket_ != UINT32_MAX) needs.byType.emplace_back(c->typeBucket_, copies + more);
+            needs.components += copies + more;
         }
     }
     needs.largestTree = std::max(needs.largestTree, nodes);
@@ -493,7 +509,11 @@ void Engine::makeRoomForCopies(const SpareNeeds& needs) {
     treeScratch_.front()->reserve(needs.largestTree);
     markScratch_.reserve(needs.largestTree);
     destroyQueue_.reserve(destroyQueue_.size() + needs.copies);
-    delayedDestroys_.reserve(delayedDestroys_.size() + needs.copies);
+    // A delayed destruction stays listed until it falls due, also when its object went first.
+    delayedDestroys_.reserve(2 * (delayedDestroys_.size() + needs.copies));
+    makeRoomForSequences();
+    // Ids for every copy ready and its components at once.
+    registry_.makeRoom(needs.objects + needs.components);
     pendingAwake_.reserve(pendingAwake_.size() + needs.components);
     pendingStart_.reserve(pendingStart_.size() + needs.components);
     uint32_t buckets = 0;
@@ -836,8 +856,32 @@ SequenceHandle Engine::startSequence(Component& owner, Sequence sequence, std::s
 
 const std::string& Engine::internSequenceName(std::string_view name) {
     auto it = sequenceNames_.find(name);
-    if (it == sequenceNames_.end()) it = sequenceNames_.emplace(name).first;
-    return *it;
+    if (it != sequenceNames_.end()) return *it;
+    if (sequenceNameNodes_.empty()) return *sequenceNames_.emplace(name).first;
+    auto node = std::move(sequenceNameNodes_.back());
+    sequenceNameNodes_.pop_back();
+    node.value().assign(name);
+    return *sequenceNames_.insert(std::move(node)).position;
+}
+
+// Room for what a frame of play starts: sequences, names not seen yet, look-ups of types not
+// asked for yet.
+void Engine::makeRoomForSequences() {
+    constexpr size_t kSequencesAhead = 32, kNamesReady = 8, kNameRoom = 32, kQueriesReady = 8;
+    if (sequences_.capacity() < sequences_.size() + kSequencesAhead)
+        sequences_.reserve(std::max(2 * sequences_.size(), sequences_.size() + kSequencesAhead));
+    sequenceNameNodes_.reserve(kNamesReady);
+    while (sequenceNameNodes_.size() < kNamesReady) {
+        // A node is made by the set itself (a unique placeholder name), then taken out empty.
+        std::string placeholder(kNameRoom, '\0');
+        placeholder[0] = char(sequenceNameNodes_.size() + 1);
+        auto [at, added] = sequenceNames_.emplace(std::move(placeholder));
+        if (!added) break;
+        auto node = sequenceNames_.extract(at);
+        node.value().clear();
+        sequenceNameNodes_.push_back(std::move(node));
+    }
+    byType_.keepQueriesReady(kQueriesReady);
 }
 
 void Engine::stopSequence(SequenceHandle handle) {

@@ -63,6 +63,10 @@ public:
     // as many copies alive at once in play allocate nothing.
     void setCopiesReady(const GameObject& templateRoot, uint32_t copies);
     static constexpr uint32_t kMaxCopiesReady = 256;
+    // The same for a piece that many templates share (a coin, a ground slab): at least
+    // `copies` spares of the piece's shape (its name, components and child count, as it is
+    // now) are made ready at a load that holds one, however many copies each template wants.
+    void setPieceCopiesReady(const GameObject& piece, uint32_t copies);
     // Deep copy of a template or live object, placed at a world position and rotation.
     GameObject& instantiate(const GameObject& original, Vec3 position, Quat rotation, GameObject* parent = nullptr);
     // Deep copy keeping the original's local placement, optionally under a parent.
@@ -260,10 +264,12 @@ private:
     // instantiating a template in play allocates nothing once an earlier copy was destroyed.
     SparePool spares_;
     std::unordered_map<Id, uint32_t> copiesReady_;  // by template root, where set
+    std::unordered_map<uint64_t, uint32_t> pieceCopiesReady_;  // by the piece's spare shape
     struct SpareNeeds;
     void addSpareNeeds(const GameObject& templateRoot, SpareNeeds& needs) const;
     void makeSpares(const SpareNeeds& needs);
     void makeRoomForCopies(const SpareNeeds& needs);
+    void makeRoomForSequences();
     void makeRoomInWalkedLists(size_t objects, size_t components);
     void makeRoomAfterStart();
     std::unique_ptr<SpareNeeds> roomAfterStart_;  // the last load's, until the frame ends
@@ -285,6 +291,8 @@ private:
     std::vector<SequenceEntry> sequences_;
     // Names sequences were started under, kept once each (starting one allocates no name).
     std::set<std::string, std::less<>> sequenceNames_;
+    // Nodes with room for a name, made ahead so that naming a new sequence in play allocates nothing.
+    std::vector<std::set<std::string, std::less<>>::node_type> sequenceNameNodes_;
     const std::string& internSequenceName(std::string_view name);
     std::vector<InvokeEntry> invokes_;
     std::vector<std::function<void()>> endOfFrame_;

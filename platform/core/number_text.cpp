@@ -1,11 +1,18 @@
 #include "platform/core/number_text.hpp"
 
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
 namespace platform {
+
+void appendInteger(std::string& text, long long value) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    text.append(digits, end);
+}
 
 std::string formatDouble(double value) {
     if (std::isnan(value)) return "nan";

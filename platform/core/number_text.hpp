@@ -15,6 +15,9 @@ std::string formatDouble(double value);
 std::string formatFloat(float value);
 // `value` rounded to `decimals` digits after the point ("12", "3.14").
 std::string formatFixed(double value, int decimals);
+// Appends the decimal digits of `value` ("-12") to `text`: a text with room for them (a label
+// reserved at its scene's start) grows nothing.
+void appendInteger(std::string& text, long long value);
 // A number in plain decimal notation (digits, one optional sign, point and exponent), the whole
 // text; nothing for anything else (hexadecimal, "inf", "nan", spaces, out of range).
 std::optional<double> parseDouble(std::string_view text);

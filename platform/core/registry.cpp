@@ -31,6 +31,12 @@ Id Registry::reserve() {
     return Id{index, gen};
 }
 
+void Registry::makeRoom(size_t more) {
+    const size_t inUse = slots_.size() - free_.size();
+    if (slots_.capacity() < inUse + more) slots_.reserve(inUse + more);
+    if (free_.capacity() < slots_.capacity()) free_.reserve(slots_.capacity());
+}
+
 void Registry::bind(Id reserved, Object& object) {
     if (reserved.index == 0 || reserved.index >= slots_.size()) return;
     Slot& s = slots_[reserved.index];

@@ -21,6 +21,11 @@ public:
     // Reserves an id that resolves to nothing until bind() is called (used while copying trees).
     Id reserve();
     void bind(Id reserved, Object& object);
+    // Room for `more` ids beyond those in use, so that handing them out allocates nothing.
+    void makeRoom(size_t more);
+    // How many slots the registry holds before it grows: every id handed out until then has
+    // a smaller index.
+    size_t slotRoom() const { return slots_.capacity(); }
     // Frees the slot: every handle to this id reads as missing from now on.
     void remove(Id id);
     Object* resolve(Id id) const {

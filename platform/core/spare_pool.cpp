@@ -66,6 +66,11 @@ GameObject* SparePool::takeAny() {
     return g;
 }
 
+void SparePool::noteMadePlain() {
+    plainMade_ = std::min(plainMade_ + 1, kMaxObjects);
+    if (plain_.capacity() < plainMade_) plain_.reserve(std::min(std::max<size_t>(2 * plainMade_, 16), kMaxObjects));
+}
+
 SparePool::Typed& SparePool::typed(uint32_t bucket) {
     if (typed_.size() <= bucket) typed_.resize(bucket + 1);
     return typed_[bucket];
@@ -111,7 +116,7 @@ void SparePool::keep(GameObject* object) {
         if (s.objects > 0) --s.objects;
     }
     stripComponents(*object);
-    if (objects_ >= kMaxObjects) {
+    if (objects_ >= kMaxObjects || plain_.size() == plain_.capacity()) {
         delete object;
         return;
     }
@@ -152,6 +157,7 @@ void SparePool::clear() {
     shapedCount_ = 0;
     for (GameObject* g : plain_) delete g;
     plain_.clear();
+    plainMade_ = 0;
     typed_.clear();
     objects_ = 0;
 }

@@ -41,6 +41,12 @@ public:
     GameObject* takeShaped(uint64_t shape);
     // Any spare, with no components; nullptr when none is kept.
     GameObject* takeAny();
+    // Whether an object kept with no shape is there for takeAny to give first.
+    bool hasPlain() const { return !plain_.empty(); }
+    // Notes one more object with no shape (made by createObject, or another shape's spare
+    // taken for it): the list such objects are kept in gets room for every one now, so that
+    // destroying them later allocates nothing. One kept past that room is deleted.
+    void noteMadePlain();
     // A spare component of the type bucket to assign a copy to, counted as one copied.
     std::unique_ptr<Component> takeComponent(uint32_t bucket);
     void noteCopied(uint32_t bucket);
@@ -95,6 +101,7 @@ private:
     std::unordered_map<uint64_t, Shaped> shaped_;
     size_t shapedCount_ = 0;  // objects kept by shape
     std::vector<GameObject*> plain_;
+    size_t plainMade_ = 0;  // objects made with no shape: the room `plain_` is given
     std::vector<Typed> typed_;  // by type bucket of the engine's component index
     size_t objects_ = 0;
 };

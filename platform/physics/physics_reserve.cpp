@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/engine.hpp"
 #include "platform/physics/bullet_memory.hpp"
 #include "platform/physics/physics.hpp"
 #include "platform/physics/physics_internal.hpp"
@@ -36,6 +37,13 @@ void growPairCache(btOverlappingPairCache& cache, btDispatcher& dispatcher, int 
 // A scene's objects mostly touch their neighbours (the levels hold about 1.6 pairs an object).
 constexpr size_t kPairsPerObject = 2;
 constexpr size_t kMostPairs = size_t(1) << 20;
+// Components a contact notice may be handed to: those of a collider's object and of its body's.
+constexpr size_t kNoticeTargets = 32;
+
+template <class T>
+void reserveAtLeast(std::vector<T>& list, size_t room) {
+    if (list.capacity() < room) list.reserve(room);
+}
 
 }  // namespace
 
@@ -50,7 +58,27 @@ void PhysicsWorld::reservePairs(size_t colliders) {
     btOverlappingPairCache& cache = *w.world.getPairCache();
     const size_t objects = std::max(colliders, static_cast<size_t>(w.world.getNumCollisionObjects()));
     const size_t pairs = std::max(kPairsPerObject * objects, 2 * static_cast<size_t>(cache.getNumOverlappingPairs()));
-    growPairCache(cache, w.dispatcher, static_cast<int>(std::min<size_t>(pairs, kMostPairs)));
+    const size_t room = std::min<size_t>(pairs, kMostPairs);
+    growPairCache(cache, w.dispatcher, static_cast<int>(room));
+    // The step's contact lists: every pair of the room may overlap as a trigger pair or touch,
+    // stay in contact from the last step and give a notice for each (a pair that touched then
+    // and one that touches now).
+    reserveAtLeast(w.triggerOverlaps, room);
+    reserveAtLeast(w.hits, room);
+    reserveAtLeast(w.pairSlots, room);
+    reserveAtLeast(w.pairKeys, room);
+    reserveAtLeast(w.pairScratch, room);
+    reserveAtLeast(w.current, room);
+    reserveAtLeast(w.previous, room);
+    reserveAtLeast(w.notices, 2 * room);
+    reserveAtLeast(w.targetsA, kNoticeTargets);
+    reserveAtLeast(w.targetsB, kNoticeTargets);
+    reserveAtLeast(w.queuedColliders, objects);
+    reserveAtLeast(w.visiting, objects);
+    // The look-ups by id index cover every id the registry holds room for.
+    const size_t ids = w.engine.registry().slotRoom();
+    if (w.colliderBySlot.size() < ids) w.colliderBySlot.resize(ids, nullptr);
+    if (w.collidersByObject.size() < ids) w.collidersByObject.resize(ids, nullptr);
 }
 
 // Spare records up to the counts (the lists a body keeps of its colliders with room for a
@@ -76,6 +104,10 @@ void PhysicsWorld::Impl::makeRoom() {
     }
     colliders.reserve(colliders.size() + nc);
     bodies.reserve(bodies.size() + nb);
+    // Its buckets (the entries are the spares above); only ever grown, as a smaller reserve
+    // would shrink the table.
+    if (const size_t entries = bodyById.size() + nb; float(entries) > float(bodyById.bucket_count()) * bodyById.max_load_factor())
+        bodyById.reserve(entries);
     const int objects = world.getNumCollisionObjects() + static_cast<int>(nc + nb);
     world.getCollisionObjectArray().reserve(objects);
     world.reserveMovingBodies(static_cast<int>(bodies.size() + nb));

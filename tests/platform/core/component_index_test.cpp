@@ -110,3 +110,32 @@ TEST_F(ComponentIndexTest, DestructionHooksSeeTheSceneWithoutTheDestroyed) {
 }
 
 }  // namespace
+
+// Look-ups made from the lists kept ready answer as fresh ones do, for more types than were
+// made ready and for types filed after the look-up.
+TEST(ComponentIndexReady, LookUpsFromReadyListsAnswerLikeFreshOnes) {
+    struct Dog : Component {};
+    struct Cat : Component {};
+    struct Puppy : Dog {
+        std::unique_ptr<Component> clone() const override { return std::make_unique<Puppy>(*this); }
+    };
+    RedMarker red;
+    BlueMarker blue;
+    Puppy puppy;
+    ComponentIndex index;
+    index.keepQueriesReady(2);
+    index.add(red);
+    index.add(puppy);
+    auto all = [&]<class T>(T*) {
+        std::vector<T*> out;
+        index.collect(out, [](const Component&) { return true; });
+        return out.size();
+    };
+    EXPECT_EQ(all((Marker*)nullptr), 1u);
+    EXPECT_EQ(all((Dog*)nullptr), 1u);
+    EXPECT_EQ(all((Cat*)nullptr), 0u);  // past the two made ready
+    index.add(blue);
+    EXPECT_EQ(all((Marker*)nullptr), 2u);
+    EXPECT_EQ(all((Component*)nullptr), 3u);
+    EXPECT_EQ(index.first<Dog>([](const Component&) { return true; }), &puppy);
+}

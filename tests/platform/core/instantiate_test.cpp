@@ -303,6 +303,37 @@ TEST(Instantiate, ASceneLoadMakesATemplatesCopiesReady) {
     }
 }
 
+// A piece that several templates share gets its own count of spares at load: that many
+// pieces alive at once, from any of the templates, make nothing new; one more makes its own.
+TEST(Instantiate, ASharedPieceGetsItsOwnCopiesReady) {
+    Engine engine;
+    Counted::constructed = 0;
+    std::vector<Ref<GameObject>> blocks;
+    engine.scenes().add("Blocks", [&](Engine& e) {
+        for (const char* name : {"A", "B"}) {
+            GameObject& tpl = e.createTemplate(name);
+            blocks.emplace_back(tpl);
+            GameObject& coin = e.createObject("Coin", &tpl);
+            coin.addComponent<Counted>().value = 3;
+            e.setCopiesReady(tpl, 1);
+            e.setPieceCopiesReady(coin, 6);
+        }
+    });
+    engine.scenes().loadNow("Blocks");
+    const int madeAtLoad = Counted::constructed;
+    EXPECT_EQ(madeAtLoad, 6) << "the piece's count, not each template's one";
+    engine.step(0.1f);
+    for (int i = 0; i < 6; ++i) engine.instantiate(*blocks[size_t(i % 2)]);
+    EXPECT_EQ(Counted::constructed, madeAtLoad);
+    engine.step(0.1f);
+    for (const Counted* c : engine.findObjectsOfType<Counted>()) {
+        EXPECT_EQ(c->value, 3);
+        EXPECT_EQ(c->awakes, 1);
+    }
+    engine.instantiate(*blocks[0]);
+    EXPECT_EQ(Counted::constructed, madeAtLoad + 1);
+}
+
 TEST(Resources, LoadAllIsOrderedByPathAndBuildsOnce) {
     Engine engine;
     int builds = 0;

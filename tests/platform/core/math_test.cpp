@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 using namespace platform;
 
 namespace {
@@ -53,4 +55,21 @@ TEST(NumberText, FormatsShortestRoundTripAndParsesPlainDecimalsOnly) {
     EXPECT_EQ(platform::parseDouble("-3e2"), -300.0);
     for (const char* bad : {"", " 1", "1 ", "0x10", "inf", "nan", "1e999", "1,5", "abc"})
         EXPECT_FALSE(platform::parseDouble(bad).has_value()) << bad;
+}
+
+TEST(NumberText, AppendsIntegersAfterTheTextInItsOwnRoom) {
+    struct Case {
+        long long value;
+        const char* text;
+    } cases[] = {{0, "hp 0"}, {-7, "hp -7"}, {2147483647, "hp 2147483647"}, {-2147483648LL, "hp -2147483648"},
+                 {9223372036854775807LL, "hp 9223372036854775807"}};
+    for (const Case& c : cases) {
+        std::string text;
+        text.reserve(32);
+        text = "hp ";
+        const char* room = text.data();
+        platform::appendInteger(text, c.value);
+        EXPECT_EQ(text, c.text);
+        EXPECT_EQ(text.data(), room) << "the text's own room is used";
+    }
 }

@@ -1,8 +1,11 @@
 // Timed sequences and repeating calls.
 #include "platform/core/engine.hpp"
+#include "platform/core/scenes.hpp"
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <string>
 #include <vector>
 
 using namespace platform;
@@ -145,4 +148,27 @@ TEST_F(SequenceTest, RepeatingCallsRunInScaledTimeAndCancel) {
     frames(10);
     EXPECT_EQ(once, 1);
     EXPECT_FALSE(owner->isInvoking());
+}
+
+// Names first used in play are taken into nodes made ready at the scene's load; more new
+// names than were made ready, and a name longer than their room, stay distinct.
+TEST(SequenceNames, NewNamesInPlayStayDistinct) {
+    Engine engine;
+    engine.scenes().add("S", [](Engine& e) { e.createObject("o").addComponent<Owner>(); });
+    engine.scenes().loadNow("S");
+    engine.step(0.1f);
+    Owner* owner = engine.findObjectOfType<Owner>();
+    ASSERT_NE(owner, nullptr);
+    std::vector<std::string> names;
+    for (int i = 0; i < 12; ++i) names.push_back("new name " + std::to_string(i));
+    names.push_back(std::string(80, 'x'));
+    for (size_t i = 0; i < names.size(); ++i) owner->startSequence(owner->scaled(int(i) * 10, 0.1f), names[i]);
+    for (size_t i = 0; i < names.size(); i += 2) owner->stopSequence(names[i]);
+    engine.step(0.1f);
+    engine.step(0.1f);
+    std::vector<int> resumed;
+    for (size_t i = 0; i < names.size(); ++i)
+        if (i % 2) resumed.push_back(int(i) * 10 + 1);
+    std::vector<int> seen(owner->log.begin() + std::ptrdiff_t(names.size()), owner->log.end());
+    EXPECT_EQ(seen, resumed);
 }
