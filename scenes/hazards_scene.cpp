@@ -54,6 +54,7 @@
 #include "runner/audio_manager.hpp"
 #include "runner/player_controller.hpp"
 #include "runner/spike_controller.hpp"
+#include "scenes/hazards_backdrop.hpp"
 #include "scenes/hazards_values.hpp"
 #include "scenes/runner_sounds.hpp"
 #include "scenes/ui_pieces.hpp"
@@ -514,6 +515,9 @@ void buildHazardsScene(Engine& e) {
     run.runSpeed = v::kRunSpeed;
     run.courseEnd = v::kCourseEnd;
     director.addComponent<HazardsEventLog>();
+
+    // The backdrop last, so that the course's objects get the ids they would without it.
+    buildHazardsBackdrop(e, rig, v::kPixelsPerUnit);
 }
 
 void registerHazardsScene(Engine& engine) { engine.scenes().add("Hazards", buildHazardsScene); }
