@@ -55,6 +55,7 @@
 #include "runner/player_controller.hpp"
 #include "runner/spike_controller.hpp"
 #include "scenes/hazards_backdrop.hpp"
+#include "scenes/hazards_dressing.hpp"
 #include "scenes/hazards_values.hpp"
 #include "scenes/runner_sounds.hpp"
 #include "scenes/ui_pieces.hpp"
@@ -516,8 +517,9 @@ void buildHazardsScene(Engine& e) {
     run.courseEnd = v::kCourseEnd;
     director.addComponent<HazardsEventLog>();
 
-    // The backdrop last, so that the course's objects get the ids they would without it.
+    // Scenery last, so that the course's objects get the ids they would without it.
     buildHazardsBackdrop(e, rig, v::kPixelsPerUnit);
+    dressHazardsCourse(e);
 }
 
 void registerHazardsScene(Engine& engine) { engine.scenes().add("Hazards", buildHazardsScene); }

@@ -95,7 +95,7 @@ TEST_F(HazardsScenery, EveryLayerReachesAcrossTheWidestViewAlongTheWholeCourse) 
 // Every piece of the kept scenery draws and does nothing else: one mover of the layers runs.
 TEST_F(HazardsScenery, KeptSceneryOnlyDraws) {
     int movers = 0, pieces = 0;
-    for (const char* name : {"Backdrop"}) {
+    for (const char* name : {"Backdrop", "Course Scenery"}) {
         GameObject* root = scenes::findKeptScenery(engine, name);
         ASSERT_TRUE(root) << name;
         std::vector<GameObject*> tree{root};
@@ -115,13 +115,14 @@ TEST_F(HazardsScenery, KeptSceneryOnlyDraws) {
         }
     }
     EXPECT_EQ(movers, 1);
-    EXPECT_GT(pieces, 300);
+    EXPECT_GT(pieces, 500);
 }
 
 // Each run of the course reloads the scene: the kept scenery stays as it is (the same
 // objects, none added) and follows the new camera rig; another scene takes it away.
 TEST_F(HazardsScenery, ReloadsKeepTheSceneryAndAnotherSceneTakesItAway) {
     const Id backdrop = scenes::findKeptScenery(engine, "Backdrop")->id();
+    const Id course = scenes::findKeptScenery(engine, "Course Scenery")->id();
     const size_t objects = engine.objects().size();
     for (int load = 0; load < 2; ++load) {
         engine.scenes().loadNow("Hazards");
@@ -129,6 +130,7 @@ TEST_F(HazardsScenery, ReloadsKeepTheSceneryAndAnotherSceneTakesItAway) {
         GameObject* kept = scenes::findKeptScenery(engine, "Backdrop");
         ASSERT_TRUE(kept);
         EXPECT_EQ(kept->id(), backdrop);
+        EXPECT_EQ(scenes::findKeptScenery(engine, "Course Scenery")->id(), course);
         EXPECT_EQ(engine.objects().size(), objects);
         EXPECT_EQ(kept->getComponent<scenes::BackdropParallax>()->rig.get(), engine.find("CameraRig"));
     }
@@ -136,5 +138,6 @@ TEST_F(HazardsScenery, ReloadsKeepTheSceneryAndAnotherSceneTakesItAway) {
     engine.scenes().loadNow("Elsewhere");
     engine.step(1.0f / 60);
     EXPECT_FALSE(engine.find("Backdrop"));
+    EXPECT_FALSE(engine.find("Course Scenery"));
     EXPECT_LT(engine.objects().size(), 10u);
 }
