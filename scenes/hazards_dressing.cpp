@@ -15,12 +15,14 @@
 #include "hazards/shuttle_movers.hpp"
 #include "hazards/turret_ai.hpp"
 #include "platform/core/engine.hpp"
+#include "platform/core/log.hpp"
 #include "platform/navigation/nav_mesh_agent.hpp"
 #include "platform/rendering/mesh_renderer.hpp"
 #include "runner/spike_controller.hpp"
 #include "scenes/hazards_look_values.hpp"
 #include "scenes/hazards_scenery_pieces.hpp"
 #include "scenes/hazards_values.hpp"
+#include "scenes/scenery_follower.hpp"
 
 namespace scenes {
 
@@ -40,7 +42,7 @@ std::vector<GameObject*> objectsWith(Engine& e) {
     return out;
 }
 
-GameObject* childNamed(GameObject& parent, std::string_view name) {
+GameObject* childNamed(const GameObject& parent, std::string_view name) {
     for (const auto& c : parent.transform().children())
         if (GameObject* g = c.get(); g && g->name() == name) return g;
     return nullptr;
@@ -53,18 +55,33 @@ std::vector<GameObject*> objectsNamed(Engine& e, std::string_view name) {
     return out;
 }
 
-// The pieces of an object that play may destroy (the key, the door, a shooter that falls)
-// are made on a template and copied under it: the engine keeps copies by their shape when
-// they go, in room made when they were copied, so their going allocates nothing in play. The
-// copy's root undoes the object's scale, so that the pieces are placed in world units.
-template <class Pieces>
-void dressByCopy(Engine& e, GameObject& target, const char* name, Pieces pieces) {
-    GameObject& look = e.createTemplate(name);
-    pieces(&look);
-    const Vec3 s = target.transform().lossyScale();
-    look.transform().setLocalScale({1 / s.x, 1 / s.y, 1 / s.z});
-    e.instantiate(look, &target);
-}
+// Where the pieces that follow a course object go. On the first build: a new group under the
+// kept root, followed by the follower. On a reload the kept group of the same place in the
+// order (the course is built in the same order each time) is pointed at the new object, and
+// null says there is nothing to paint.
+class Groups {
+public:
+    Groups(Engine& e, GameObject* keep, SceneryFollower& follower) : e_(e), keep_(keep), follower_(follower) {}
+
+    GameObject* of(GameObject& target) {
+        if (keep_) {
+            GameObject& g = e_.createObject("Look of " + target.name(), keep_);
+            return follower_.add(g, target) ? &g : nullptr;
+        }
+        if (next_ < follower_.groupCount)
+            follower_.groups[size_t(next_)].target = target;
+        else if (next_ == follower_.groupCount)
+            logWarning("Hazards scenery: the course has more pieces to dress than when it was first built");
+        ++next_;
+        return nullptr;
+    }
+
+private:
+    Engine& e_;
+    GameObject* keep_;
+    SceneryFollower& follower_;
+    int next_ = 0;
+};
 
 // The ground's front, over the floor's side that faces the camera and the earth below it.
 void dressGround(const SceneryPainter& paint, GameObject* keep) {
@@ -106,125 +123,127 @@ void dressGround(const SceneryPainter& paint, GameObject* keep) {
     }
 }
 
-// A turret: a pedestal under it (it floats above the floor), a dome on top, a warning
-// band round it and a lip on the barrel's end.
-void dressTurret(const SceneryPainter& paint, GameObject& turret, GameObject* keep) {
-    if (keep) {
-        const Vec3 at = turret.transform().position();
-        const float floor = v::kFloorTop, bottom = at.y - 0.5f;
-        paint.box("TurretPedestal", keep, {at.x, (floor + bottom) / 2, at.z}, {0.6f, bottom - floor, 0.6f}, look::kMetalDark);
-        paint.box("TurretFoot", keep, {at.x, floor + 0.08f, at.z - 0.05f}, {1.1f, 0.17f, 0.9f}, look::kMetalDark);
+// A turret: a pedestal under it (it floats above the floor), and turning with it a dome on
+// top, a warning band round it and a lip on the barrel's end.
+void dressTurretBase(const SceneryPainter& paint, const GameObject& turret, GameObject& keep) {
+    const Vec3 at = turret.transform().position();
+    const float floor = v::kFloorTop, bottom = at.y - 0.5f;
+    paint.box("TurretPedestal", &keep, {at.x, (floor + bottom) / 2, at.z}, {0.6f, bottom - floor, 0.6f}, look::kMetalDark);
+    paint.box("TurretFoot", &keep, {at.x, floor + 0.08f, at.z - 0.05f}, {1.1f, 0.17f, 0.9f}, look::kMetalDark);
+}
+
+void dressTurret(const SceneryPainter& paint, GameObject& look, const GameObject& turret) {
+    paint.box("TurretDome", &look, {0, 0.58f, 0}, {0.7f, 0.17f, 0.7f}, look::kMetalLight);
+    paint.box("TurretBand", &look, {0, -0.3f, 0}, {1.04f, 0.17f, 1.04f}, look::kWarning);
+    if (const GameObject* barrel = childNamed(turret, "Barrel")) {
+        const Transform& b = barrel->transform();
+        paint.box("BarrelLip", &look, b.localPosition() + Vec3(0, 0, 0.5f * b.localScale().z - 0.03f), {0.4f, 0.4f, 0.12f},
+                  look::kMetalDark);
     }
-    paint.box("TurretDome", &turret, {0, 0.58f, 0}, {0.7f, 0.17f, 0.7f}, look::kMetalLight);
-    paint.box("TurretBand", &turret, {0, -0.3f, 0}, {1.04f, 0.17f, 1.04f}, look::kWarning);
-    if (GameObject* barrel = childNamed(turret, "Barrel"))
-        paint.box("BarrelLip", barrel, {0, 0, 0.32f}, {0.4f, 0.4f, 0.12f}, look::kMetalDark);
 }
 
 // A pair of eyes on the three sides a creature shows as it turns toward where it walks
 // (its front and both flanks), looking ahead; a frown over them on the dangerous ones.
-void dressCreature(const SceneryPainter& paint, GameObject& g, bool angry) {
+void dressCreature(const SceneryPainter& paint, GameObject& look, const GameObject& g, bool angry) {
     const float half = 0.5f * g.transform().lossyScale().x + 0.01f;
     const Color brow = look::kPupil;
     for (float side : {-1.0f, 1.0f}) {
-        paint.box("Eye", &g, {side * 0.17f, 0.08f, half}, {0.2f, 0.24f, 0.04f}, look::kEyeWhite);
-        paint.box("Pupil", &g, {side * 0.15f, 0.05f, half + 0.02f}, {0.1f, 0.13f, 0.04f}, look::kPupil);
-        paint.box("Eye", &g, {side * half, 0.08f, half - 0.2f}, {0.04f, 0.24f, 0.22f}, look::kEyeWhite);
-        paint.box("Pupil", &g, {side * (half + 0.02f), 0.05f, half - 0.15f}, {0.04f, 0.13f, 0.1f}, look::kPupil);
+        paint.box("Eye", &look, {side * 0.17f, 0.08f, half}, {0.2f, 0.24f, 0.04f}, look::kEyeWhite);
+        paint.box("Pupil", &look, {side * 0.15f, 0.05f, half + 0.02f}, {0.1f, 0.13f, 0.04f}, look::kPupil);
+        paint.box("Eye", &look, {side * half, 0.08f, half - 0.2f}, {0.04f, 0.24f, 0.22f}, look::kEyeWhite);
+        paint.box("Pupil", &look, {side * (half + 0.02f), 0.05f, half - 0.15f}, {0.04f, 0.13f, 0.1f}, look::kPupil);
         if (!angry) continue;
-        paint.box("Brow", &g, {side * 0.17f, 0.25f, half + 0.02f}, {0.26f, 0.085f, 0.04f}, brow, side * -15);
-        paint.box("Brow", &g, {side * (half + 0.02f), 0.25f, half - 0.2f}, {0.04f, 0.085f, 0.3f}, brow);
+        paint.box("Brow", &look, {side * 0.17f, 0.25f, half + 0.02f}, {0.26f, 0.085f, 0.04f}, brow, side * -15);
+        paint.box("Brow", &look, {side * (half + 0.02f), 0.25f, half - 0.2f}, {0.04f, 0.085f, 0.3f}, brow);
     }
 }
 
 // The little wanderer: a pair of eyes toward the camera.
-void dressCritter(const SceneryPainter& paint, GameObject& g) {
+void dressCritter(const SceneryPainter& paint, GameObject& look, const GameObject& g) {
     const float half = 0.5f * g.transform().lossyScale().x;
     for (float side : {-1.0f, 1.0f}) {
-        paint.box("Eye", &g, {side * 0.09f, 0.06f, -half}, {0.085f, 0.12f, 0.05f}, look::kPupil);
+        paint.box("Eye", &look, {side * 0.09f, 0.06f, -half}, {0.085f, 0.12f, 0.05f}, look::kPupil);
     }
 }
 
 // A flying shooter: an eye toward where it shoots (-x), a gun, a wing.
-void dressShooter(Engine& e, const SceneryPainter& paint, GameObject& g) {
-    dressByCopy(e, g, "ShooterLook", [&](GameObject* look) {
-        paint.box("Eye", look, {-0.18f, 0.15f, -0.52f}, {0.34f, 0.34f, 0.04f}, look::kEyeWhite);
-        paint.box("Pupil", look, {-0.27f, 0.12f, -0.55f}, {0.17f, 0.17f, 0.04f}, look::kPupil);
-        paint.box("Gun", look, {-0.62f, -0.2f, 0}, {0.34f, 0.25f, 0.3f}, look::kMetalDark);
-        paint.box("Wing", look, {0.45f, 0.62f, 0.1f}, {1.0f, 0.5f, 0.3f}, look::kWing, 35);
-        paint.box("Wing", look, {0.1f, 0.6f, 0.05f}, {0.7f, 0.4f, 0.3f}, look::kWing, 15);
-    });
+void dressShooter(const SceneryPainter& paint, GameObject& look) {
+    paint.box("Eye", &look, {-0.18f, 0.15f, -0.52f}, {0.34f, 0.34f, 0.04f}, look::kEyeWhite);
+    paint.box("Pupil", &look, {-0.27f, 0.12f, -0.55f}, {0.17f, 0.17f, 0.04f}, look::kPupil);
+    paint.box("Gun", &look, {-0.62f, -0.2f, 0}, {0.34f, 0.25f, 0.3f}, look::kMetalDark);
+    paint.box("Wing", &look, {0.45f, 0.62f, 0.1f}, {1.0f, 0.5f, 0.3f}, look::kWing, 35);
+    paint.box("Wing", &look, {0.1f, 0.6f, 0.05f}, {0.7f, 0.4f, 0.3f}, look::kWing, 15);
 }
 
 // A spiked ball: the box turned a quarter over itself makes the points; a dark core.
-void dressSpike(const SceneryPainter& paint, GameObject& g) {
+void dressSpike(const SceneryPainter& paint, GameObject& look, const GameObject& g) {
     const float s = g.transform().lossyScale().x;
-    paint.box("Spikes", &g, {0, 0, 0.02f}, {s * 1.2f, s * 1.2f, s * 0.9f}, look::kSpikeDark, 45);
-    paint.box("Core", &g, {0, 0, -0.5f * s - 0.01f}, {s * 0.45f, s * 0.45f, 0.04f}, look::kSpikeDark);
+    paint.box("Spikes", &look, {0, 0, 0.02f}, {s * 1.2f, s * 1.2f, s * 0.9f}, look::kSpikeDark, 45);
+    paint.box("Core", &look, {0, 0, -0.5f * s - 0.01f}, {s * 0.45f, s * 0.45f, 0.04f}, look::kSpikeDark);
 }
 
 // A block or crate with a bevel: a lighter face inside a darker rim, on the camera's side
 // and the far one (crates tumble).
-void dressBlock(const SceneryPainter& paint, GameObject& g, bool crate) {
+void dressBlock(const SceneryPainter& paint, GameObject& look, const GameObject& g, bool crate) {
     const Vec3 s = g.transform().lossyScale();
     for (float side : {-1.0f, 1.0f}) {
         const float z = side * (0.5f * s.z + 0.01f);
-        paint.box("Rim", &g, {0, 0, z}, {s.x, s.y, 0.02f}, look::kWoodDark);
-        paint.box("Face", &g, {0, 0, z + side * 0.01f}, {s.x - 0.17f, s.y - 0.17f, 0.02f}, look::kWoodLight);
-        if (crate) paint.box("Plank", &g, {0, 0, z + side * 0.02f}, {s.x * 1.2f, 0.17f, 0.02f}, look::kWoodDark, 45);
+        paint.box("Rim", &look, {0, 0, z}, {s.x, s.y, 0.02f}, look::kWoodDark);
+        paint.box("Face", &look, {0, 0, z + side * 0.01f}, {s.x - 0.17f, s.y - 0.17f, 0.02f}, look::kWoodLight);
+        if (crate) paint.box("Plank", &look, {0, 0, z + side * 0.02f}, {s.x * 1.2f, 0.17f, 0.02f}, look::kWoodDark, 45);
     }
 }
 
 // The axe: a steel head with a bright edge, a dark socket, and a wooden frame behind the
 // swing with the pivot bolt.
-void dressAxe(const SceneryPainter& paint, GameObject& axe, GameObject* keep) {
+void dressBlade(const SceneryPainter& paint, GameObject& look, GameObject& blade) {
+    if (auto* r = blade.getComponent<MeshRenderer>()) r->material.setColor(paint.baseFor(look::kSteel));
+    const Vec3 s = blade.transform().lossyScale();
+    paint.box("Edge", &look, {0, -0.5f * s.y + 0.15f, 0}, {s.x + 0.25f, 0.3f, s.z + 0.02f}, look::kSteelEdge);
+    paint.box("Socket", &look, {0, 0.5f * s.y - 0.1f, 0}, {0.5f, 0.35f, s.z + 0.04f}, look::kMetalDark);
+}
+
+void dressAxeFrame(const SceneryPainter& paint, const GameObject& axe, GameObject& keep) {
     const Vec3 pivot = axe.transform().position();
-    if (GameObject* blade = childNamed(axe, "Blade")) {
-        if (auto* r = blade->getComponent<MeshRenderer>()) r->material.setColor(paint.baseFor(look::kSteel));
-        const Vec3 s = blade->transform().lossyScale();
-        paint.box("Edge", blade, {0, -0.5f * s.y + 0.15f, 0}, {s.x + 0.25f, 0.3f, s.z + 0.02f}, look::kSteelEdge);
-        paint.box("Socket", blade, {0, 0.5f * s.y - 0.1f, 0}, {0.5f, 0.35f, s.z + 0.04f}, look::kMetalDark);
-    }
-    if (!keep) return;
     const float floor = v::kFloorTop, z = 6;
     for (float side : {-1.0f, 1.0f})
-        paint.box("AxePost", keep, {pivot.x + side * 4.2f, (floor + pivot.y + 0.6f) / 2, z},
+        paint.box("AxePost", &keep, {pivot.x + side * 4.2f, (floor + pivot.y + 0.6f) / 2, z},
                   {0.5f, pivot.y + 0.6f - floor, 0.5f}, look::kWood);
-    paint.box("AxeBeam", keep, {pivot.x, pivot.y + 0.35f, z - 0.1f}, {9.4f, 0.5f, 0.5f}, look::kWood);
-    paint.box("AxeBeamEdge", keep, {pivot.x, pivot.y + 0.14f, z - 0.2f}, {9.4f, 0.085f, 0.5f}, look::kWoodDark);
-    paint.box("AxeBolt", keep, {pivot.x, pivot.y, -0.3f}, {0.34f, 0.34f, 0.2f}, look::kMetalDark);
+    paint.box("AxeBeam", &keep, {pivot.x, pivot.y + 0.35f, z - 0.1f}, {9.4f, 0.5f, 0.5f}, look::kWood);
+    paint.box("AxeBeamEdge", &keep, {pivot.x, pivot.y + 0.14f, z - 0.2f}, {9.4f, 0.085f, 0.5f}, look::kWoodDark);
+    paint.box("AxeBolt", &keep, {pivot.x, pivot.y, -0.3f}, {0.34f, 0.34f, 0.2f}, look::kMetalDark);
 }
 
 // The key: its box is the bow, with a hole; a shaft and two teeth reach out along +x.
-void dressKey(Engine& e, const SceneryPainter& paint, GameObject& key) {
+void dressKey(const SceneryPainter& paint, GameObject& look, GameObject& key) {
     const float s = key.transform().lossyScale().x, front = -0.5f * s;
     if (auto* r = key.getComponent<MeshRenderer>()) r->material.setColor(paint.baseFor(look::kGold));  // as bright as the rest
-    dressByCopy(e, key, "KeyLook", [&](GameObject* look) {
-        paint.box("KeyHole", look, {0, 0, front - 0.01f}, {0.17f, 0.17f, 0.02f}, look::kGoldDark);
-        paint.box("KeyShaft", look, {0.5f * s + 0.3f, 0, 0}, {0.6f, 0.17f, 0.17f}, look::kGold);
-        paint.box("KeyTooth", look, {0.5f * s + 0.45f, -0.14f, 0}, {0.12f, 0.17f, 0.17f}, look::kGold);
-        paint.box("KeyTooth", look, {0.5f * s + 0.2f, -0.14f, 0}, {0.12f, 0.12f, 0.17f}, look::kGold);
-    });
+    paint.box("KeyHole", &look, {0, 0, front - 0.01f}, {0.17f, 0.17f, 0.02f}, look::kGoldDark);
+    paint.box("KeyShaft", &look, {0.5f * s + 0.3f, 0, 0}, {0.6f, 0.17f, 0.17f}, look::kGold);
+    paint.box("KeyTooth", &look, {0.5f * s + 0.45f, -0.14f, 0}, {0.12f, 0.17f, 0.17f}, look::kGold);
+    paint.box("KeyTooth", &look, {0.5f * s + 0.2f, -0.14f, 0}, {0.12f, 0.12f, 0.17f}, look::kGold);
 }
 
 // The door: iron bands and a gold lock plate (it wants the key) in a stone gateway that
 // stays when the door is gone.
-void dressDoor(Engine& e, const SceneryPainter& paint, GameObject& door, GameObject* keep) {
+void dressDoor(const SceneryPainter& paint, GameObject& look, const GameObject& door) {
     const Vec3 at = door.transform().position(), s = door.transform().lossyScale();
-    const float front = -0.5f * s.z - 0.01f, floor = v::kFloorTop, top = at.y + 0.5f * s.y;
-    dressByCopy(e, door, "DoorLook", [&](GameObject* look) {
-        for (float y : {0.6f, 2.4f})
-            paint.box("DoorBand", look, {0, floor + y - at.y, front}, {s.x, 0.17f, 0.02f}, look::kMetalDark);
-        paint.box("DoorLock", look, {0, 1.35f + floor - at.y, front - 0.01f}, {0.26f, 0.34f, 0.02f}, look::kGold);
-    });
-    if (!keep) return;
+    const float front = -0.5f * s.z - 0.01f, floor = v::kFloorTop;
+    for (float y : {0.6f, 2.4f})
+        paint.box("DoorBand", &look, {0, floor + y - at.y, front}, {s.x, 0.17f, 0.02f}, look::kMetalDark);
+    paint.box("DoorLock", &look, {0, 1.35f + floor - at.y, front - 0.01f}, {0.26f, 0.34f, 0.02f}, look::kGold);
+}
+
+void dressGateway(const SceneryPainter& paint, const GameObject& door, GameObject& keep) {
+    const Vec3 at = door.transform().position(), s = door.transform().lossyScale();
+    const float floor = v::kFloorTop, top = at.y + 0.5f * s.y;
     const float z = 0.5f * s.z + 0.3f, post = 0.5f;
     for (float side : {-1.0f, 1.0f})
-        paint.box("GatePost", keep, {at.x + side * (0.5f * s.x + post / 2), (floor + top) / 2, z}, {post, top - floor, 0.6f},
+        paint.box("GatePost", &keep, {at.x + side * (0.5f * s.x + post / 2), (floor + top) / 2, z}, {post, top - floor, 0.6f},
                   look::kStoneBlock);
-    paint.box("GateLintel", keep, {at.x, top + 0.3f, z - 0.1f}, {s.x + 2 * post + 0.4f, 0.6f, 0.6f}, look::kStoneBlock);
-    paint.box("GateLintelEdge", keep, {at.x, top + 0.04f, z - 0.2f}, {s.x + 2 * post + 0.4f, 0.085f, 0.6f}, look::kStoneEdge);
-    paint.box("GateShadow", keep, {at.x, (floor + top) / 2, z + 0.2f}, {s.x, top - floor, 0.2f}, look::kStoneEdge);
+    paint.box("GateLintel", &keep, {at.x, top + 0.3f, z - 0.1f}, {s.x + 2 * post + 0.4f, 0.6f, 0.6f}, look::kStoneBlock);
+    paint.box("GateLintelEdge", &keep, {at.x, top + 0.04f, z - 0.2f}, {s.x + 2 * post + 0.4f, 0.085f, 0.6f}, look::kStoneEdge);
+    paint.box("GateShadow", &keep, {at.x, (floor + top) / 2, z + 0.2f}, {s.x, top - floor, 0.2f}, look::kStoneEdge);
 }
 
 // A stone column: a wider cap and foot, and a groove down its face.
@@ -262,28 +281,53 @@ void dressGravityPad(const SceneryPainter& paint, GameObject& pad, bool up, Game
 
 void dressHazardsCourse(Engine& e) {
     const SceneryPainter paint(e);
-    // What stands still is kept across reloads and built only once; what moves, or goes
-    // (the key, the door), is dressed again with its object at each load.
-    GameObject* keep = findKeptScenery(e, kCourseSceneryName) ? nullptr : &makeKeptScenery(e, kCourseSceneryName);
+    // Everything is built once and kept across reloads; a reload only points the kept groups
+    // of pieces that follow the course's objects at the new objects.
+    GameObject* kept = findKeptScenery(e, kCourseSceneryName);
+    GameObject* keep = kept ? nullptr : &makeKeptScenery(e, kCourseSceneryName);
+    SceneryFollower* follower =
+        kept ? kept->getComponent<SceneryFollower>() : &keep->addComponent<SceneryFollower>();
+    if (!follower) return;
+    Groups groups{e, keep, *follower};
     if (keep) {
         dressGround(paint, keep);
         for (GameObject* g : objectsNamed(e, "Pillar")) dressPillar(paint, *g, *keep);
         for (GameObject* g : objectsNamed(e, "Ceiling")) dressCeiling(paint, *g, *keep);
         for (GameObject* g : objectsWith<hazards::GravityPad>(e))
             dressGravityPad(paint, *g, g->name().find("up") != std::string::npos, *keep);
+        for (GameObject* g : objectsWith<hazards::TurretAi>(e)) dressTurretBase(paint, *g, *keep);
+        for (GameObject* g : objectsWith<hazards::PendulumAxe>(e)) dressAxeFrame(paint, *g, *keep);
+        for (GameObject* g : objectsWith<hazards::Door>(e)) dressGateway(paint, *g, *keep);
     }
-    for (GameObject* g : objectsWith<hazards::TurretAi>(e)) dressTurret(paint, *g, keep);
-    for (GameObject* g : objectsWith<hazards::PendulumAxe>(e)) dressAxe(paint, *g, keep);
-    for (GameObject* g : objectsWith<hazards::Door>(e)) dressDoor(e, paint, *g, keep);
-    for (GameObject* g : objectsWith<NavMeshAgent>(e)) dressCreature(paint, *g, g->getComponent<runner::SpikeController>());
-    for (GameObject* g : objectsWith<hazards::AIRandom>(e)) dressCritter(paint, *g);
-    for (GameObject* g : objectsWith<hazards::EnemyShoots>(e)) dressShooter(e, paint, *g);
-    for (GameObject* g : objectsWith<hazards::SpikeVertical>(e)) dressSpike(paint, *g);
-    for (GameObject* g : objectsWith<hazards::SpikeHorizontal>(e)) dressSpike(paint, *g);
-    for (GameObject* g : objectsWith<hazards::BlockMovesHorizontal>(e)) dressBlock(paint, *g, false);
-    for (GameObject* g : objectsWith<hazards::BlockMovesVertical>(e)) dressBlock(paint, *g, false);
-    for (GameObject* g : objectsNamed(e, "Crate")) dressBlock(paint, *g, true);
-    for (GameObject* g : objectsWith<hazards::Key>(e)) dressKey(e, paint, *g);
+    for (GameObject* g : objectsWith<hazards::TurretAi>(e))
+        if (GameObject* look = groups.of(*g)) dressTurret(paint, *look, *g);
+    for (GameObject* g : objectsWith<NavMeshAgent>(e))
+        if (GameObject* look = groups.of(*g)) dressCreature(paint, *look, *g, g->getComponent<runner::SpikeController>());
+    for (GameObject* g : objectsWith<hazards::AIRandom>(e))
+        if (GameObject* look = groups.of(*g)) dressCritter(paint, *look, *g);
+    for (GameObject* g : objectsWith<hazards::EnemyShoots>(e))
+        if (GameObject* look = groups.of(*g)) dressShooter(paint, *look);
+    for (GameObject* g : objectsWith<hazards::SpikeVertical>(e))
+        if (GameObject* look = groups.of(*g)) dressSpike(paint, *look, *g);
+    for (GameObject* g : objectsWith<hazards::SpikeHorizontal>(e))
+        if (GameObject* look = groups.of(*g)) dressSpike(paint, *look, *g);
+    for (GameObject* g : objectsWith<hazards::BlockMovesHorizontal>(e))
+        if (GameObject* look = groups.of(*g)) dressBlock(paint, *look, *g, false);
+    for (GameObject* g : objectsWith<hazards::BlockMovesVertical>(e))
+        if (GameObject* look = groups.of(*g)) dressBlock(paint, *look, *g, false);
+    for (GameObject* g : objectsNamed(e, "Crate"))
+        if (GameObject* look = groups.of(*g)) dressBlock(paint, *look, *g, true);
+    for (GameObject* g : objectsWith<hazards::Door>(e))
+        if (GameObject* look = groups.of(*g)) dressDoor(paint, *look, *g);
+    for (GameObject* axe : objectsWith<hazards::PendulumAxe>(e))
+        if (GameObject* blade = childNamed(*axe, "Blade")) {
+            if (GameObject* look = groups.of(*blade)) dressBlade(paint, *look, *blade);
+            else if (auto* r = blade->getComponent<MeshRenderer>()) r->material.setColor(paint.baseFor(look::kSteel));
+        }
+    for (GameObject* g : objectsWith<hazards::Key>(e)) {
+        if (GameObject* look = groups.of(*g)) dressKey(paint, *look, *g);
+        else if (auto* r = g->getComponent<MeshRenderer>()) r->material.setColor(paint.baseFor(look::kGold));
+    }
 }
 
 }  // namespace scenes

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
-#include <typeinfo>
 #include <vector>
 
 #include "hazards/demo/course_framing.hpp"
@@ -27,6 +26,7 @@
 #include "scenes/hazards_scenery_pieces.hpp"
 #include "scenes/hazards_scene.hpp"
 #include "scenes/hazards_values.hpp"
+#include "scenes/scenery_follower.hpp"
 
 using namespace platform;
 
@@ -92,7 +92,7 @@ TEST_F(HazardsScenery, EveryLayerReachesAcrossTheWidestViewAlongTheWholeCourse) 
     }
 }
 
-// Every piece of the kept scenery draws and does nothing else: one mover of the layers runs.
+// Every piece of the kept scenery draws and does nothing else: the two movers on the roots run.
 TEST_F(HazardsScenery, KeptSceneryOnlyDraws) {
     int movers = 0, pieces = 0;
     for (const char* name : {"Backdrop", "Course Scenery"}) {
@@ -108,18 +108,20 @@ TEST_F(HazardsScenery, KeptSceneryOnlyDraws) {
                     ++pieces;
                     continue;
                 }
-                EXPECT_TRUE(dynamic_cast<const scenes::BackdropParallax*>(c.get()) && tree[i] == root)
-                    << tree[i]->name() << " has a component that does not draw";
+                const bool mover = dynamic_cast<const scenes::BackdropParallax*>(c.get()) ||
+                                   dynamic_cast<const scenes::SceneryFollower*>(c.get());
+                EXPECT_TRUE(mover && tree[i] == root) << tree[i]->name() << " has a component that does not draw";
                 ++movers;
             }
         }
     }
-    EXPECT_EQ(movers, 1);
+    EXPECT_EQ(movers, 2);  // the layers' mover and the follower of the course's objects
     EXPECT_GT(pieces, 500);
 }
 
 // Each run of the course reloads the scene: the kept scenery stays as it is (the same
-// objects, none added) and follows the new camera rig; another scene takes it away.
+// objects, none added) and follows the new camera rig and course objects; another scene
+// takes it away.
 TEST_F(HazardsScenery, ReloadsKeepTheSceneryAndAnotherSceneTakesItAway) {
     const Id backdrop = scenes::findKeptScenery(engine, "Backdrop")->id();
     const Id course = scenes::findKeptScenery(engine, "Course Scenery")->id();
@@ -133,6 +135,11 @@ TEST_F(HazardsScenery, ReloadsKeepTheSceneryAndAnotherSceneTakesItAway) {
         EXPECT_EQ(scenes::findKeptScenery(engine, "Course Scenery")->id(), course);
         EXPECT_EQ(engine.objects().size(), objects);
         EXPECT_EQ(kept->getComponent<scenes::BackdropParallax>()->rig.get(), engine.find("CameraRig"));
+        // The key's look is on the new key.
+        GameObject* key = engine.find("Key");
+        GameObject* look = engine.find("Look of Key");
+        ASSERT_TRUE(key && look);
+        EXPECT_EQ(look->transform().position(), key->transform().position());
     }
     engine.scenes().add("Elsewhere", [](Engine& e) { e.createObject("Something else"); });
     engine.scenes().loadNow("Elsewhere");
