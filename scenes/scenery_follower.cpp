@@ -19,20 +19,23 @@ bool SceneryFollower::add(GameObject& pieces, GameObject& target) {
 }
 
 void SceneryFollower::lateUpdate() {
+    // The groups hang under a root at the origin, so their local placement is their world one:
+    // reading and writing it directly spares a walk up the hierarchy and a matrix inverse.
     for (int i = 0; i < groupCount; ++i) {
         GameObject* pieces = groups[size_t(i)].pieces.get();
         if (!pieces) continue;
         Transform& t = pieces->transform();
         const GameObject* target = groups[size_t(i)].target.get();
         if (!target || !target->activeInHierarchy()) {
-            const Vec3 at = t.position();
-            if (at.y != kParkedY) t.setPosition({at.x, kParkedY, at.z});
+            const Vec3 at = t.localPosition();
+            if (at.y != kParkedY) t.setLocalPosition({at.x, kParkedY, at.z});
             continue;
         }
-        const Vec3 at = target->transform().position();
-        const Quat turn = target->transform().rotation();
-        if (t.position() == at && t.rotation() == turn) continue;
-        t.setPositionAndRotation(at, turn);
+        const Transform& from = target->transform();
+        const Vec3 at = from.position();
+        const Quat turn = from.rotation();
+        if (t.localPosition() != at) t.setLocalPosition(at);
+        if (t.localRotation() != turn) t.setLocalRotation(turn);
     }
 }
 

@@ -3,7 +3,8 @@
 // object is (the object's world position and rotation; the pieces are laid out in world units
 // along its axes), and parks the group far below the course while the object is gone or
 // inactive (a key picked up, a door opened, a walker down). Groups whose object has not moved
-// are left alone.
+// are left alone. The groups are roots or children of a root at the origin with no turn or
+// scale: their local placement is taken as their world one.
 //
 // The pieces are not the objects' children so that they can be kept across reloads with the
 // rest of the scenery: no scenery object is made or destroyed with the course's objects, and
