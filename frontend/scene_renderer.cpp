@@ -100,15 +100,19 @@ float triangleRadius(const MeshData& m) {
 // differ by at most R^2 / 2 times that for a triangle held by a sphere of radius R. This is
 // that bound over an object drawn with `modelView`, or infinity where its bounds may reach the
 // eye. With colours within 0..1 the colour differs by the factor's difference at most.
-float vertexFogError(const glm::mat4& modelView, const GpuMesh& mesh, float density) {
-    const glm::mat3 linear(modelView);
+// The most `linear` stretches a length, or more: the root of its Gram matrix's largest
+// eigenvalue, bounded by that matrix's largest absolute row sum (exact for a rotation and a
+// scale).
+float maxStretch(const glm::mat3& linear) {
     const glm::mat3 gram = glm::transpose(linear) * linear;
-    // The most the linear part stretches a length: the root of the Gram matrix's largest
-    // eigenvalue, bounded by its largest absolute row sum (exact for a rotation and a scale).
     float rows = 0;
     for (int r = 0; r < 3; ++r)
         rows = std::max(rows, std::abs(gram[0][r]) + std::abs(gram[1][r]) + std::abs(gram[2][r]));
-    const float stretch = std::sqrt(rows);
+    return std::sqrt(rows);
+}
+
+float vertexFogError(const glm::mat4& modelView, const GpuMesh& mesh, float density) {
+    const float stretch = maxStretch(glm::mat3(modelView));
     const float nearest = glm::length(Vec3(modelView[3])) - stretch * mesh.radius;
     if (!(nearest > 0)) return std::numeric_limits<float>::infinity();
     const float spread = stretch * mesh.triangleRadius;
@@ -120,6 +124,47 @@ float vertexFogError(const glm::mat4& modelView, const GpuMesh& mesh, float dens
 // halfway between two steps. Per-pixel fog costs a software rasteriser a square root and an
 // exponential at every pixel.
 constexpr float kVertexFogError = 1.0f / 1024.0f;
+
+bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// The view volume of a camera as six planes (x, y, z, w): a point p lies inside where
+// dot(xyz, p) + w >= 0 for all six, xyz of unit length. Built from projection * view, so it
+// holds for orthographic and perspective cameras alike; the near plane is taken at clip
+// z = -w, which also holds every point of a projection whose depth runs from 0.
+class ViewVolume {
+public:
+    explicit ViewVolume(const glm::mat4& viewProjection) {
+        const auto row = [&](int i) {
+            return Vec4(viewProjection[0][i], viewProjection[1][i], viewProjection[2][i], viewProjection[3][i]);
+        };
+        const Vec4 w = row(3);
+        for (int i = 0; i < 3; ++i) {
+            planes_[size_t(2 * i)] = w + row(i);
+            planes_[size_t(2 * i + 1)] = w - row(i);
+        }
+        for (Vec4& p : planes_) {
+            const float length = glm::length(Vec3(p));
+            // A plane that cannot be told (degenerate or broken matrix) cuts nothing away.
+            if (!(length > 1e-20f) || !std::isfinite(length) || !std::isfinite(p.w))
+                p = Vec4(0, 0, 0, 1);
+            else
+                p /= length;
+        }
+    }
+
+    // Whether a sphere lies wholly outside, with a margin (1 % of its radius) for rounding,
+    // so anything that could reach a pixel stays in. Unsure (not finite) counts as inside.
+    bool outside(Vec3 centre, float radius) const {
+        if (!finite(centre) || !std::isfinite(radius)) return false;
+        const float reach = radius * 1.01f;
+        for (const Vec4& p : planes_)
+            if (glm::dot(Vec3(p), centre) + p.w < -reach) return true;
+        return false;
+    }
+
+private:
+    std::array<Vec4, 6> planes_{};
+};
 
 // One object's part of an instanced draw (the mesh program's per-instance attributes).
 struct MeshInstance {
@@ -235,8 +280,6 @@ void setCommonUniforms(const CommonUniforms& u, const glm::mat4& view, const glm
     glUniform1f(u.fogDensity, fog ? settings.fogDensity : 0.0f);
     glUniform1i(u.orthographic, orthographic ? 1 : 0);
 }
-
-bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 Color surfaceColor(const platform::Material& m) {
     if (m.hasColor(platform::Material::kBaseColor)) return m.color();
@@ -686,7 +729,10 @@ struct SceneRenderer::Impl {
         };
         glActiveTexture(GL_TEXTURE0);
         glBindSampler(0, sampler);
-        // What each object is drawn with, and its instance data, in the list's order.
+        // What each object is drawn with, and its instance data, in the list's order. Objects
+        // whose bounding sphere lies wholly outside the view volume are left out: they cannot
+        // touch a pixel, and the others keep their order, so the picture is the same.
+        const ViewVolume volume(projection * view);
         draws.clear();
         instances.clear();
         for (const platform::MeshRenderer* r : list) {
@@ -697,6 +743,7 @@ struct SceneRenderer::Impl {
             const glm::mat3 linear(instance.model);
             const float det = glm::determinant(linear);
             if (!std::isfinite(det) || std::abs(det) < 1e-12f) continue;  // flat or broken: nothing to see
+            if (volume.outside(Vec3(instance.model[3]), meshes[index].radius * maxStretch(linear))) continue;
             instance.normalMatrix = glm::transpose(glm::inverse(linear));
             const Color c = surfaceColor(r->drawnMaterial());
             instance.color = Vec4(c.r, c.g, c.b, c.a);

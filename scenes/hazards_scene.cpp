@@ -54,6 +54,8 @@
 #include "runner/audio_manager.hpp"
 #include "runner/player_controller.hpp"
 #include "runner/spike_controller.hpp"
+#include "scenes/hazards_backdrop.hpp"
+#include "scenes/hazards_dressing.hpp"
 #include "scenes/hazards_values.hpp"
 #include "scenes/runner_sounds.hpp"
 #include "scenes/ui_pieces.hpp"
@@ -514,6 +516,10 @@ void buildHazardsScene(Engine& e) {
     run.runSpeed = v::kRunSpeed;
     run.courseEnd = v::kCourseEnd;
     director.addComponent<HazardsEventLog>();
+
+    // Scenery last, so that the course's objects get the ids they would without it.
+    buildHazardsBackdrop(e, rig, v::kPixelsPerUnit);
+    dressHazardsCourse(e);
 }
 
 void registerHazardsScene(Engine& engine) { engine.scenes().add("Hazards", buildHazardsScene); }

@@ -505,6 +505,42 @@ TEST_F(SceneRendererTest, OnlyUsableComponentsTakePart) {
     EXPECT_EQ(renderer.drawCalls(), 1);
 }
 
+// Objects wholly outside a camera's view are not drawn; one reaching into it from outside,
+// by its position or its scale, is, up to the frame's edge. The output is 16:9; the
+// orthographic view is 2 * 16 / 9 = 3.6 units to either side, the perspective one 5.1 at
+// the cubes' distance.
+TEST_F(SceneRendererTest, OnlyObjectsReachingIntoTheViewAreDrawn) {
+    Camera& camera = addCamera();
+    camera.orthographicSize = 2;
+    addLight({0, -45, 0});
+    struct Case {
+        bool orthographic;
+        Vec3 at, scale;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {true, {5, 0, 0}, {1, 1, 1}, false},
+        {true, {3.8f, 0, 0}, {1, 1, 1}, true},  {true, {6, 0, 0}, {6, 1, 1}, true},
+        {true, {0, 0, -10}, {1, 1, 1}, false},  {true, {0, 4, 0}, {1, 1, 1}, false},
+        {false, {8, 0, 0}, {1, 1, 1}, false},   {false, {5.4f, 0, 0}, {1, 1, 1}, true},
+        {false, {0, 0, -8}, {1, 1, 1}, false},  {false, {0, 0, 2000}, {1, 1, 1}, false},
+        {false, {9, 0, 0}, {9, 1, 1}, true},
+    };
+    for (const Case& c : cases) {
+        camera.orthographic = c.orthographic;
+        platform::MeshRenderer& cube = addShape(c.at, kRed, platform::PrimitiveType::Cube, c.scale);
+        draw();
+        const std::string where = std::string(c.orthographic ? "orthographic" : "perspective") + " at " +
+                                  std::to_string(c.at.x) + ", " + std::to_string(c.at.y) + ", " +
+                                  std::to_string(c.at.z);
+        EXPECT_EQ(renderer.drawCalls(), c.drawn ? 1 : 0) << where;
+        if (c.drawn) {
+            EXPECT_FALSE(near(at(1.0f, 0.5f), kSky)) << where << ": the cube reaches the right edge";
+        }
+        cube.setEnabled(false);
+    }
+}
+
 TEST_F(SceneRendererTest, NoCameraClearsTheOutputToBlack) {
     addShape({0, 0, 0}, kRed);
     glBindFramebuffer(GL_FRAMEBUFFER, ctx.framebuffer());
